@@ -1,0 +1,106 @@
+#include "dc.h"
+
+namespace gdi {
+
+int DeviceContext::SetROP2(int rop2) {
+  const int old = state_.rop2;
+  if (rop2 >= R2_BLACK && rop2 <= R2_WHITE) state_.rop2 = rop2;
+  return old;
+}
+
+int DeviceContext::SetBkMode(int mode) {
+  const int old = state_.bk_mode;
+  if (mode == TRANSPARENT || mode == OPAQUE) state_.bk_mode = mode;
+  return old;
+}
+
+ColorRef DeviceContext::SetBkColor(ColorRef color) {
+  const ColorRef old = state_.bk_color;
+  state_.bk_color = color & 0x00FFFFFF;
+  return old;
+}
+
+ColorRef DeviceContext::SetTextColor(ColorRef color) {
+  const ColorRef old = state_.text_color;
+  state_.text_color = color & 0x00FFFFFF;
+  return old;
+}
+
+Point DeviceContext::SetBrushOrg(Point origin) {
+  const Point old = state_.brush_org;
+  state_.brush_org = origin;
+  return old;
+}
+
+int DeviceContext::SetPolyFillMode(int mode) {
+  const int old = state_.poly_fill_mode;
+  if (mode == ALTERNATE || mode == WINDING) state_.poly_fill_mode = mode;
+  return old;
+}
+
+int DeviceContext::SetArcDirection(int direction) {
+  const int old = state_.arc_direction;
+  if (direction == AD_COUNTERCLOCKWISE || direction == AD_CLOCKWISE)
+    state_.arc_direction = direction;
+  return old;
+}
+
+int DeviceContext::SetStretchBltMode(int mode) {
+  const int old = state_.stretch_mode;
+  if (mode >= BLACKONWHITE && mode <= HALFTONE) state_.stretch_mode = mode;
+  return old;
+}
+
+void DeviceContext::SetClipRegion(std::optional<Region> clip) { state_.clip = std::move(clip); }
+
+void DeviceContext::IntersectClipRect(const Rect& r) {
+  if (!state_.clip) state_.clip = Region(target_->bounds());
+  state_.clip->IntersectRect(r);
+}
+
+void DeviceContext::ExcludeClipRect(const Rect& r) {
+  if (!state_.clip) state_.clip = Region(target_->bounds());
+  state_.clip->SubtractRect(r);
+}
+
+int DeviceContext::SaveDC() {
+  saved_.push_back(state_);
+  return static_cast<int>(saved_.size());
+}
+
+bool DeviceContext::RestoreDC(int level) {
+  const int depth = static_cast<int>(saved_.size());
+  const int target = level < 0 ? depth + level + 1 : level;
+  if (target < 1 || target > depth) return false;
+  state_ = saved_[target - 1];
+  saved_.resize(target - 1);
+  return true;
+}
+
+Region DeviceContext::EffectiveClip() const {
+  Region r(target_->bounds());
+  if (state_.clip) r.Intersect(*state_.clip);
+  return r;
+}
+
+Point DeviceContext::MoveTo(std::int32_t x, std::int32_t y) {
+  const Point old = state_.position;
+  state_.position = {x, y};
+  return old;
+}
+
+ColorRef DeviceContext::GetPixel(std::int32_t x, std::int32_t y) const {
+  if (!target_->bounds().Contains(x, y)) return CLR_INVALID;
+  if (state_.clip && !state_.clip->Contains(x, y)) return CLR_INVALID;
+  return ColorRefFromPixel(target_->At(x, y));
+}
+
+ColorRef DeviceContext::SetPixel(std::int32_t x, std::int32_t y, ColorRef color) {
+  if (!target_->bounds().Contains(x, y)) return CLR_INVALID;
+  if (state_.clip && !state_.clip->Contains(x, y)) return CLR_INVALID;
+  target_->Set(x, y, PixelFromColorRef(color & 0x00FFFFFF));
+  target_->MarkDirty({x, y, x + 1, y + 1});
+  return color & 0x00FFFFFF;
+}
+
+}  // namespace gdi
