@@ -1,0 +1,54 @@
+// A bitmap picture: a surface shared copy-on-write with a canvas made on demand.
+#pragma once
+
+#include <memory>
+
+#include "canvas.h"
+#include "gdi/surface.h"
+#include "graphic.h"
+
+namespace graphics {
+
+class TBitmap final : public TGraphic {
+ public:
+  TBitmap() = default;
+  // Throws EOutOfResources for a negative size or one too large to allocate.
+  TBitmap(std::int32_t width, std::int32_t height);
+  explicit TBitmap(gdi::Surface surface);
+  // An independent copy; the pixels are shared until one side draws, the canvas is new.
+  TBitmap(const TBitmap& other);
+  TBitmap& operator=(const TBitmap& other);
+  ~TBitmap() override;
+
+  [[nodiscard]] GraphicKind Kind() const override { return GraphicKind::kBitmap; }
+  [[nodiscard]] std::int32_t Width() const override { return surface_.width(); }
+  [[nodiscard]] std::int32_t Height() const override { return surface_.height(); }
+  // New pixels are white; shrinking crops. Throws EOutOfResources as the constructor does.
+  void SetWidth(std::int32_t width);
+  void SetHeight(std::int32_t height);
+  void SetSize(std::int32_t width, std::int32_t height);
+
+  // The canvas, made with the default settings on first use. It lives as long as these pixels:
+  // a size change keeps it, Assign and loading replace it.
+  [[nodiscard]] TCanvas& Canvas();
+  [[nodiscard]] const gdi::Surface& Surface() const { return surface_; }
+  // Replaces the pixels; the canvas starts over with the defaults.
+  void SetSurface(gdi::Surface surface);
+
+  void Draw(TCanvas& canvas, const gdi::Rect& rect) const override;
+  [[nodiscard]] std::unique_ptr<TGraphic> Clone() const override;
+  // From another bitmap; any other kind raises EConvertError.
+  void Assign(const TGraphic& source) override;
+  void LoadFromStream(std::span<const std::uint8_t> bytes) override;
+  // A 24-bit bottom-up BMP file.
+  void SaveToStream(std::vector<std::uint8_t>& out) const override;
+
+ private:
+  void Resize(std::int32_t width, std::int32_t height);
+
+  gdi::Surface surface_;
+  // Over surface_, which therefore must not move while the canvas exists.
+  std::unique_ptr<TCanvas> canvas_;
+};
+
+}  // namespace graphics

@@ -1,0 +1,84 @@
+#include "picture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "errors.h"
+#include "file_io.h"
+
+namespace graphics {
+namespace {
+
+std::string Lowercase(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return out;
+}
+
+std::map<std::string, GraphicReader>& Readers() {
+  static std::map<std::string, GraphicReader> readers = {
+      {"bmp",
+       [](std::span<const std::uint8_t> bytes) -> std::unique_ptr<TGraphic> {
+         auto bitmap = std::make_unique<TBitmap>();
+         bitmap->LoadFromStream(bytes);
+         return bitmap;
+       }},
+  };
+  return readers;
+}
+
+// The part after the last dot of the file name's last component, or "" when it has none.
+std::string_view Extension(std::string_view file_name) {
+  const std::size_t slash = file_name.find_last_of('/');
+  const std::string_view base =
+      slash == std::string_view::npos ? file_name : file_name.substr(slash + 1);
+  const std::size_t dot = base.find_last_of('.');
+  return dot == std::string_view::npos ? std::string_view{} : base.substr(dot + 1);
+}
+
+}  // namespace
+
+bool RegisterFileFormat(std::string_view extension, GraphicReader reader) {
+  Readers()[Lowercase(extension)] = std::move(reader);
+  return true;
+}
+
+void TPicture::AssignGraphic(const TGraphic* graphic) {
+  graphic_ = graphic ? graphic->Clone() : nullptr;
+}
+
+TBitmap& TPicture::Bitmap() {
+  if (!graphic_ || graphic_->Kind() != GraphicKind::kBitmap) {
+    graphic_ = std::make_unique<TBitmap>();
+  }
+  return static_cast<TBitmap&>(*graphic_);
+}
+
+void TPicture::Assign(const TPicture& other) {
+  if (&other == this) return;
+  AssignGraphic(other.graphic_.get());
+}
+
+void TPicture::LoadFromFile(const std::string& file_name) {
+  const std::string_view extension = Extension(file_name);
+  const auto found = Readers().find(Lowercase(extension));
+  if (found == Readers().end()) throw EInvalidGraphic::UnknownExtension(extension);
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(file_name);
+  std::unique_ptr<TGraphic> graphic = found->second(bytes);
+  if (!graphic) throw EInvalidGraphic();
+  graphic_ = std::move(graphic);
+}
+
+void TPicture::SaveToFile(const std::string& file_name) const {
+  if (graphic_) graphic_->SaveToFile(file_name);
+}
+
+TCanvas& TPicture::ImageCanvas(std::int32_t width_if_empty, std::int32_t height_if_empty) {
+  if (!graphic_) graphic_ = std::make_unique<TBitmap>(width_if_empty, height_if_empty);
+  if (graphic_->Kind() != GraphicKind::kBitmap) throw EInvalidOperation();
+  return static_cast<TBitmap&>(*graphic_).Canvas();
+}
+
+}  // namespace graphics
