@@ -1,13 +1,227 @@
 #include "bmp_reader.h"
 
+#include <bit>
+#include <string>
+
+#include "bmp_format.h"
+#include "byte_reader.h"
+
 namespace graphics {
+namespace {
 
-Result<gdi::Surface> DecodeBmp(std::span<const std::uint8_t>) {
-  return Fail(DecodeFailure::kUnsupported, "not yet read");
+using bmp::Info;
+
+constexpr std::size_t kFileHeaderSize = 14;
+// No real file declares more colours than this, whatever its depth.
+constexpr std::uint32_t kMaxPaletteEntries = 1 << 16;
+// Densities beyond a million pixels per metre (25400 per inch) describe no real device.
+constexpr std::int32_t kMaxDensity = 1000000;
+
+DecodeError Truncated(const char* what) { return Fail(DecodeFailure::kTruncated, what); }
+
+// Where the pixels and the colour table lie, once the info header is read.
+struct Layout {
+  Info info;
+  std::size_t header_size = 0;
+  std::size_t table_offset = 0;   // the colour table, after the header and any masks
+  std::size_t entry_size = 4;     // 3 for the OS/2 1.x header
+  std::uint32_t colors_used = 0;  // 0: as many as the depth implies
+};
+
+bool KnownHeaderSize(std::uint32_t size) {
+  // OS/2 2.x headers may stop after any 32-bit field from 16 to 64 bytes.
+  const bool os2_v2 = size >= 16 && size <= 64 && size % 4 == 0;
+  return size == 12 || os2_v2 || size == 108 || size == 124;
 }
 
-Result<gdi::Surface> DecodePackedDib(std::span<const std::uint8_t>) {
-  return Fail(DecodeFailure::kUnsupported, "not yet read");
+bool IsOs2V2(std::uint32_t size) { return size >= 16 && size <= 64 && size != 40 && size != 52 && size != 56; }
+
+Result<Layout> ReadInfoHeader(const ByteReader& in, std::size_t at) {
+  Layout out;
+  Info& info = out.info;
+  const auto size = in.U32(at);
+  if (!size) return Truncated("info header size");
+  if (!KnownHeaderSize(*size)) {
+    return Fail(DecodeFailure::kBadHeader, "info header of " + std::to_string(*size) + " bytes");
+  }
+  out.header_size = *size;
+  if (!in.Has(at, *size)) return Truncated("info header");
+
+  std::int64_t width, height;
+  std::uint16_t planes;
+  if (*size == 12) {
+    width = *in.U16(at + 4);
+    height = *in.U16(at + 6);
+    planes = *in.U16(at + 8);
+    info.bit_count = *in.U16(at + 10);
+    out.entry_size = 3;
+  } else {
+    width = *in.S32(at + 4);
+    height = *in.S32(at + 8);
+    planes = *in.U16(at + 12);
+    info.bit_count = *in.U16(at + 14);
+    // Fields a shortened OS/2 2.x header leaves out count as zero.
+    const auto field = [&](std::size_t offset) -> std::uint32_t {
+      return offset + 4 <= *size ? *in.U32(at + offset) : 0;
+    };
+    info.compression = field(16);
+    const std::uint32_t image_size = field(20);
+    const auto x_density = std::int32_t(field(24));
+    const auto y_density = std::int32_t(field(28));
+    out.colors_used = field(32);
+    if (x_density > kMaxDensity || y_density > kMaxDensity) {
+      return Fail(DecodeFailure::kBadHeader, "density");
+    }
+    // The image size is the pixel data's size; more than the file holds is a lie.
+    if (image_size > in.size()) return Fail(DecodeFailure::kBadHeader, "image size");
+    if (IsOs2V2(*size) && info.compression != bmp::BI_RGB && info.compression != bmp::BI_RLE8 &&
+        info.compression != bmp::BI_RLE4) {
+      // OS/2 2.x uses 3 and 4 for Huffman and RLE24 coding, which are not read.
+      return Fail(DecodeFailure::kUnsupported, "OS/2 compression");
+    }
+  }
+  if (planes != 1) return Fail(DecodeFailure::kBadHeader, "planes");
+  if (width <= 0 || height == 0 || height == INT32_MIN) {
+    return Fail(DecodeFailure::kBadDimensions, "width or height");
+  }
+  info.top_down = height < 0;
+  if (info.top_down) height = -height;
+  if (width > kMaxBmpDimension || height > kMaxBmpDimension || width * height > kMaxBmpPixels) {
+    return Fail(DecodeFailure::kTooLarge, "dimensions");
+  }
+  info.width = std::int32_t(width);
+  info.height = std::int32_t(height);
+
+  switch (info.compression) {
+    case bmp::BI_RGB:
+      if (info.bit_count != 1 && info.bit_count != 2 && info.bit_count != 4 &&
+          info.bit_count != 8 && info.bit_count != 16 && info.bit_count != 24 &&
+          info.bit_count != 32) {
+        return Fail(DecodeFailure::kUnsupported, "bit count");
+      }
+      break;
+    case bmp::BI_RLE8:
+    case bmp::BI_RLE4:
+      if (info.bit_count != (info.compression == bmp::BI_RLE8 ? 8 : 4)) {
+        return Fail(DecodeFailure::kBadHeader, "bit count for run-length coding");
+      }
+      // Run-length coded rows run bottom-up only.
+      if (info.top_down) return Fail(DecodeFailure::kBadHeader, "top-down run-length coding");
+      break;
+    case bmp::BI_BITFIELDS:
+    case bmp::BI_ALPHABITFIELDS:
+      if (info.bit_count != 16 && info.bit_count != 32) {
+        return Fail(DecodeFailure::kBadHeader, "bit count for bit fields");
+      }
+      break;
+    default:
+      return Fail(DecodeFailure::kUnsupported, "compression " + std::to_string(info.compression));
+  }
+
+  // The masks: inside headers of 52 bytes and more, after a 40-byte header otherwise.
+  std::size_t masks_at = at + 40;
+  std::size_t after_masks = at + *size;
+  const bool bitfields =
+      info.compression == bmp::BI_BITFIELDS || info.compression == bmp::BI_ALPHABITFIELDS;
+  if (bitfields && *size == 40) {
+    after_masks += info.compression == bmp::BI_ALPHABITFIELDS ? 16 : 12;
+    if (!in.Has(masks_at, 12)) return Truncated("bit-field masks");
+  }
+  if (bitfields) {
+    for (int c = 0; c < 3; ++c) {
+      info.channels[c] = bmp::MakeChannel(*in.U32(masks_at + 4 * c));
+      if (info.channels[c].mask == 0) return Fail(DecodeFailure::kBadHeader, "empty mask");
+    }
+  } else if (info.bit_count == 16) {
+    info.channels = {bmp::MakeChannel(0x7C00), bmp::MakeChannel(0x03E0),
+                     bmp::MakeChannel(0x001F)};
+  } else if (info.bit_count == 32) {
+    info.channels = {bmp::MakeChannel(0xFF0000), bmp::MakeChannel(0x00FF00),
+                     bmp::MakeChannel(0x0000FF)};
+  }
+  out.table_offset = after_masks;
+  return out;
 }
 
+// Reads the colour table between its offset and the pixels. A table that declares more entries
+// than the depth can index is cut to that many; a declared count that does not fit before the
+// pixels is refused, while an implied full table may come short (OS/2 files do that).
+Result<std::vector<gdi::Pixel>> ReadColorTable(const ByteReader& in, const Layout& layout,
+                                               std::size_t pixels_at) {
+  const Info& info = layout.info;
+  if (layout.colors_used > kMaxPaletteEntries) {
+    return Fail(DecodeFailure::kBadHeader, "colour count");
+  }
+  const std::size_t room =
+      pixels_at > layout.table_offset ? (pixels_at - layout.table_offset) / layout.entry_size : 0;
+  if (layout.colors_used != 0 && layout.colors_used > room) {
+    return Fail(DecodeFailure::kBadHeader, "colour table does not fit");
+  }
+  std::vector<gdi::Pixel> palette;
+  if (info.bit_count > 8) return palette;
+  const std::size_t indexable = std::size_t{1} << info.bit_count;
+  std::size_t count = layout.colors_used != 0 ? layout.colors_used : indexable;
+  count = std::min({count, indexable, room});
+  if (count == 0) return Fail(DecodeFailure::kBadHeader, "no colour table");
+  palette.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t e = layout.table_offset + i * layout.entry_size;
+    const auto b = in.U8(e), g = in.U8(e + 1), r = in.U8(e + 2);
+    if (!b || !g || !r) return Truncated("colour table");
+    palette.push_back(gdi::Pixel(*r) << 16 | gdi::Pixel(*g) << 8 | *b);
+  }
+  return palette;
+}
+
+Result<gdi::Surface> DecodeFrom(const ByteReader& in, std::span<const std::uint8_t> bytes,
+                                std::size_t info_at, std::optional<std::size_t> pixels_at) {
+  Result<Layout> layout = ReadInfoHeader(in, info_at);
+  if (!layout) return layout.error();
+  Layout& l = layout.value();
+  if (!pixels_at) {
+    // A packed bitmap: the pixels follow the full colour table.
+    std::size_t entries = l.colors_used;
+    if (entries == 0 && l.info.bit_count <= 8) entries = std::size_t{1} << l.info.bit_count;
+    if (entries > kMaxPaletteEntries) return Fail(DecodeFailure::kBadHeader, "colour count");
+    pixels_at = l.table_offset + entries * l.entry_size;
+  }
+  if (*pixels_at < l.table_offset || *pixels_at > bytes.size()) {
+    return Fail(DecodeFailure::kBadHeader, "pixel offset");
+  }
+  Result<std::vector<gdi::Pixel>> palette = ReadColorTable(in, l, *pixels_at);
+  if (!palette) return palette.error();
+  l.info.palette = palette.take();
+  l.info.pixels = bytes.subspan(*pixels_at);
+  return bmp::DecodePixels(l.info);
+}
+
+}  // namespace
+
+Result<gdi::Surface> DecodeBmp(std::span<const std::uint8_t> file) {
+  const ByteReader in(file);
+  if (!in.Has(0, kFileHeaderSize)) return Truncated("file header");
+  if (file[0] != 'B' || file[1] != 'M') return Fail(DecodeFailure::kBadSignature, "not BM");
+  // The file size may be too small (some writers put the header size there) but not larger than
+  // the data: that file was cut short.
+  if (*in.U32(2) > file.size()) return Truncated("shorter than its declared size");
+  return DecodeFrom(in, file, kFileHeaderSize, std::size_t{*in.U32(10)});
+}
+
+Result<gdi::Surface> DecodePackedDib(std::span<const std::uint8_t> dib) {
+  const ByteReader in(dib);
+  return DecodeFrom(in, dib, 0, std::nullopt);
+}
+
+namespace bmp {
+
+Channel MakeChannel(std::uint32_t mask) {
+  Channel c;
+  c.mask = mask;
+  if (mask == 0) return c;
+  c.shift = std::countr_zero(mask);
+  c.bits = std::bit_width(mask >> c.shift);
+  return c;
+}
+
+}  // namespace bmp
 }  // namespace graphics

@@ -1,0 +1,104 @@
+// The metafile player's working state, shared by the files that handle the record groups.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "gdi/dc.h"
+#include "gdi/objects.h"
+#include "gdi/region.h"
+#include "gdi/text.h"
+#include "wmf_reader.h"
+#include "wmf_records.h"
+
+namespace graphics::wmf::detail {
+
+// A pen as the metafile gives it: its width is in logical units until it is realised.
+struct LogicalPen {
+  int style = gdi::PS_SOLID;
+  std::int32_t width = 0;
+  gdi::ColorRef color = 0;
+};
+
+struct LogicalFont {
+  gdi::Font font;  // sizes in logical units
+};
+
+struct Palette {
+  std::vector<gdi::ColorRef> entries;
+};
+
+// A region in logical coordinates.
+struct LogicalRegion {
+  std::vector<gdi::Rect> rects;
+};
+
+using Object = std::variant<std::monostate, LogicalPen, gdi::Brush, LogicalFont, Palette,
+                            LogicalRegion>;
+
+// What SaveDC saves besides the device context's own state.
+struct MappingState {
+  int map_mode = MM_ANISOTROPIC;
+  gdi::Point window_org;
+  gdi::Point window_ext{1, 1};
+  gdi::Point viewport_org;
+  gdi::Point viewport_ext{1, 1};
+  LogicalPen pen;
+  std::optional<LogicalFont> font;
+  std::uint32_t text_align = 0;
+  int palette = -1;  // object index of the selected palette
+};
+
+class Playback {
+ public:
+  Playback(const Document& doc, gdi::DeviceContext& dc, const gdi::Rect& dest,
+           gdi::TextRenderer* text);
+  void Run();
+
+ private:
+  // Dispatch by record group; each returns false when it does not handle the function.
+  bool StateRecord(std::uint16_t function, ParamReader& in);
+  bool ObjectRecord(std::uint16_t function, ParamReader& in);
+  bool DrawingRecord(std::uint16_t function, ParamReader& in);
+  bool RegionRecord(std::uint16_t function, ParamReader& in);
+  bool BitmapRecord(std::uint16_t function, ParamReader& in);
+  bool TextRecord(std::uint16_t function, ParamReader& in);
+
+  // Mapping from logical coordinates to device pixels.
+  [[nodiscard]] gdi::Point Map(std::int32_t x, std::int32_t y) const;
+  [[nodiscard]] gdi::Rect MapRect(std::int32_t l, std::int32_t t, std::int32_t r,
+                                  std::int32_t b) const;
+  [[nodiscard]] double ScaleX() const;
+  [[nodiscard]] double ScaleY() const;
+  void SetMapMode(int mode);
+  void FixIsotropic();
+
+  // Objects.
+  void AddObject(Object object);
+  void SelectObject(std::uint16_t index);
+  void DeleteObject(std::uint16_t index);
+  void RealizePen();
+  [[nodiscard]] gdi::ColorRef Color(std::uint32_t colorref) const;
+  [[nodiscard]] const LogicalRegion* RegionAt(std::uint16_t index) const;
+  [[nodiscard]] gdi::Region DeviceRegion(const LogicalRegion& region) const;
+
+  // Reads count points (x, y pairs) mapped to device pixels; false when they are not there.
+  bool ReadPoints(ParamReader& in, std::size_t count, std::vector<gdi::Point>& out) const;
+
+  const Document& doc_;
+  gdi::DeviceContext& dc_;
+  gdi::TextRenderer* text_;
+  // The reference space (the picture's pixels) onto the destination.
+  double ref_width_ = 1;
+  double ref_height_ = 1;
+  gdi::Rect dest_;
+  MappingState state_;
+  std::vector<MappingState> saved_;
+  int dc_base_level_ = 0;
+  std::vector<Object> objects_;
+};
+
+}  // namespace graphics::wmf::detail

@@ -1,0 +1,286 @@
+// The player's frame: natural size, mapping, the record loop and the state records.
+#include "wmf_player.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "wmf_playback.h"
+
+namespace graphics::wmf {
+
+namespace {
+
+// GDI's MulDiv: the product in 64 bits, rounded half away from zero.
+std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
+  if (c == 0) return 0;
+  const std::int64_t n = a * b;
+  const std::int64_t q = (std::llabs(n) * 2 + std::llabs(c)) / (2 * std::llabs(c));
+  return ((n < 0) != (c < 0)) ? -q : q;
+}
+
+// The reference screen the picture is laid out on: 1024 x 768 pixels on 271 x 203 mm.
+constexpr std::int32_t kScreenWidthPx = 1024;
+constexpr std::int32_t kScreenHeightPx = 768;
+constexpr std::int32_t kScreenWidthMm = 271;
+constexpr std::int32_t kScreenHeightMm = 203;
+
+// The largest natural size a picture may claim; the placeable box cannot exceed it anyway.
+constexpr std::int32_t kMaxNaturalSize = 1 << 16;
+
+}  // namespace
+
+PictureSize NaturalSize(const Document& doc) {
+  if (doc.placeable) {
+    const PlaceableHeader& p = *doc.placeable;
+    if (p.inch == 0) return {};
+    const auto w = MulDiv(std::int64_t{p.right} - p.left, 96, p.inch);
+    const auto h = MulDiv(std::int64_t{p.bottom} - p.top, 96, p.inch);
+    return {static_cast<std::int32_t>(std::llabs(w)), static_cast<std::int32_t>(std::llabs(h))};
+  }
+  for (const Record& r : doc.records) {
+    if (r.function != kSetWindowExt) continue;
+    ParamReader in(doc.Params(r));
+    const std::int32_t y = in.I16();
+    const std::int32_t x = in.I16();
+    if (in.failed()) break;
+    return {std::min(std::abs(x), kMaxNaturalSize), std::min(std::abs(y), kMaxNaturalSize)};
+  }
+  return {};
+}
+
+void Play(const Document& doc, gdi::DeviceContext& dc, const gdi::Rect& dest,
+          gdi::TextRenderer* text) {
+  detail::Playback(doc, dc, dest, text).Run();
+}
+
+namespace detail {
+
+Playback::Playback(const Document& doc, gdi::DeviceContext& dc, const gdi::Rect& dest,
+                   gdi::TextRenderer* text)
+    : doc_(doc), dc_(dc), text_(text), dest_(dest) {
+  const PictureSize size = NaturalSize(doc);
+  ref_width_ = size.width > 0 ? size.width : static_cast<double>(dest.Width());
+  ref_height_ = size.height > 0 ? size.height : static_cast<double>(dest.Height());
+  if (ref_width_ == 0) ref_width_ = 1;
+  if (ref_height_ == 0) ref_height_ = 1;
+  const gdi::Point ref{static_cast<std::int32_t>(ref_width_),
+                       static_cast<std::int32_t>(ref_height_)};
+  state_.window_ext = ref;
+  state_.viewport_ext = ref;
+  objects_.resize(doc.object_count);
+}
+
+void Playback::Run() {
+  // The picture starts from GDI's defaults and leaves the context as it found it; only the
+  // caller's clip stays in force.
+  dc_base_level_ = dc_.SaveDC();
+  const auto clip = dc_.state().clip;
+  dc_.state() = gdi::DcState{};
+  dc_.state().clip = clip;
+  RealizePen();
+  for (const Record& r : doc_.records) {
+    ParamReader in(doc_.Params(r));
+    (void)(StateRecord(r.function, in) || ObjectRecord(r.function, in) ||
+           DrawingRecord(r.function, in) || RegionRecord(r.function, in) ||
+           BitmapRecord(r.function, in) || TextRecord(r.function, in));
+  }
+  dc_.RestoreDC(dc_base_level_);
+}
+
+double Playback::ScaleX() const {
+  double s = dest_.Width() / ref_width_;
+  if (state_.map_mode != MM_TEXT) s *= double(state_.viewport_ext.x) / state_.window_ext.x;
+  return s;
+}
+
+double Playback::ScaleY() const {
+  double s = dest_.Height() / ref_height_;
+  if (state_.map_mode != MM_TEXT) s *= double(state_.viewport_ext.y) / state_.window_ext.y;
+  return s;
+}
+
+namespace {
+std::int32_t RoundToDevice(double v) {
+  if (!(v > -2147483648.0)) return INT32_MIN;  // also NaN
+  if (v >= 2147483647.0) return INT32_MAX;
+  return static_cast<std::int32_t>(std::floor(v + 0.5));
+}
+}  // namespace
+
+gdi::Point Playback::Map(std::int32_t x, std::int32_t y) const {
+  const MappingState& s = state_;
+  double rx = double(x) - s.window_org.x;
+  double ry = double(y) - s.window_org.y;
+  if (s.map_mode != MM_TEXT) {
+    rx = rx * s.viewport_ext.x / s.window_ext.x;
+    ry = ry * s.viewport_ext.y / s.window_ext.y;
+  }
+  rx += s.viewport_org.x;
+  ry += s.viewport_org.y;
+  return {RoundToDevice(dest_.left + rx * (dest_.Width() / ref_width_)),
+          RoundToDevice(dest_.top + ry * (dest_.Height() / ref_height_))};
+}
+
+gdi::Rect Playback::MapRect(std::int32_t l, std::int32_t t, std::int32_t r,
+                            std::int32_t b) const {
+  const gdi::Point a = Map(l, t), c = Map(r, b);
+  return {a.x, a.y, c.x, c.y};
+}
+
+void Playback::SetMapMode(int mode) {
+  MappingState& s = state_;
+  const auto metric = [&](std::int32_t wx, std::int32_t wy) {
+    s.window_ext = {wx, wy};
+    s.viewport_ext = {kScreenWidthPx, -kScreenHeightPx};
+  };
+  switch (mode) {
+    case MM_TEXT:
+      s.window_ext = s.viewport_ext = {1, 1};
+      break;
+    case MM_LOMETRIC:
+      metric(kScreenWidthMm * 10, kScreenHeightMm * 10);
+      break;
+    case MM_HIMETRIC:
+      metric(kScreenWidthMm * 100, kScreenHeightMm * 100);
+      break;
+    case MM_LOENGLISH:
+      metric(static_cast<std::int32_t>(MulDiv(kScreenWidthMm, 1000, 254)),
+             static_cast<std::int32_t>(MulDiv(kScreenHeightMm, 1000, 254)));
+      break;
+    case MM_HIENGLISH:
+      metric(static_cast<std::int32_t>(MulDiv(kScreenWidthMm, 10000, 254)),
+             static_cast<std::int32_t>(MulDiv(kScreenHeightMm, 10000, 254)));
+      break;
+    case MM_TWIPS:
+      metric(static_cast<std::int32_t>(MulDiv(kScreenWidthMm, 14400, 254)),
+             static_cast<std::int32_t>(MulDiv(kScreenHeightMm, 14400, 254)));
+      break;
+    case MM_ISOTROPIC:
+      // Switching from a metric mode keeps its extents, as GDI does; from the others too.
+      break;
+    case MM_ANISOTROPIC:
+      break;
+    default:
+      return;
+  }
+  s.map_mode = mode;
+  FixIsotropic();
+}
+
+// In MM_ISOTROPIC the viewport extent shrinks on one axis so both axes get the same scale.
+void Playback::FixIsotropic() {
+  MappingState& s = state_;
+  if (s.map_mode != MM_ISOTROPIC) return;
+  const double sx = std::abs(double(s.viewport_ext.x) / s.window_ext.x);
+  const double sy = std::abs(double(s.viewport_ext.y) / s.window_ext.y);
+  if (sx > sy) {
+    const double x = std::abs(double(s.window_ext.x)) * sy;
+    s.viewport_ext.x = (s.viewport_ext.x < 0 ? -1 : 1) * static_cast<std::int32_t>(std::lround(x));
+  } else if (sy > sx) {
+    const double y = std::abs(double(s.window_ext.y)) * sx;
+    s.viewport_ext.y = (s.viewport_ext.y < 0 ? -1 : 1) * static_cast<std::int32_t>(std::lround(y));
+  }
+  if (s.viewport_ext.x == 0) s.viewport_ext.x = 1;
+  if (s.viewport_ext.y == 0) s.viewport_ext.y = 1;
+}
+
+bool Playback::StateRecord(std::uint16_t function, ParamReader& in) {
+  MappingState& s = state_;
+  const bool extents_fixed = s.map_mode != MM_ISOTROPIC && s.map_mode != MM_ANISOTROPIC;
+  switch (function) {
+    case kSetMapMode: {
+      const int mode = in.U16();
+      if (!in.failed()) SetMapMode(mode);
+      return true;
+    }
+    case kSetWindowOrg:
+    case kSetViewportOrg:
+    case kOffsetWindowOrg:
+    case kOffsetViewportOrg: {
+      const std::int32_t y = in.I16();
+      const std::int32_t x = in.I16();
+      if (in.failed()) return true;
+      gdi::Point& org = (function == kSetWindowOrg || function == kOffsetWindowOrg)
+                            ? s.window_org
+                            : s.viewport_org;
+      if (function == kSetWindowOrg || function == kSetViewportOrg) {
+        org = {x, y};
+      } else {
+        org = {org.x + x, org.y + y};
+      }
+      return true;
+    }
+    case kSetWindowExt:
+    case kSetViewportExt: {
+      const std::int32_t y = in.I16();
+      const std::int32_t x = in.I16();
+      // GDI refuses a zero extent and ignores extents outside the scalable modes.
+      if (in.failed() || x == 0 || y == 0 || extents_fixed) return true;
+      (function == kSetWindowExt ? s.window_ext : s.viewport_ext) = {x, y};
+      FixIsotropic();
+      return true;
+    }
+    case kScaleWindowExt:
+    case kScaleViewportExt: {
+      const std::int32_t y_denom = in.I16();
+      const std::int32_t y_num = in.I16();
+      const std::int32_t x_denom = in.I16();
+      const std::int32_t x_num = in.I16();
+      if (in.failed() || extents_fixed || x_denom == 0 || y_denom == 0) return true;
+      gdi::Point& ext = function == kScaleWindowExt ? s.window_ext : s.viewport_ext;
+      const gdi::Point scaled{static_cast<std::int32_t>(std::int64_t{ext.x} * x_num / x_denom),
+                              static_cast<std::int32_t>(std::int64_t{ext.y} * y_num / y_denom)};
+      if (scaled.x != 0 && scaled.y != 0) ext = scaled;
+      FixIsotropic();
+      return true;
+    }
+    case kSaveDc:
+      saved_.push_back(state_);
+      dc_.SaveDC();
+      return true;
+    case kRestoreDc: {
+      const int level = in.I16();
+      if (in.failed()) return true;
+      const int depth = static_cast<int>(saved_.size());
+      const int target = level < 0 ? depth + level + 1 : level;
+      // Only the picture's own saves can be restored, never the one the player made.
+      if (target < 1 || target > depth) return true;
+      if (!dc_.RestoreDC(dc_base_level_ + target)) return true;
+      state_ = saved_[target - 1];
+      saved_.resize(target - 1);
+      return true;
+    }
+    case kSetBkMode:
+      dc_.SetBkMode(in.U16());
+      return true;
+    case kSetBkColor:
+      dc_.SetBkColor(Color(in.U32()));
+      return true;
+    case kSetTextColor:
+      dc_.SetTextColor(Color(in.U32()));
+      return true;
+    case kSetRop2:
+      dc_.SetROP2(in.U16());
+      return true;
+    case kSetPolyFillMode:
+      dc_.SetPolyFillMode(in.U16());
+      return true;
+    case kSetStretchBltMode:
+      dc_.SetStretchBltMode(in.U16());
+      return true;
+    case kSetTextAlign:
+      s.text_align = in.U16();
+      return true;
+    case kSetRelAbs:
+    case kSetTextCharExtra:
+    case kSetTextJustification:
+    case kSetMapperFlags:
+    case kEscape:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace detail
+}  // namespace graphics::wmf
