@@ -1,0 +1,39 @@
+// Placeholders for primitives whose real definitions live in other files of the raster core.
+// Each is weak, so the real definition replaces it at link time; a placeholder draws nothing and
+// a block transfer reports failure. Remove an entry once its real definition exists.
+#include "dc.h"
+
+namespace gdi {
+
+#define GDI_PENDING __attribute__((weak))
+
+GDI_PENDING void DeviceContext::Ellipse(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+GDI_PENDING void DeviceContext::RoundRect(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                          std::int32_t, std::int32_t) {}
+GDI_PENDING void DeviceContext::Arc(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                    std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+GDI_PENDING void DeviceContext::Pie(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                    std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+GDI_PENDING void DeviceContext::Chord(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                      std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+GDI_PENDING void DeviceContext::FillRect(const Rect&, const Brush&) {}
+GDI_PENDING void DeviceContext::FrameRect(const Rect&, const Brush&) {}
+GDI_PENDING void DeviceContext::InvertRect(const Rect&) {}
+GDI_PENDING void DeviceContext::FillRegion(const Region&, const Brush&) {}
+GDI_PENDING bool DeviceContext::PatBlt(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                       Rop3) {
+  return false;
+}
+GDI_PENDING bool DeviceContext::BitBlt(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                       const Surface*, std::int32_t, std::int32_t, Rop3) {
+  return false;
+}
+GDI_PENDING bool DeviceContext::StretchBlt(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                           const Surface*, std::int32_t, std::int32_t,
+                                           std::int32_t, std::int32_t, Rop3) {
+  return false;
+}
+
+#undef GDI_PENDING
+
+}  // namespace gdi

@@ -1,0 +1,35 @@
+// Drawing chains of line segments with the selected pen: one-pixel cosmetic pens with their dash
+// styles, and geometric pens of width 2 and more, which GDI draws solid with round caps and
+// joins whatever their style.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "dc.h"
+
+namespace gdi::raster {
+
+enum class PathEnd { kOpen, kClosed };
+
+// How far a pen's stroke reaches to either side of the pixel its path runs through: a width w
+// covers offsets low .. high, -(w/2) .. (w-1)/2, so even widths lean to the top and left.
+struct PenExtent {
+  std::int32_t low = 0;
+  std::int32_t high = 0;
+};
+[[nodiscard]] PenExtent PenExtentOf(const Pen& pen);
+
+// Draws the segments between consecutive points with the DC's pen under its mix mode and clip.
+// A cosmetic pen leaves out the last point of an open path and runs its dash phase on across the
+// vertices; a closed path also draws the segment back to the first point. Every pixel is painted
+// at most once, so inverting mix modes are undone by a second identical call.
+void DrawPenPath(DeviceContext& dc, std::span<const Point> points, PathEnd end);
+
+// The outline of a rectangle through the pixel columns l and r and rows t and b (l <= r,
+// t <= b). A cosmetic pen starts at the top-right corner and runs counter-clockwise with one
+// dash phase; a geometric pen strokes the closed path with round joins.
+void DrawRectangleOutline(DeviceContext& dc, std::int64_t l, std::int64_t t, std::int64_t r,
+                          std::int64_t b);
+
+}  // namespace gdi::raster
