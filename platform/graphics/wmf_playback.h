@@ -84,6 +84,8 @@ class Playback {
   [[nodiscard]] gdi::ColorRef Color(std::uint32_t colorref) const;
   [[nodiscard]] const LogicalRegion* RegionAt(std::uint16_t index) const;
   [[nodiscard]] gdi::Region DeviceRegion(const LogicalRegion& region) const;
+  // Sets the clip within the caller's; none gives back the caller's own.
+  void SetClip(std::optional<gdi::Region> clip);
 
   // Reads count points (x, y pairs) mapped to device pixels; false when they are not there.
   bool ReadPoints(ParamReader& in, std::size_t count, std::vector<gdi::Point>& out) const;
@@ -98,6 +100,7 @@ class Playback {
   MappingState state_;
   std::vector<MappingState> saved_;
   int dc_base_level_ = 0;
+  std::optional<gdi::Region> caller_clip_;
   std::vector<Object> objects_;
 };
 

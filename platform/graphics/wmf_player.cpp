@@ -74,9 +74,9 @@ void Playback::Run() {
   // The picture starts from GDI's defaults and leaves the context as it found it; only the
   // caller's clip stays in force.
   dc_base_level_ = dc_.SaveDC();
-  const auto clip = dc_.state().clip;
+  caller_clip_ = dc_.state().clip;
   dc_.state() = gdi::DcState{};
-  dc_.state().clip = clip;
+  dc_.state().clip = caller_clip_;
   RealizePen();
   for (const Record& r : doc_.records) {
     ParamReader in(doc_.Params(r));
@@ -251,25 +251,25 @@ bool Playback::StateRecord(std::uint16_t function, ParamReader& in) {
       return true;
     }
     case kSetBkMode:
-      dc_.SetBkMode(in.U16());
+      if (const int v = in.U16(); !in.failed()) dc_.SetBkMode(v);
       return true;
     case kSetBkColor:
-      dc_.SetBkColor(Color(in.U32()));
+      if (const auto v = in.U32(); !in.failed()) dc_.SetBkColor(Color(v));
       return true;
     case kSetTextColor:
-      dc_.SetTextColor(Color(in.U32()));
+      if (const auto v = in.U32(); !in.failed()) dc_.SetTextColor(Color(v));
       return true;
     case kSetRop2:
-      dc_.SetROP2(in.U16());
+      if (const int v = in.U16(); !in.failed()) dc_.SetROP2(v);
       return true;
     case kSetPolyFillMode:
-      dc_.SetPolyFillMode(in.U16());
+      if (const int v = in.U16(); !in.failed()) dc_.SetPolyFillMode(v);
       return true;
     case kSetStretchBltMode:
-      dc_.SetStretchBltMode(in.U16());
+      if (const int v = in.U16(); !in.failed()) dc_.SetStretchBltMode(v);
       return true;
     case kSetTextAlign:
-      s.text_align = in.U16();
+      if (const auto v = in.U16(); !in.failed()) s.text_align = v;
       return true;
     case kSetRelAbs:
     case kSetTextCharExtra:

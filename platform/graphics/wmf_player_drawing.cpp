@@ -1,0 +1,221 @@
+// The player's lines, figures and pixels.
+#include <cmath>
+
+#include "wmf_playback.h"
+
+namespace graphics::wmf::detail {
+
+bool Playback::ReadPoints(ParamReader& in, std::size_t count,
+                          std::vector<gdi::Point>& out) const {
+  // Checked before anything is allocated: the points must be in the record.
+  if (count * 4 > in.remaining()) return false;
+  out.clear();
+  out.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int32_t x = in.I16();
+    const std::int32_t y = in.I16();
+    out.push_back(Map(x, y));
+  }
+  return !in.failed();
+}
+
+namespace {
+
+// The fields of records that list a box as bottom, right, top, left.
+struct Box {
+  std::int32_t left, top, right, bottom;
+};
+Box ReadBox(ParamReader& in) {
+  Box b{};
+  b.bottom = in.I16();
+  b.right = in.I16();
+  b.top = in.I16();
+  b.left = in.I16();
+  return b;
+}
+
+}  // namespace
+
+bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
+  switch (function) {
+    case kMoveTo:
+    case kLineTo: {
+      const std::int32_t y = in.I16();
+      const std::int32_t x = in.I16();
+      if (in.failed()) return true;
+      const gdi::Point p = Map(x, y);
+      if (function == kMoveTo) {
+        dc_.MoveTo(p.x, p.y);
+      } else {
+        RealizePen();
+        dc_.LineTo(p.x, p.y);
+      }
+      return true;
+    }
+    case kPolyline:
+    case kPolygon: {
+      const std::size_t count = in.U16();
+      std::vector<gdi::Point> points;
+      if (in.failed() || !ReadPoints(in, count, points)) return true;
+      RealizePen();
+      if (function == kPolyline) {
+        dc_.Polyline(points);
+      } else {
+        dc_.Polygon(points);
+      }
+      return true;
+    }
+    case kPolyPolygon: {
+      const std::size_t polygons = in.U16();
+      if (in.failed() || polygons * 2 > in.remaining()) return true;
+      std::vector<std::int32_t> counts;
+      std::size_t total = 0;
+      for (std::size_t i = 0; i < polygons; ++i) {
+        counts.push_back(in.U16());
+        total += counts.back();
+      }
+      std::vector<gdi::Point> points;
+      if (!ReadPoints(in, total, points)) return true;
+      RealizePen();
+      dc_.PolyPolygon(points, counts);
+      return true;
+    }
+    case kRectangle:
+    case kEllipse: {
+      const Box b = ReadBox(in);
+      if (in.failed()) return true;
+      const gdi::Rect r = MapRect(b.left, b.top, b.right, b.bottom);
+      RealizePen();
+      if (function == kRectangle) {
+        dc_.Rectangle(r.left, r.top, r.right, r.bottom);
+      } else {
+        dc_.Ellipse(r.left, r.top, r.right, r.bottom);
+      }
+      return true;
+    }
+    case kRoundRect: {
+      const std::int32_t h = in.I16();
+      const std::int32_t w = in.I16();
+      const Box b = ReadBox(in);
+      if (in.failed()) return true;
+      const gdi::Rect r = MapRect(b.left, b.top, b.right, b.bottom);
+      RealizePen();
+      dc_.RoundRect(r.left, r.top, r.right, r.bottom,
+                    static_cast<std::int32_t>(std::lround(w * std::abs(ScaleX()))),
+                    static_cast<std::int32_t>(std::lround(h * std::abs(ScaleY()))));
+      return true;
+    }
+    case kArc:
+    case kPie:
+    case kChord: {
+      const std::int32_t ye = in.I16();
+      const std::int32_t xe = in.I16();
+      const std::int32_t ys = in.I16();
+      const std::int32_t xs = in.I16();
+      const Box b = ReadBox(in);
+      if (in.failed()) return true;
+      const gdi::Rect r = MapRect(b.left, b.top, b.right, b.bottom);
+      const gdi::Point s = Map(xs, ys), e = Map(xe, ye);
+      RealizePen();
+      if (function == kArc) {
+        dc_.Arc(r.left, r.top, r.right, r.bottom, s.x, s.y, e.x, e.y);
+      } else if (function == kPie) {
+        dc_.Pie(r.left, r.top, r.right, r.bottom, s.x, s.y, e.x, e.y);
+      } else {
+        dc_.Chord(r.left, r.top, r.right, r.bottom, s.x, s.y, e.x, e.y);
+      }
+      return true;
+    }
+    case kSetPixel: {
+      const std::uint32_t color = in.U32();
+      const std::int32_t y = in.I16();
+      const std::int32_t x = in.I16();
+      if (in.failed()) return true;
+      const gdi::Point p = Map(x, y);
+      dc_.SetPixel(p.x, p.y, Color(color));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool Playback::RegionRecord(std::uint16_t function, ParamReader& in) {
+  switch (function) {
+    case kIntersectClipRect:
+    case kExcludeClipRect: {
+      const Box b = ReadBox(in);
+      if (in.failed()) return true;
+      const gdi::Rect r = MapRect(b.left, b.top, b.right, b.bottom).Normalized();
+      if (function == kIntersectClipRect) {
+        dc_.IntersectClipRect(r);
+      } else {
+        dc_.ExcludeClipRect(r);
+      }
+      return true;
+    }
+    case kSelectClipRegion: {
+      const std::uint16_t index = in.U16();
+      if (in.failed()) return true;
+      const LogicalRegion* region = RegionAt(index);
+      SetClip(region ? std::optional<gdi::Region>(DeviceRegion(*region)) : std::nullopt);
+      return true;
+    }
+    case kOffsetClipRgn: {
+      const std::int32_t y = in.I16();
+      const std::int32_t x = in.I16();
+      if (in.failed() || !dc_.state().clip) return true;
+      const auto dx = static_cast<std::int32_t>(std::lround(x * ScaleX()));
+      const auto dy = static_cast<std::int32_t>(std::lround(y * ScaleY()));
+      gdi::Region moved;
+      for (const gdi::Rect& r : dc_.state().clip->rects())
+        moved.UnionRect({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
+      SetClip(std::move(moved));
+      return true;
+    }
+    case kFillRegion:
+    case kFrameRegion: {
+      const std::uint16_t region_index = in.U16();
+      const std::uint16_t brush_index = in.U16();
+      const bool frame = function == kFrameRegion;
+      const std::int32_t h = frame ? in.I16() : 0;
+      const std::int32_t w = frame ? in.I16() : 0;
+      if (in.failed()) return true;
+      const LogicalRegion* region = RegionAt(region_index);
+      if (!region || brush_index >= objects_.size()) return true;
+      const auto* brush = std::get_if<gdi::Brush>(&objects_[brush_index]);
+      if (!brush) return true;
+      const gdi::Region device = DeviceRegion(*region);
+      if (!frame) {
+        dc_.FillRegion(device, *brush);
+        return true;
+      }
+      const auto fw = std::max<std::int32_t>(1, std::lround(w * std::abs(ScaleX())));
+      const auto fh = std::max<std::int32_t>(1, std::lround(h * std::abs(ScaleY())));
+      for (const gdi::Rect& r : device.rects()) {
+        gdi::Region border(r);
+        border.SubtractRect({r.left + fw, r.top + fh, r.right - fw, r.bottom - fh});
+        dc_.FillRegion(border, *brush);
+      }
+      return true;
+    }
+    case kPaintRegion:
+    case kInvertRegion: {
+      const std::uint16_t index = in.U16();
+      if (in.failed()) return true;
+      const LogicalRegion* region = RegionAt(index);
+      if (!region) return true;
+      const gdi::Region device = DeviceRegion(*region);
+      if (function == kPaintRegion) {
+        dc_.FillRegion(device, dc_.state().brush);
+      } else {
+        for (const gdi::Rect& r : device.rects()) dc_.InvertRect(r);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace graphics::wmf::detail
