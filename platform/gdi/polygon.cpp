@@ -1,5 +1,110 @@
+// Polygon and PolyPolygon: the interior with the brush, then each outline with the pen. Unlike
+// Rectangle the two overlap along the outline, as in GDI.
+#include "polygon.h"
+
+#include <algorithm>
+#include <vector>
+
 #include "dc.h"
+#include "raster.h"
+#include "wide_pen.h"
+
+namespace gdi::raster {
+namespace {
+
+struct Edge {
+  std::int64_t x0, y0, x1, y1;  // y0 < y1
+  int direction;               // +1 downwards in the original order, -1 upwards
+};
+
+// ceil(num / den) for den > 0.
+std::int64_t CeilDiv(__int128 num, __int128 den) {
+  __int128 q = num / den;
+  if (num % den != 0 && num > 0) ++q;
+  return static_cast<std::int64_t>(q);
+}
+
+}  // namespace
+
+void ScanPolygons(std::span<const Point> points, std::span<const std::int32_t> counts,
+                  int fill_mode, std::int64_t first_row, std::int64_t last_row,
+                  const SpanSink& sink) {
+  std::vector<Edge> edges;
+  std::int64_t top = INT64_MAX, bottom = INT64_MIN;
+  std::size_t start = 0;
+  for (std::int32_t count : counts) {
+    if (count <= 0 || std::size_t(count) > points.size() - start) break;
+    for (std::int32_t i = 0; i < count; ++i) {
+      const Point a = points[start + i], b = points[start + (i + 1) % count];
+      if (a.y == b.y) continue;
+      if (a.y < b.y)
+        edges.push_back({a.x, a.y, b.x, b.y, 1});
+      else
+        edges.push_back({b.x, b.y, a.x, a.y, -1});
+      top = std::min<std::int64_t>(top, std::min(a.y, b.y));
+      bottom = std::max<std::int64_t>(bottom, std::max(a.y, b.y));
+    }
+    start += std::size_t(count);
+  }
+  if (edges.empty()) return;
+  first_row = std::max(first_row, top);
+  last_row = std::min(last_row, bottom);
+
+  struct Crossing {
+    std::int64_t x;  // the first pixel column at or right of the crossing
+    int direction;
+  };
+  std::vector<Crossing> row;
+  for (std::int64_t y = first_row; y < last_row; ++y) {
+    row.clear();
+    for (const Edge& e : edges) {
+      if (y < e.y0 || y >= e.y1) continue;
+      const __int128 dy = e.y1 - e.y0;
+      const __int128 num = static_cast<__int128>(e.x0) * dy + static_cast<__int128>(e.x1 - e.x0) * (y - e.y0);
+      row.push_back({CeilDiv(num, dy), e.direction});
+    }
+    std::sort(row.begin(), row.end(),
+              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    int winding = 0;
+    for (std::size_t k = 0; k + 1 < row.size(); ++k) {
+      winding += fill_mode == WINDING ? row[k].direction : 1;
+      const bool inside = fill_mode == WINDING ? winding != 0 : (winding & 1) != 0;
+      if (inside && row[k].x < row[k + 1].x) sink(y, row[k].x, row[k + 1].x);
+    }
+  }
+}
+
+}  // namespace gdi::raster
+
 namespace gdi {
-void DeviceContext::Polygon(std::span<const Point>) {}
-void DeviceContext::PolyPolygon(std::span<const Point>, std::span<const std::int32_t>) {}
+
+void DeviceContext::Polygon(std::span<const Point> points) {
+  const std::int32_t count[1] = {static_cast<std::int32_t>(points.size())};
+  PolyPolygon(points, count);
+}
+
+void DeviceContext::PolyPolygon(std::span<const Point> points,
+                                std::span<const std::int32_t> counts) {
+  std::size_t total = 0;
+  for (std::int32_t c : counts) {
+    if (c < 2) return;  // GDI refuses a polygon of fewer than two points
+    total += std::size_t(c);
+  }
+  if (total > points.size()) return;
+  const Rect clip = EffectiveClip().Bounds();
+  {
+    raster::BrushPainter brush(*this);
+    if (!brush.IsNull())
+      raster::ScanPolygons(points, counts, state_.poly_fill_mode, clip.top, clip.bottom,
+                           [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+                             brush.Span(y, x0, x1);
+                           });
+  }
+  std::size_t start = 0;
+  for (std::int32_t c : counts) {
+    raster::DrawPenPath(*this, points.subspan(start, std::size_t(c)), raster::PathEnd::kClosed);
+    start += std::size_t(c);
+  }
+}
+
 }  // namespace gdi

@@ -1,0 +1,25 @@
+// The polygon scan converter: the interior of one or more closed polygons as horizontal spans,
+// in GDI's sampling. Pixel (x, y) is inside when the point (x, y), its top-left corner, is
+// inside the polygon, an edge counting from its upper end up to but excluding its lower end and
+// a span from its left crossing up to but excluding its right one, so that polygons sharing an
+// edge never cover a pixel twice.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "types.h"
+
+namespace gdi::raster {
+
+using SpanSink = std::function<void(std::int64_t y, std::int64_t x0, std::int64_t x1)>;
+
+// Emits the spans [x0, x1) of rows first_row to last_row (excluded), top to bottom. `counts`
+// splits `points` into polygons, each closed back to its first point; `fill_mode` is ALTERNATE
+// or WINDING. Rows outside the polygons' vertical extent cost nothing.
+void ScanPolygons(std::span<const Point> points, std::span<const std::int32_t> counts,
+                  int fill_mode, std::int64_t first_row, std::int64_t last_row,
+                  const SpanSink& sink);
+
+}  // namespace gdi::raster
