@@ -117,7 +117,7 @@ std::vector<NamedIndexedImage> MakeGlyphs() {
   for (int y = 0; y < 18; ++y) {
     for (int x = 0; x < 18; ++x) {
       const int d2 = (2 * x - 17) * (2 * x - 17) + (2 * y - 17) * (2 * y - 17);
-      if (d2 >= 13 * 13 && d2 <= 16 * 16) ellipse.Set(x, y, kBlack);
+      if (d2 >= 14 * 14 && d2 < 16 * 16) ellipse.Set(x, y, kBlack);
     }
   }
   add("glyph-EllipseButton", ellipse);
@@ -147,8 +147,8 @@ std::vector<NamedIndexedImage> MakeGlyphs() {
   IndexedImage pen = Blank(19, 20);
   Window(pen, 0, 0, 10, 9);
   Window(pen, 6, 4, 17, 13);
-  Line(pen, 2, 17, 15, 17, kRed);
-  for (int i = 1; i <= 2; ++i) Line(pen, 15 - i, 17 - i, 15 - i, 17 + i, kRed);
+  Line(pen, 2, 17, 16, 17, kRed);
+  for (int i = 1; i <= 2; ++i) Line(pen, 16 - i, 17 - i, 16 - i, 17 + i, kRed);
   add("glyph-PenButton", pen);
 
   // BrushButton, 19 x 20: a letter F beside a small grid crossed by two lines.

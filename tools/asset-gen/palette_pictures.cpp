@@ -11,18 +11,26 @@ namespace {
 
 constexpr SkyStyle kDaySky{{58, 104, 178}, {176, 206, 236}, 140};
 constexpr SkyStyle kPaleSky{{96, 140, 204}, {196, 218, 240}, 90};
-constexpr Rgb kRockGrey{132, 130, 124};
+constexpr Rgb kRockGrey{124, 120, 112};
 constexpr Rgb kHazyHill{112, 150, 132};
 
 int At(const Profile& p, int x) { return p[std::clamp<std::size_t>(x, 0, p.size() - 1)]; }
 
 // Light on faces that rise to the right (they face the light in the top left), shade on the
-// others, and a bright rim along the crest.
+// others, fading with the depth below the crest, and a bright rim along the crest.
 Rgb SlopeShade(Rgb c, const Profile& p, int x, int depth) {
-  const int slope = At(p, x - 2) - At(p, x + 2);
-  c = Shade(c, 256 + std::clamp(slope * 10, -70, 70));
-  if (depth < 2) c = Shade(c, 300);
+  const int slope = At(p, x - 6) - At(p, x + 6);
+  const int fade = std::max(0, 48 - depth);
+  c = Shade(c, 256 + std::clamp(slope * 4, -60, 60) * fade / 48);
+  if (depth < 2) c = Shade(c, 290);
   return c;
+}
+
+// A distant hillside: hazy green with darker clumps of wood.
+Rgb HazyHillAt(std::uint32_t seed, int x, int y, int depth) {
+  const int clumps = FractalNoise(seed, x, y * 2, 10, 3) >> 8;
+  const Rgb c = Mix(Shade(kHazyHill, 200), kHazyHill, clumps);
+  return Shade(c, 270 - std::min(depth, 30));
 }
 
 // Sky above the profile, `ground(x, y, depth)` below it.
@@ -130,7 +138,7 @@ Image GreenHillsWithRocks() {
   const Profile far = MakeProfile(12001u, w, {.base = 62, .amplitude = 26, .cell = 64});
   const Profile near = MakeProfile(12002u, w, {.base = 92, .amplitude = 34, .cell = 48});
   Image image = UnderSky(w, h, 12003u, kDaySky, far, [&](int x, int y, int depth) {
-    if (y < near[x]) return SlopeShade(Shade(kHazyHill, 250 + depth), far, x, depth);
+    if (y < near[x]) return SlopeShade(HazyHillAt(12007u, x, y, depth), far, x, depth);
     return SlopeShade(GrassAt(12004u, x, y), near, x, y - near[x]);
   });
   auto on_near = [&](int x, int y) { return y >= near[x]; };

@@ -62,9 +62,12 @@ Image MakeStandardCard() {
     if (y < far[x]) return SkyAt(sky, kSeed + 4u, x, y, sky_height);
     if (y < near[x]) {
       // Distant hills fade into the haze of the sky.
-      const Rgb hill = Mix(Rgb{92, 134, 110}, Rgb{160, 190, 200}, 80 - (y - far[x]));
-      const int slope = far[std::max(x - 2, 0)] - far[std::min(x + 2, kWidth - 1)];
-      return Shade(hill, 256 + std::clamp(slope * 8, -40, 40));
+      const int clumps = FractalNoise(kSeed + 8u, x, y * 2, 10, 3) >> 8;
+      const Rgb hill = Mix(Rgb{78, 118, 96}, Rgb{100, 142, 118}, clumps);
+      const int slope = far[std::max(x - 6, 0)] - far[std::min(x + 6, kWidth - 1)];
+      const Rgb lit = Shade(hill, 256 + std::clamp(slope * 4, -30, 30));
+      // Haze: paler near the crest, where the hills are farthest.
+      return Mix(lit, Rgb{170, 196, 210}, std::max(0, 90 - (y - far[x]) * 3));
     }
     if (path.Contains(x, y, wobble(x, y))) return PathAt(x, y);
     // The plain darkens a little towards the front.

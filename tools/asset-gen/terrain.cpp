@@ -75,8 +75,9 @@ Rgb EarthAt(std::uint32_t seed, int x, int y) {
 Rgb RockAt(std::uint32_t seed, int x, int y, Rgb base) {
   // Relief shading of a noise height field, lit from the top left.
   auto height = [&](int px, int py) { return FractalNoise(seed, px, py, 20, 5); };
-  const int relief = (height(x - 1, y - 1) - height(x + 1, y + 1)) / 24;
-  Rgb c = Shade(base, 256 + std::clamp(relief, -120, 120));
+  const int relief = (height(x - 1, y - 1) - height(x + 1, y + 1)) / 40;
+  const int tone = (FractalNoise(seed + 6u, x, y, 40, 3) >> 10) - 32;  // broad light and dark
+  Rgb c = Shade(base, 256 + std::clamp(relief, -70, 70) + tone);
   // Cracks along the middle contour of a second noise.
   const int crack = std::abs(FractalNoise(seed + 5u, x, y, 24, 3) - 32768);
   if (crack < 900) c = Shade(c, 150 + crack / 8);
@@ -165,11 +166,11 @@ void PaintBoulder(Image& image, std::uint32_t seed, const Boulder& boulder) {
       const std::int64_t dx = (x - boulder.cx) * 1024 / rx;
       const std::int64_t dy = (y - boulder.cy) * 1024 / ry;
       const std::int64_t r2 = dx * dx + dy * dy;
-      const int limit = 1024 + (FractalNoise(seed, x, y, outline_cell, 3) - 32768) / 160;
+      const int limit = 1024 + (FractalNoise(seed, x, y, outline_cell, 3) - 32768) / 110;
       if (r2 >= static_cast<std::int64_t>(limit) * limit) continue;
       const std::int64_t nz = IntegerSqrt(std::max<std::int64_t>(0, 1024 * 1024 - r2));
       const std::int64_t lambert = (-dx * 470 - dy * 600 + nz * 650) / 1024;
-      const int bump = (FractalNoise(seed + 1u, x, y, 4, 2) >> 10) - 32;
+      const int bump = (FractalNoise(seed + 1u, x, y, 4, 2) >> 9) - 64;
       int factor = 80 + static_cast<int>(std::max<std::int64_t>(lambert, 0)) * 200 / 1024 + bump;
       Rgb c = Shade(boulder.base, factor);
       if (lambert > 860) c = Mix(c, Rgb{250, 250, 245}, static_cast<int>(lambert - 860));
