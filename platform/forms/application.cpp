@@ -1,0 +1,129 @@
+#include "forms/application.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cctype>
+#include <filesystem>
+#include <new>
+
+#include "forms/font.h"
+#include "forms/handler.h"
+#include "forms/shortcuts.h"
+
+namespace forms {
+
+namespace {
+
+// The text shown for a failure that is none of the platform's own exceptions.
+constexpr const char* kUnexpectedError = "Ein unerwarteter Fehler ist aufgetreten";
+
+std::string ExecutablePath() {
+  std::error_code error;
+  const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
+
+TApplication& TheApplication() {
+  static TApplication application;
+  return application;
+}
+
+}  // namespace
+
+TApplication* const Application = &TheApplication();
+
+std::string DefaultTitleFor(const std::string& executable_path) {
+  std::string name = std::filesystem::path(executable_path).filename().string();
+  if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+  }
+  return name;
+}
+
+void Abort() { throw EAbort(); }
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() {
+  // The forms go before the toolkit does.
+  main_form_ = nullptr;
+  forms_.clear();
+}
+
+void TApplication::Initialize() {
+  if (QCoreApplication::instance() == nullptr) {
+    static int argc = 1;
+    static std::string program = ExecutablePath().empty() ? "program" : ExecutablePath();
+    static char* argv[] = {program.data(), nullptr};
+    new QApplication(argc, argv);
+  }
+  InstallFontSubstitutes();
+  InstallShortcutDispatcher();
+  QCoreApplication::setApplicationName(QString::fromStdString(Title()));
+}
+
+std::string TApplication::Title() const {
+  return title_set_ ? title_ : DefaultTitleFor(ExecutablePath());
+}
+
+void TApplication::SetTitle(std::string title) {
+  title_ = std::move(title);
+  title_set_ = true;
+  if (QCoreApplication::instance() != nullptr) {
+    QCoreApplication::setApplicationName(QString::fromStdString(title_));
+  }
+}
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
+  TForm* raw = form.get();
+  forms_.push_back(std::move(form));
+  raw->DoCreate();
+  if (main_form_ == nullptr) main_form_ = raw;
+}
+
+void TApplication::Run() {
+  if (terminated_ || main_form_ == nullptr) return;
+  main_form_->Show();
+  if (terminated_) return;
+  QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption,
+                             unsigned flags) {
+  return Modal().MessageBox(text, caption, flags);
+}
+
+void TApplication::ShowException(const std::string& message) {
+  TControl::CancelMouseCapture();
+  MessageBox(message + ".", Title(), MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::ResetForTest() {
+  main_form_ = nullptr;
+  terminated_ = false;
+}
+
+void RunHandler(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const EAbort&) {
+  } catch (const graphics::Exception& error) {
+    Application->ShowException(error.Message());
+  } catch (const std::bad_alloc&) {
+    Application->ShowException(std::string(graphics::texts::kOutOfMemory));
+  } catch (...) {
+    Application->ShowException(kUnexpectedError);
+  }
+}
+
+}  // namespace forms

@@ -1,0 +1,94 @@
+#include "forms/font.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QStringList>
+
+#include <cmath>
+
+namespace forms {
+
+TFont& TFont::operator=(const TFont& other) {
+  if (!(data_ == other.data_)) {
+    data_ = other.data_;
+    Changed();
+  }
+  return *this;
+}
+
+void TFont::Changed() {
+  if (OnChange) OnChange();
+}
+
+void TFont::SetName(std::string name) {
+  if (data_.name == name) return;
+  data_.name = std::move(name);
+  Changed();
+}
+
+void TFont::SetHeight(int height) {
+  if (data_.height == height) return;
+  data_.height = height;
+  Changed();
+}
+
+int TFont::Size() const {
+  // Size = -Height * 72 / PixelsPerInch, rounded as the class library rounds (MulDiv).
+  const double points = -data_.height * 72.0 / 96.0;
+  return static_cast<int>(std::lround(points));
+}
+
+void TFont::SetSize(int points) {
+  SetHeight(-static_cast<int>(std::lround(points * 96.0 / 72.0)));
+}
+
+void TFont::SetColor(TColor color) {
+  if (data_.color == color) return;
+  data_.color = color;
+  Changed();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+  if (data_.style == style) return;
+  data_.style = style;
+  Changed();
+}
+
+void TFont::SetCharset(std::uint8_t charset) {
+  if (data_.charset == charset) return;
+  data_.charset = charset;
+  Changed();
+}
+
+void InstallFontSubstitutes() {
+  QFont::insertSubstitutions("MS Sans Serif", QStringList() << "Liberation Sans" << "DejaVu Sans");
+  QFont::insertSubstitutions("Arial", QStringList() << "Liberation Sans" << "DejaVu Sans");
+  QFont::insertSubstitutions("Times New Roman", QStringList() << "Liberation Serif" << "DejaVu Serif");
+  QFont::insertSubstitutions("Courier New", QStringList() << "Liberation Mono" << "DejaVu Sans Mono");
+}
+
+QFont ToQFont(const TFont& font) {
+  QFont result(QString::fromStdString(font.Name()));
+  result.setStyleHint(QFont::SansSerif);
+  int height = font.Height();
+  if (height == 0) height = -13;
+  if (height < 0) {
+    result.setPixelSize(-height);
+  } else {
+    // A cell height: find the em size whose ascent plus descent comes to it.
+    constexpr int kProbe = 100;
+    QFont probe = result;
+    probe.setPixelSize(kProbe);
+    const int cell = QFontMetrics(probe).height();
+    const int em = cell > 0 ? static_cast<int>(std::lround(double(height) * kProbe / cell)) : height;
+    result.setPixelSize(std::max(1, em));
+  }
+  const TFontStyles style = font.Style();
+  result.setBold(style.Contains(fsBold));
+  result.setItalic(style.Contains(fsItalic));
+  result.setUnderline(style.Contains(fsUnderline));
+  result.setStrikeOut(style.Contains(fsStrikeOut));
+  return result;
+}
+
+}  // namespace forms

@@ -1,0 +1,295 @@
+#include "forms/form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include "forms/application.h"
+#include "forms/handler.h"
+#include "forms/menus.h"
+
+namespace forms {
+
+namespace {
+
+// The frame of a window of the era, used to turn an outer size into a client size.
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 27;
+
+class FormWindow : public Bridged<QWidget> {
+ public:
+  FormWindow() : Bridged<QWidget>(nullptr, Qt::Window) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (auto* form = static_cast<TForm*>(control)) {
+      form->WindowResized(event->size().width(), event->size().height());
+    }
+  }
+  void closeEvent(QCloseEvent* event) override {
+    auto* form = static_cast<TForm*>(control);
+    if (form == nullptr || form->WindowCloseRequested()) {
+      event->accept();
+    } else {
+      event->ignore();
+    }
+  }
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+  }
+};
+
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TWinControl(owner, new FormWindow) {
+  client_ = new QWidget(Widget());
+  client_->show();
+  default_color_ = clBtnFace;
+  TWinControl::SetVisible(false);
+  ApplyWindowFlags();
+}
+
+TForm::~TForm() {
+  if (modal_loop_ != nullptr) modal_loop_->exit(mrCancel);
+  if (menu_ != nullptr) menu_->DetachFrom(this);
+}
+
+void TForm::DoCreate() {
+  if (created_) return;
+  created_ = true;
+  Fire(OnCreate, this);
+}
+
+int TForm::MenuHeight() const {
+  if (menu_ == nullptr || menu_->Bar() == nullptr) return 0;
+  return menu_->Bar()->sizeHint().height();
+}
+
+void TForm::LayoutWindow() {
+  const int menu_height = MenuHeight();
+  if (menu_ != nullptr && menu_->Bar() != nullptr) {
+    menu_->Bar()->setGeometry(0, 0, client_width_, menu_height);
+  }
+  client_->setGeometry(0, menu_height, client_width_, client_height_);
+  Realign();
+}
+
+void TForm::SetClientWidth(int width) {
+  if (width == client_width_) return;
+  client_width_ = std::max(0, width);
+  ApplyBounds(Left(), Top(), client_width_ + kFrameWidth, Height());
+}
+
+void TForm::SetClientHeight(int height) {
+  if (height == client_height_) return;
+  client_height_ = std::max(0, height);
+  ApplyBounds(Left(), Top(), Width(), client_height_ + kFrameHeight + MenuHeight());
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  client_width_ = std::max(0, width - kFrameWidth);
+  client_height_ = std::max(0, height - kFrameHeight - MenuHeight());
+  ApplyBounds(left, top, width, height);
+}
+
+void TForm::MenuHeightChanged() {
+  ApplyBounds(Left(), Top(), Width(), client_height_ + kFrameHeight + MenuHeight());
+}
+
+// The outer bounds are ours; the toolkit window is the client area plus the menu bar, placed by
+// the window manager with its own frame.
+void TForm::PlaceWindow() {
+  QWidget* window = Widget();
+  const QSize size(client_width_, client_height_ + MenuHeight());
+  window->resize(size);
+  ApplyFixedSize();
+  LayoutWindow();
+  if (position_ == poScreenCenter) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      window->move(area.x() + (area.width() - Width()) / 2,
+                   area.y() + (area.height() - Height()) / 2);
+    }
+  } else if (position_ == poDesigned) {
+    window->move(Left(), Top());
+  }
+}
+
+void TForm::WindowResized(int width, int height) {
+  const int client_height = std::max(0, height - MenuHeight());
+  if (width == client_width_ && client_height == client_height_) {
+    LayoutWindow();
+    return;
+  }
+  client_width_ = width;
+  client_height_ = client_height;
+  ApplyBounds(Left(), Top(), client_width_ + kFrameWidth,
+              client_height_ + kFrameHeight + MenuHeight());
+}
+
+void TForm::ApplyWindowFlags() {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  const bool dialog = border_style_ == bsDialog;
+  if (border_style_ == bsNone) flags = Qt::Window | Qt::FramelessWindowHint;
+  if (border_icons_.Contains(biSystemMenu)) {
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (!dialog && border_icons_.Contains(biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+    if (!dialog && border_icons_.Contains(biMaximize) && border_style_ == bsSizeable) {
+      flags |= Qt::WindowMaximizeButtonHint;
+    }
+  }
+  if (dialog) flags |= Qt::Dialog;
+  const bool was_visible = Widget()->isVisible();
+  Widget()->setWindowFlags(flags);
+  if (was_visible) Widget()->show();
+}
+
+void TForm::ApplyFixedSize() {
+  QWidget* window = Widget();
+  if (border_style_ == bsSizeable || window_state_ != wsNormal) {
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    window->setFixedSize(client_width_, client_height_ + MenuHeight());
+  }
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  if (border_style_ == style) return;
+  border_style_ = style;
+  ApplyWindowFlags();
+  ApplyFixedSize();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  if (border_icons_ == icons) return;
+  border_icons_ = icons;
+  ApplyWindowFlags();
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  if (window_state_ == state) return;
+  window_state_ = state;
+  ApplyFixedSize();
+  if (!Widget()->isVisible()) return;
+  switch (state) {
+    case wsNormal: Widget()->showNormal(); break;
+    case wsMinimized: Widget()->showMinimized(); break;
+    case wsMaximized: Widget()->showMaximized(); break;
+  }
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  if (menu_ == menu) return;
+  if (menu_ != nullptr) menu_->DetachFrom(this);
+  menu_ = menu;
+  if (menu_ != nullptr) menu_->AttachTo(this, Widget());
+  MenuHeightChanged();
+  LayoutWindow();
+}
+
+void TForm::SetIcon(const QImage& icon) {
+  icon_ = icon;
+  Widget()->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+  active_control_ = control;
+  if (control != nullptr && Widget()->isVisible()) control->SetFocus();
+}
+
+void TForm::CaptionChanged() {
+  TControl::CaptionChanged();
+  Widget()->setWindowTitle(QString::fromStdString(Caption()));
+}
+
+void TForm::SetModalResult(int result) {
+  modal_result_ = result;
+  if (modal_ && result != mrNone && modal_loop_ != nullptr) modal_loop_->exit(result);
+}
+
+void TForm::SetVisible(bool visible) {
+  QWidget* window = Widget();
+  if (visible == window->isVisible() && visible == Visible()) return;
+  TWinControl::SetVisible(visible);
+  if (!visible) {
+    window->hide();
+    return;
+  }
+  PlaceWindow();
+  switch (window_state_) {
+    case wsNormal: window->show(); break;
+    case wsMinimized: window->showMinimized(); break;
+    case wsMaximized: window->showMaximized(); break;
+  }
+  window->activateWindow();
+  window->raise();
+  if (active_control_ != nullptr) active_control_->SetFocus();
+  Fire(OnShow, this);
+}
+
+int TForm::ShowModal() {
+  modal_result_ = mrNone;
+  modal_ = true;
+  struct Leave {
+    TForm& form;
+    ~Leave() { form.modal_ = false; }
+  } leave{*this};
+  const int result = Application->Modal().ShowModal(*this);
+  modal_ = false;
+  Hide();
+  return result;
+}
+
+int TForm::RunModalLoop() {
+  QWidget* window = Widget();
+  window->setWindowModality(Qt::ApplicationModal);
+  Show();
+  QEventLoop loop;
+  modal_loop_ = &loop;
+  int result = mrNone;
+  if (modal_result_ == mrNone) result = loop.exec();
+  modal_loop_ = nullptr;
+  window->setWindowModality(Qt::NonModal);
+  if (modal_result_ == mrNone) modal_result_ = result != mrNone ? result : mrCancel;
+  return modal_result_;
+}
+
+bool TForm::WindowCloseRequested() {
+  Fire(OnClose, this);
+  if (modal_) {
+    SetModalResult(mrCancel);
+    return false;
+  }
+  TWinControl::SetVisible(false);
+  if (Application->MainForm() == this) Application->Terminate();
+  return true;
+}
+
+void TForm::Close() {
+  if (modal_) {
+    Fire(OnClose, this);
+    SetModalResult(mrCancel);
+    return;
+  }
+  if (WindowCloseRequested()) Widget()->hide();
+}
+
+bool ShowWindow(QWidget* handle, int command) {
+  if (handle == nullptr) return false;
+  const bool was_visible = handle->isVisible();
+  switch (command) {
+    case SW_HIDE: handle->hide(); break;
+    case SW_SHOWNORMAL: handle->showNormal(); break;
+    case SW_SHOWMINIMIZED: handle->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: handle->showMaximized(); break;
+    default: handle->show(); break;
+  }
+  return was_visible;
+}
+
+}  // namespace forms

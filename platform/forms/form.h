@@ -1,0 +1,155 @@
+// TForm: a top-level window with a client area for controls, an optional main menu, and a modal
+// mode.
+#pragma once
+
+#include <QEventLoop>
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+
+#include "forms/control.h"
+#include "forms/modal.h"
+
+class QMenuBar;
+
+namespace forms {
+
+class TMainMenu;
+class TButton;
+
+enum class TPosition : std::uint8_t { poDesigned, poScreenCenter, poDefault };
+using enum TPosition;
+enum class TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
+using enum TFormBorderStyle;
+enum class TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
+using enum TWindowState;
+
+enum class TBorderIcon : std::uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using enum TBorderIcon;
+class TBorderIcons {
+ public:
+  constexpr TBorderIcons() = default;
+  constexpr TBorderIcons(TBorderIcon icon) : bits_(static_cast<std::uint8_t>(icon)) {}
+  [[nodiscard]] constexpr bool Contains(TBorderIcon icon) const {
+    return (bits_ & static_cast<std::uint8_t>(icon)) != 0;
+  }
+  friend constexpr TBorderIcons operator|(TBorderIcons a, TBorderIcons b) {
+    TBorderIcons r;
+    r.bits_ = a.bits_ | b.bits_;
+    return r;
+  }
+  friend constexpr bool operator==(TBorderIcons, TBorderIcons) = default;
+
+ private:
+  std::uint8_t bits_ = 0;
+};
+constexpr TBorderIcons operator|(TBorderIcon a, TBorderIcon b) {
+  return TBorderIcons(a) | TBorderIcons(b);
+}
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  // The caption is the window title.
+  [[nodiscard]] int ClientWidth() const override { return client_width_; }
+  [[nodiscard]] int ClientHeight() const override { return client_height_; }
+  void SetClientWidth(int width);
+  void SetClientHeight(int height);
+  // Left and Top place the outer window; Width and Height are the outer size, which adds the
+  // frame of the window of the era (4 pixels each side, a 19-pixel title, the menu bar).
+  void SetBounds(int left, int top, int width, int height) override;
+  [[nodiscard]] QWidget* ClientWidget() const override { return client_; }
+
+  [[nodiscard]] TPosition Position() const { return position_; }
+  void SetPosition(TPosition position) { position_ = position; }
+  [[nodiscard]] TFormBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TFormBorderStyle style);
+  [[nodiscard]] TBorderIcons BorderIcons() const { return border_icons_; }
+  void SetBorderIcons(TBorderIcons icons);
+  [[nodiscard]] TWindowState WindowState() const { return window_state_; }
+  void SetWindowState(TWindowState state);
+
+  [[nodiscard]] TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* menu);
+  // The window and taskbar icon.
+  void SetIcon(const QImage& icon);
+  [[nodiscard]] const QImage& Icon() const { return icon_; }
+
+  [[nodiscard]] TWinControl* ActiveControl() const { return active_control_; }
+  void SetActiveControl(TWinControl* control);
+
+  // Read by the platform only while the form is shown modally: a value other than mrNone then
+  // ends ShowModal. On a form that is not modal setting it changes nothing visible.
+  [[nodiscard]] int ModalResult() const { return modal_result_; }
+  void SetModalResult(int result);
+  [[nodiscard]] bool Modal() const { return modal_; }
+  // Shows the form through the application's modal host and returns its modal result.
+  int ShowModal();
+
+  void SetVisible(bool visible) override;
+  // Closes the form: a modal form ends with mrCancel, the main form ends the program, any other
+  // form is hidden.
+  void Close();
+
+  // The window's own handle, for the window-system calls (ShowWindow).
+  [[nodiscard]] QWidget* Handle() const { return Widget(); }
+
+  // The buttons that Enter and Esc press (set through TButton::SetDefault / SetCancel).
+  [[nodiscard]] TButton* DefaultButton() const { return default_button_; }
+  [[nodiscard]] TButton* CancelButton() const { return cancel_button_; }
+  void SetDefaultButton(TButton* button) { default_button_ = button; }
+  void SetCancelButton(TButton* button) { cancel_button_ = button; }
+
+  // Raised once after the form is built (by TApplication::CreateForm, or by DoCreate).
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnClose;
+
+  // Raises OnCreate; the application calls it after the constructor of the derived class.
+  void DoCreate();
+
+  // Used by the modal hosts and the window: not for program code.
+  int RunModalLoop();
+  void WindowResized(int width, int height);
+  bool WindowCloseRequested();
+  void MenuHeightChanged();
+
+ protected:
+  void CaptionChanged() override;
+
+ private:
+  void ApplyWindowFlags();
+  void ApplyFixedSize();
+  void PlaceWindow();
+  void LayoutWindow();
+  [[nodiscard]] int MenuHeight() const;
+
+  QWidget* client_ = nullptr;
+  int client_width_ = 0;
+  int client_height_ = 0;
+  TPosition position_ = poDesigned;
+  TFormBorderStyle border_style_ = bsSizeable;
+  TBorderIcons border_icons_ = biSystemMenu | biMinimize | biMaximize;
+  TWindowState window_state_ = wsNormal;
+  TMainMenu* menu_ = nullptr;
+  QImage icon_;
+  TWinControl* active_control_ = nullptr;
+  TButton* default_button_ = nullptr;
+  TButton* cancel_button_ = nullptr;
+  int modal_result_ = mrNone;
+  bool modal_ = false;
+  bool created_ = false;
+  QEventLoop* modal_loop_ = nullptr;
+};
+
+// The window system's show-window call on a window's own handle.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+bool ShowWindow(QWidget* handle, int command);
+
+}  // namespace forms

@@ -1,0 +1,208 @@
+#include "forms/image.h"
+
+#include <QImage>
+#include <QMouseEvent>
+
+#include "forms/image_view.h"
+#include "graphics/bitmap.h"
+
+namespace forms {
+namespace {
+
+// The widget of an image: it shows the surface and reports the mouse to the control, keeping
+// the events to itself so that the control below does not see them as well.
+class ImageWidget final : public Bridged<SurfaceView> {
+ public:
+  ImageWidget() { setMouseTracking(true); }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    Bridged<SurfaceView>::mousePressEvent(event);
+    event->accept();
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    Bridged<SurfaceView>::mouseMoveEvent(event);
+    event->accept();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    Bridged<SurfaceView>::mouseReleaseEvent(event);
+    event->accept();
+  }
+};
+
+// The graphic as an image with see-through parts: drawn once over white and once over black,
+// a pixel that comes out the same both times is painted by the graphic, any other lets the
+// background through.
+[[nodiscard]] QImage SeeThroughImage(const graphics::TGraphic& graphic) {
+  const std::int32_t w = graphic.Width();
+  const std::int32_t h = graphic.Height();
+  auto on_white = gdi::Surface::TryCreate(w, h, 0x00FFFFFF);
+  auto on_black = gdi::Surface::TryCreate(w, h, 0x00000000);
+  if (!on_white || !on_black) return {};
+  {
+    auto canvas = graphics::MakeSurfaceCanvas(*on_white);
+    graphic.Draw(*canvas, on_white->bounds());
+  }
+  {
+    auto canvas = graphics::MakeSurfaceCanvas(*on_black);
+    graphic.Draw(*canvas, on_black->bounds());
+  }
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  for (std::int32_t y = 0; y < h; ++y) {
+    const gdi::Pixel* a = on_white->Row(y);
+    const gdi::Pixel* b = on_black->Row(y);
+    auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+    for (std::int32_t x = 0; x < w; ++x) {
+      const gdi::Pixel pa = a[x] & 0x00FFFFFF;
+      out[x] = pa == (b[x] & 0x00FFFFFF) ? (pa | 0xFF000000u) : 0u;
+    }
+  }
+  return image;
+}
+
+// A bitmap whose bottom-left pixel's colour is see-through.
+[[nodiscard]] QImage KeyedImage(const gdi::Surface& pixels) {
+  QImage image(pixels.width(), pixels.height(), QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull() || pixels.empty()) return image;
+  const gdi::Pixel key = pixels.At(0, pixels.height() - 1) & 0x00FFFFFF;
+  for (std::int32_t y = 0; y < pixels.height(); ++y) {
+    const gdi::Pixel* row = pixels.Row(y);
+    auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+    for (std::int32_t x = 0; x < pixels.width(); ++x) {
+      const gdi::Pixel p = row[x] & 0x00FFFFFF;
+      out[x] = p == key ? 0u : (p | 0xFF000000u);
+    }
+  }
+  return image;
+}
+
+[[nodiscard]] Qt::CursorShape ShapeOf(TCursor cursor) {
+  switch (cursor) {
+    case crCross: return Qt::CrossCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+}  // namespace
+
+TImage::TImage(TComponent* owner) : TGraphicControl(owner, new ImageWidget) {
+  SetBounds(0, 0, 105, 105);
+  View().BeforeShow = [this] { PictureChanged(); };
+}
+
+TImage::~TImage() { View().BeforeShow = nullptr; }
+
+SurfaceView& TImage::View() const { return *static_cast<ImageWidget*>(Widget()); }
+
+graphics::TPicture& TImage::Picture() {
+  PictureChanged();
+  return picture_;
+}
+
+void TImage::SetPicture(const graphics::TPicture& picture) {
+  picture_.Assign(picture);
+  PictureChanged();
+}
+
+graphics::TCanvas& TImage::Canvas() {
+  graphics::TCanvas& canvas = picture_.ImageCanvas(TControl::Width(), TControl::Height());
+  PictureChanged();
+  return canvas;
+}
+
+void TImage::SetAutoSize(bool auto_size) {
+  auto_size_ = auto_size;
+  PictureChanged();
+}
+
+void TImage::SetStretch(bool stretch) {
+  stretch_ = stretch;
+  View().SetStretch(stretch);
+}
+
+void TImage::SetTransparent(bool transparent) {
+  transparent_ = transparent;
+  PictureChanged();
+}
+
+void TImage::SetCursor(TCursor cursor) {
+  cursor_ = cursor;
+  Widget()->setCursor(ShapeOf(cursor));
+}
+
+int TImage::Width() {
+  PictureChanged();
+  return TControl::Width();
+}
+
+int TImage::Height() {
+  PictureChanged();
+  return TControl::Height();
+}
+
+void TImage::PictureChanged() {
+  if (following_) return;
+  following_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{following_};
+
+  const graphics::TGraphic* graphic = picture_.Graphic();
+  const std::int32_t w = graphic ? graphic->Width() : 0;
+  const std::int32_t h = graphic ? graphic->Height() : 0;
+  if (auto_size_ && w > 0 && h > 0 && (w != TControl::Width() || h != TControl::Height())) {
+    SetBounds(Left(), Top(), w, h);
+  }
+  ShowGraphic(graphic);
+}
+
+void TImage::ShowGraphic(const graphics::TGraphic* graphic) {
+  SurfaceView& view = View();
+  const auto* bitmap = dynamic_cast<const graphics::TBitmap*>(graphic);
+  const gdi::Surface* surface = bitmap ? &bitmap->Surface() : nullptr;
+  const std::int32_t w = graphic ? graphic->Width() : 0;
+  const std::int32_t h = graphic ? graphic->Height() : 0;
+  const bool same = graphic == shown_graphic_ && surface == shown_surface_ && w == shown_width_ &&
+                    h == shown_height_ && transparent_ == shown_transparent_;
+
+  if (bitmap && !transparent_) {
+    if (same && view.surface() == surface) return;
+    // The view takes the changed part from the surface; that bookkeeping is not part of the
+    // picture's content, so the bitmap's constness stays intact in every sense that matters.
+    view.SetSurface(const_cast<gdi::Surface*>(surface));
+  } else if (bitmap) {
+    // A see-through bitmap is shown from a keyed copy, rebuilt when it was drawn on.
+    auto* pixels = const_cast<gdi::Surface*>(surface);
+    if (same && pixels->dirty().IsEmpty()) return;
+    (void)pixels->TakeDirty();
+    view.SetImage(KeyedImage(*pixels));
+  } else if (graphic && !graphic->Empty()) {
+    if (same) return;
+    view.SetImage(SeeThroughImage(*graphic));
+  } else {
+    if (same) return;
+    view.Clear();
+  }
+  shown_graphic_ = graphic;
+  shown_surface_ = surface;
+  shown_width_ = w;
+  shown_height_ = h;
+  shown_transparent_ = transparent_;
+}
+
+bool TImage::Inside(int x, int y) const {
+  return x >= 0 && y >= 0 && x < TControl::Width() && y < TControl::Height();
+}
+
+void TImage::MouseMove(TShiftState shift, int x, int y) {
+  if (!shift.Contains(ssLeft) && !Inside(x, y)) return;
+  TGraphicControl::MouseMove(shift, x, y);
+}
+
+void TImage::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button != mbLeft && !Inside(x, y)) return;
+  TGraphicControl::MouseUp(button, shift, x, y);
+}
+
+}  // namespace forms

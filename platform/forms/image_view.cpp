@@ -1,0 +1,130 @@
+#include "forms/image_view.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace forms {
+
+SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent) {
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+    idle_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                             [this] { FlushDirty(); });
+  }
+}
+
+SurfaceView::~SurfaceView() { QObject::disconnect(idle_); }
+
+void SurfaceView::SetSurface(gdi::Surface* surface) {
+  surface_ = surface;
+  image_ = QImage();
+  if (surface_) (void)surface_->TakeDirty();
+  update();
+}
+
+void SurfaceView::SetImage(QImage image) {
+  surface_ = nullptr;
+  image_ = std::move(image);
+  update();
+}
+
+void SurfaceView::Clear() {
+  surface_ = nullptr;
+  image_ = QImage();
+  update();
+}
+
+void SurfaceView::SetStretch(bool stretch) {
+  if (stretch == stretch_) return;
+  stretch_ = stretch;
+  update();
+}
+
+QSize SurfaceView::PixelSize() const {
+  if (surface_) return QSize(surface_->width(), surface_->height());
+  return image_.size();
+}
+
+double SurfaceView::PixelRatio() const { return devicePixelRatioF(); }
+
+void SurfaceView::FlushDirty() {
+  if (BeforeShow) BeforeShow();
+  if (!surface_) return;
+  const gdi::Rect changed = surface_->TakeDirty();
+  if (changed.IsEmpty()) return;
+  const QRect part = WidgetRectOf(changed);
+  if (!part.isEmpty()) update(part);
+}
+
+QRect SurfaceView::WidgetRectOf(const gdi::Rect& pixels) const {
+  const QSize size = PixelSize();
+  if (size.isEmpty()) return {};
+  double sx = 1.0 / PixelRatio();
+  double sy = sx;
+  if (stretch_) {
+    sx = double(width()) / size.width();
+    sy = double(height()) / size.height();
+  }
+  // Outward to whole logical pixels, so that a part of a logical pixel is repainted in full.
+  const int left = int(std::floor(pixels.left * sx));
+  const int top = int(std::floor(pixels.top * sy));
+  const int right = int(std::ceil(pixels.right * sx));
+  const int bottom = int(std::ceil(pixels.bottom * sy));
+  return QRect(left, top, right - left, bottom - top);
+}
+
+QPoint SurfaceView::PixelAt(QPointF position) const {
+  const QSize size = PixelSize();
+  if (stretch_ && !size.isEmpty() && width() > 0 && height() > 0) {
+    return QPoint(int(std::floor(position.x() * size.width() / width())),
+                  int(std::floor(position.y() * size.height() / height())));
+  }
+  const double ratio = PixelRatio();
+  return QPoint(int(std::floor(position.x() * ratio)), int(std::floor(position.y() * ratio)));
+}
+
+void SurfaceView::paintEvent(QPaintEvent* event) {
+  if (BeforeShow) BeforeShow();
+  const QSize size = PixelSize();
+  if (size.isEmpty()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const double ratio = PixelRatio();
+
+  if (surface_) {
+    // The surface's pixels in place: its rows are the layout of Format_RGB32.
+    const QImage pixels(reinterpret_cast<const uchar*>(surface_->data()), size.width(),
+                        size.height(), size.width() * 4, QImage::Format_RGB32);
+    // The unused top byte of a surface pixel is zero, which a painter would take as alpha on
+    // a backing store that has one. Painting black first and OR-ing the pixels over it gives
+    // every pixel an opaque alpha whatever the backing store, without a converted copy.
+    if (stretch_) {
+      painter.fillRect(rect(), Qt::black);
+      painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+      painter.drawImage(QRectF(rect()), pixels);
+      return;
+    }
+    // Only the exposed part, one surface pixel per device pixel.
+    const QRect exposed = event->rect();
+    const QRect source =
+        QRect(int(std::floor(exposed.left() * ratio)), int(std::floor(exposed.top() * ratio)),
+              int(std::ceil(exposed.width() * ratio)) + 1,
+              int(std::ceil(exposed.height() * ratio)) + 1)
+            .intersected(QRect(QPoint(0, 0), size));
+    if (source.isEmpty()) return;
+    const QRectF target(source.left() / ratio, source.top() / ratio, source.width() / ratio,
+                        source.height() / ratio);
+    painter.fillRect(target, Qt::black);
+    painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+    painter.drawImage(target, pixels, source);
+    return;
+  }
+
+  const QRectF target = stretch_ ? QRectF(rect())
+                                 : QRectF(0, 0, size.width() / ratio, size.height() / ratio);
+  painter.drawImage(target, image_);
+}
+
+}  // namespace forms

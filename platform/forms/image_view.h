@@ -1,0 +1,62 @@
+// The widget that shows a surface: it paints the surface's own pixels, wrapped in place without
+// any conversion, repaints only the part that drawing marked as changed, and puts one surface
+// pixel on one device pixel also on a scaled screen.
+#pragma once
+
+#include <QImage>
+#include <QMetaObject>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+
+#include "gdi/surface.h"
+#include "gdi/types.h"
+
+namespace forms {
+
+class SurfaceView : public QWidget {
+ public:
+  explicit SurfaceView(QWidget* parent = nullptr);
+  ~SurfaceView() override;
+
+  // Shows the surface, which must outlive the view or be replaced first; null shows nothing.
+  // The view takes the surface's changed part from now on (Surface::TakeDirty).
+  void SetSurface(gdi::Surface* surface);
+  [[nodiscard]] gdi::Surface* surface() const { return surface_; }
+  // Shows a prepared image instead (a picture with transparent parts, a played-back metafile).
+  // Its pixels count as surface pixels for geometry and stretching.
+  void SetImage(QImage image);
+  void Clear();
+
+  // Scales the picture to the whole widget, without smoothing.
+  void SetStretch(bool stretch);
+  [[nodiscard]] bool stretch() const { return stretch_; }
+
+  // Turns what drawing changed since the last call into a repaint of that part only. Runs by
+  // itself each time the event loop is about to wait, that is after every handler.
+  void FlushDirty();
+
+  // Runs before every flush and every paint, so that the owner can hand over a new surface
+  // before a replaced one would be read.
+  std::function<void()> BeforeShow;
+
+  // The widget rectangle (logical coordinates) that shows the given surface pixels.
+  [[nodiscard]] QRect WidgetRectOf(const gdi::Rect& pixels) const;
+  // The surface pixel under a widget position (logical coordinates); outside the picture too.
+  [[nodiscard]] QPoint PixelAt(QPointF position) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  [[nodiscard]] QSize PixelSize() const;
+  [[nodiscard]] double PixelRatio() const;
+
+  gdi::Surface* surface_ = nullptr;
+  QImage image_;
+  bool stretch_ = false;
+  QMetaObject::Connection idle_;
+};
+
+}  // namespace forms

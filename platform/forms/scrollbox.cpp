@@ -1,0 +1,177 @@
+#include "forms/scrollbox.h"
+
+#include <QAbstractEventDispatcher>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+
+namespace forms {
+namespace {
+
+// The box itself: the viewport and the two bars lie in it. Its mouse input goes through the
+// viewport, which alone tells a click on the box from one on a child.
+class ScrollBoxWidget final : public Bridged<QFrame> {
+ protected:
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+// The visible area the children live in. A press where no child lies belongs to the box; input
+// that a child let through stops here, so that the box never sees a click on a child.
+class Viewport final : public QWidget {
+ public:
+  Viewport(QWidget* parent, TControl* box) : QWidget(parent), box_(box) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    if (childAt(event->position().toPoint()) != nullptr) return;
+    mine_ = true;
+    box_->HandleMousePress(*event);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    event->accept();
+    if (mine_ || childAt(event->position().toPoint()) == nullptr) box_->HandleMouseMove(*event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    event->accept();
+    if (!mine_) return;
+    if (event->buttons() == Qt::NoButton) mine_ = false;
+    box_->HandleMouseRelease(*event);
+  }
+
+ private:
+  TControl* box_;
+  bool mine_ = false;
+};
+
+}  // namespace
+
+TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, new ScrollBoxWidget) {
+  QWidget* frame = Widget();
+  viewport_ = new Viewport(frame, this);
+  viewport_->setMouseTracking(true);
+  horizontal_ = new QScrollBar(Qt::Horizontal, frame);
+  vertical_ = new QScrollBar(Qt::Vertical, frame);
+  horizontal_->hide();
+  vertical_->hide();
+  QObject::connect(horizontal_, &QScrollBar::valueChanged, frame,
+                   [this](int value) { ScrollTo(value, scroll_y_); });
+  QObject::connect(vertical_, &QScrollBar::valueChanged, frame,
+                   [this](int value) { ScrollTo(scroll_x_, value); });
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+    idle_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, frame,
+                             [this] { UpdateScrollBars(); });
+  }
+  SetBounds(0, 0, 185, 41);
+}
+
+TScrollBox::~TScrollBox() { QObject::disconnect(idle_); }
+
+QWidget* TScrollBox::ClientWidget() const { return viewport_; }
+int TScrollBox::ClientWidth() const { return client_width_; }
+int TScrollBox::ClientHeight() const { return client_height_; }
+
+bool TScrollBox::HorzScrollBarVisible() const { return !horizontal_->isHidden(); }
+bool TScrollBox::VertScrollBarVisible() const { return !vertical_->isHidden(); }
+
+int TScrollBox::ContentWidth() const {
+  int right = 0;
+  for (const TControl* child : Controls()) {
+    if (child->Visible() && child->Align() == alNone) {
+      right = std::max(right, child->Left() + child->Width() + scroll_x_);
+    }
+  }
+  return right;
+}
+
+int TScrollBox::ContentHeight() const {
+  int bottom = 0;
+  for (const TControl* child : Controls()) {
+    if (child->Visible() && child->Align() == alNone) {
+      bottom = std::max(bottom, child->Top() + child->Height() + scroll_y_);
+    }
+  }
+  return bottom;
+}
+
+void TScrollBox::BoundsChanged(bool size_changed) {
+  TWinControl::BoundsChanged(size_changed);
+  if (size_changed && viewport_ != nullptr) UpdateScrollBars();
+}
+
+void TScrollBox::UpdateScrollBars() {
+  if (updating_ || viewport_ == nullptr) return;
+  updating_ = true;
+  const int outer_w = Width();
+  const int outer_h = Height();
+  const int extent = Widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int content_w = ContentWidth();
+  const int content_h = ContentHeight();
+  // A bar takes room from the other direction, which may make that one needed too.
+  bool need_h = content_w > outer_w;
+  bool need_v = content_h > outer_h - (need_h ? extent : 0);
+  need_h = content_w > outer_w - (need_v ? extent : 0);
+  const int cw = std::max(0, outer_w - (need_v ? extent : 0));
+  const int ch = std::max(0, outer_h - (need_h ? extent : 0));
+  const bool client_changed = cw != client_width_ || ch != client_height_;
+  client_width_ = cw;
+  client_height_ = ch;
+  viewport_->setGeometry(0, 0, cw, ch);
+  horizontal_->setGeometry(0, ch, cw, extent);
+  vertical_->setGeometry(cw, 0, extent, ch);
+  horizontal_->setVisible(need_h);
+  vertical_->setVisible(need_v);
+  const int max_x = need_h ? content_w - cw : 0;
+  const int max_y = need_v ? content_h - ch : 0;
+  {
+    const QSignalBlocker block_h(horizontal_);
+    const QSignalBlocker block_v(vertical_);
+    horizontal_->setRange(0, max_x);
+    horizontal_->setPageStep(std::max(1, cw));
+    horizontal_->setSingleStep(8);
+    vertical_->setRange(0, max_y);
+    vertical_->setPageStep(std::max(1, ch));
+    vertical_->setSingleStep(8);
+  }
+  updating_ = false;
+  // Content that shrank scrolls back so that no empty space is left beyond it.
+  ScrollTo(std::min(scroll_x_, max_x), std::min(scroll_y_, max_y));
+  if (client_changed) Realign();
+}
+
+void TScrollBox::SetHorzScrollPosition(int position) {
+  UpdateScrollBars();
+  ScrollTo(std::clamp(position, 0, horizontal_->maximum()), scroll_y_);
+}
+
+void TScrollBox::SetVertScrollPosition(int position) {
+  UpdateScrollBars();
+  ScrollTo(scroll_x_, std::clamp(position, 0, vertical_->maximum()));
+}
+
+void TScrollBox::ScrollTo(int x, int y) {
+  x = std::max(0, x);
+  y = std::max(0, y);
+  const int dx = scroll_x_ - x;
+  const int dy = scroll_y_ - y;
+  scroll_x_ = x;
+  scroll_y_ = y;
+  {
+    const QSignalBlocker block_h(horizontal_);
+    const QSignalBlocker block_v(vertical_);
+    horizontal_->setValue(x);
+    vertical_->setValue(y);
+  }
+  if (dx == 0 && dy == 0) return;
+  for (TControl* child : Controls()) {
+    if (child->Align() == alNone) {
+      child->SetBounds(child->Left() + dx, child->Top() + dy, child->Width(), child->Height());
+    }
+  }
+}
+
+}  // namespace forms

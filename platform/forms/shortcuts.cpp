@@ -1,0 +1,115 @@
+#include "forms/shortcuts.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <functional>
+
+#include "forms/control.h"
+#include "forms/form.h"
+#include "forms/keys.h"
+#include "forms/menus.h"
+#include "forms/stdctrls.h"
+
+namespace forms {
+
+namespace {
+
+TControl* ControlOfWidget(QWidget* widget) {
+  for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (auto* bridge = dynamic_cast<ControlBridge*>(w)) return bridge->control;
+  }
+  return nullptr;
+}
+
+// The first enabled, showing button of the form whose caption has the access letter.
+TButton* FindAccessButton(TWinControl& parent, char letter) {
+  for (TControl* c : parent.Controls()) {
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (auto* button = dynamic_cast<TButton*>(c)) {
+      if (AccessLetterOf(button->Caption()) == letter) return button;
+    }
+    if (auto* win = dynamic_cast<TWinControl*>(c)) {
+      if (TButton* found = FindAccessButton(*win, letter)) return found;
+    }
+  }
+  return nullptr;
+}
+
+bool WantsReturn(TControl* control) {
+  auto* win = dynamic_cast<TWinControl*>(control);
+  return win != nullptr && dynamic_cast<TButton*>(win) == nullptr &&
+         win->Widget()->inherits("QTextEdit");
+}
+
+class ShortcutFilter : public QObject {
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (widget == nullptr) return false;
+    // A key travels up the parents while nobody takes it; only its first receiver counts.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr ? widget != focus : !widget->isWindow()) return false;
+    if (qobject_cast<QMenu*>(widget->window()) != nullptr) return false;
+    TControl* control = ControlOfWidget(widget);
+    TForm* form = control != nullptr ? control->ParentForm() : nullptr;
+    if (form == nullptr) return false;
+    return DispatchFormKey(*form, widget, *static_cast<QKeyEvent*>(event));
+  }
+};
+
+}  // namespace
+
+bool DispatchFormKey(TForm& form, QWidget* focus, const QKeyEvent& event) {
+  const TShortCut shortcut = ShortCutOf(event);
+  if (shortcut == scNone) return false;
+  if (form.Menu() != nullptr && form.Menu()->IsShortCut(shortcut)) return true;
+
+  const std::uint16_t key = shortcut & 0xFF;
+  const bool alt = (shortcut & scAlt) != 0;
+  const bool ctrl = (shortcut & scCtrl) != 0;
+  TControl* focused = ControlOfWidget(focus);
+  auto* focused_button = dynamic_cast<TButton*>(focused);
+  const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+
+  // Access letters: with Alt from anywhere in the window, without it while a button has the
+  // focus (a button takes no characters).
+  if (letter && !ctrl && (alt || focused_button != nullptr)) {
+    if (TButton* button = FindAccessButton(form, static_cast<char>(key))) {
+      button->SetFocus();
+      button->Click();
+      return true;
+    }
+    return alt;
+  }
+  if (key == VK_RETURN && !alt && !ctrl) {
+    if (focused_button != nullptr) {
+      focused_button->Click();
+      return true;
+    }
+    TButton* button = form.DefaultButton();
+    if (button != nullptr && !WantsReturn(focused) && button->Visible() && button->Enabled()) {
+      button->Click();
+      return true;
+    }
+  }
+  if (key == VK_ESCAPE && !alt && !ctrl) {
+    TButton* button = form.CancelButton();
+    if (button != nullptr && button->Visible() && button->Enabled()) {
+      button->Click();
+      return true;
+    }
+  }
+  return false;
+}
+
+void InstallShortcutDispatcher() {
+  static ShortcutFilter* filter = nullptr;
+  if (filter != nullptr || QCoreApplication::instance() == nullptr) return;
+  filter = new ShortcutFilter;
+  QCoreApplication::instance()->installEventFilter(filter);
+}
+
+}  // namespace forms

@@ -1,0 +1,304 @@
+#include "forms/stdctrls.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QValidator>
+
+#include "forms/form.h"
+#include "forms/handler.h"
+#include "forms/keys.h"
+
+namespace forms {
+
+namespace {
+
+QColor FromTColor(TColor color, const QColor& system) {
+  if ((color & 0xFF000000u) != 0) return system;
+  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+// Draws one bevel ring: light on the top and left edges, dark on the bottom and right for a
+// raised cut, the other way round for a lowered one.
+void DrawBevel(QPainter& painter, QRect& rect, TBevelCut cut, int width, const QPalette& palette) {
+  if (cut == bvNone) return;
+  for (int i = 0; i < width; ++i) {
+    if (cut != bvSpace) {
+      const QColor top_left = cut == bvRaised ? palette.color(QPalette::Light) : palette.color(QPalette::Dark);
+      const QColor bottom_right = cut == bvRaised ? palette.color(QPalette::Dark) : palette.color(QPalette::Light);
+      painter.setPen(top_left);
+      painter.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
+      painter.drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
+      painter.setPen(bottom_right);
+      painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+      painter.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+    }
+    rect.adjust(1, 1, -1, -1);
+  }
+}
+
+class PanelWidget : public Bridged<QWidget> {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    auto* panel = static_cast<TPanel*>(control);
+    if (panel == nullptr) return;
+    QPainter painter(this);
+    QRect rect = this->rect();
+    painter.fillRect(rect, FromTColor(panel->Color(), palette().color(QPalette::Button)));
+    DrawBevel(painter, rect, panel->BevelOuter(), panel->BevelWidth(), palette());
+    DrawBevel(painter, rect, panel->BevelInner(), panel->BevelWidth(), palette());
+    const QString caption = QString::fromStdString(panel->Caption());
+    if (!caption.isEmpty()) {
+      painter.setPen(palette().color(QPalette::WindowText));
+      painter.drawText(rect, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
+    }
+  }
+};
+
+class UpperCaseValidator : public QValidator {
+ public:
+  explicit UpperCaseValidator(TEditCharCase char_case) : char_case_(char_case) {}
+  State validate(QString& input, int&) const override {
+    input = char_case_ == ecUpperCase ? input.toUpper() : input.toLower();
+    return Acceptable;
+  }
+
+ private:
+  TEditCharCase char_case_;
+};
+
+class BevelWidget : public Bridged<QWidget> {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    auto* bevel = static_cast<TBevel*>(control);
+    if (bevel == nullptr) return;
+    QPainter painter(this);
+    const bool lowered = bevel->Style() == TBevelStyle::bsLowered;
+    const QColor first = palette().color(lowered ? QPalette::Dark : QPalette::Light);
+    const QColor second = palette().color(lowered ? QPalette::Light : QPalette::Dark);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    switch (bevel->Shape()) {
+      case TBevelShape::bsBox:
+      case TBevelShape::bsFrame: {
+        QRect ring = rect();
+        DrawBevel(painter, ring, lowered ? bvLowered : bvRaised, 1, palette());
+        break;
+      }
+      case TBevelShape::bsTopLine:
+        painter.setPen(first);
+        painter.drawLine(r.left(), 0, r.right(), 0);
+        painter.setPen(second);
+        painter.drawLine(r.left(), 1, r.right(), 1);
+        break;
+      case TBevelShape::bsBottomLine:
+        painter.setPen(first);
+        painter.drawLine(r.left(), r.bottom() - 1, r.right(), r.bottom() - 1);
+        painter.setPen(second);
+        painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        break;
+      case TBevelShape::bsLeftLine:
+        painter.setPen(first);
+        painter.drawLine(0, r.top(), 0, r.bottom());
+        painter.setPen(second);
+        painter.drawLine(1, r.top(), 1, r.bottom());
+        break;
+      case TBevelShape::bsRightLine:
+        painter.setPen(first);
+        painter.drawLine(r.right() - 1, r.top(), r.right() - 1, r.bottom());
+        painter.setPen(second);
+        painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        break;
+      case TBevelShape::bsSpacer:
+        break;
+    }
+  }
+};
+
+}  // namespace
+
+// --- TPanel --------------------------------------------------------------------------------
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner, new PanelWidget) {
+  Widget()->setFocusPolicy(Qt::NoFocus);
+  SetTabStop(false);
+  Widget()->setFocusPolicy(Qt::NoFocus);
+}
+
+void TPanel::SetBevelOuter(TBevelCut cut) {
+  bevel_outer_ = cut;
+  Widget()->update();
+}
+void TPanel::SetBevelInner(TBevelCut cut) {
+  bevel_inner_ = cut;
+  Widget()->update();
+}
+void TPanel::SetBevelWidth(int width) {
+  bevel_width_ = std::max(1, width);
+  Widget()->update();
+}
+void TPanel::CaptionChanged() {
+  TWinControl::CaptionChanged();
+  Widget()->update();
+}
+void TPanel::ColorChanged() { Widget()->update(); }
+
+// --- TButton -------------------------------------------------------------------------------
+
+TButton::TButton(TComponent* owner) : TWinControl(owner, new Bridged<QPushButton>) {
+  auto* button = static_cast<QPushButton*>(Widget());
+  button->setAutoDefault(false);
+  QObject::connect(button, &QPushButton::clicked, [this] { Click(); });
+}
+
+void TButton::CaptionChanged() {
+  TWinControl::CaptionChanged();
+  auto* button = static_cast<QPushButton*>(Widget());
+  button->setText(QString::fromStdString(Caption()));
+  // The access letter is dispatched by the form (with Alt, or alone while a button has the
+  // focus), so the toolkit's own mnemonic shortcut is dropped; the underline stays.
+  button->setShortcut(QKeySequence());
+}
+
+void TButton::SetDefault(bool value) {
+  default_ = value;
+  static_cast<QPushButton*>(Widget())->setDefault(value);
+  if (TForm* form = ParentForm()) form->SetDefaultButton(value ? this : nullptr);
+}
+
+void TButton::SetCancel(bool value) {
+  cancel_ = value;
+  if (TForm* form = ParentForm()) form->SetCancelButton(value ? this : nullptr);
+}
+
+void TButton::Click() {
+  if (TForm* form = ParentForm(); form != nullptr && modal_result_ != 0) {
+    form->SetModalResult(modal_result_);
+  }
+  TWinControl::Click();
+}
+
+// --- TEdit ---------------------------------------------------------------------------------
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new Bridged<QLineEdit>) {
+  default_color_ = clWindow;
+  SetColor(clWindow);
+  auto* edit = static_cast<QLineEdit*>(Widget());
+  QObject::connect(edit, &QLineEdit::textChanged,
+                   [this](const QString& text) { TextEdited(text.toStdString()); });
+}
+
+std::string TEdit::Caption() const {
+  return static_cast<QLineEdit*>(Widget())->text().toStdString();
+}
+
+void TEdit::CaptionChanged() {
+  TWinControl::CaptionChanged();
+  auto* edit = static_cast<QLineEdit*>(Widget());
+  const QString text = QString::fromStdString(TControl::Caption());
+  if (edit->text() != text) edit->setText(text);
+}
+
+void TEdit::TextEdited(const std::string& text) {
+  StoreCaption(text);
+  Fire(OnChange, this);
+}
+
+void TEdit::SetCharCase(TEditCharCase char_case) {
+  char_case_ = char_case;
+  auto* edit = static_cast<QLineEdit*>(Widget());
+  const QValidator* old = edit->validator();
+  edit->setValidator(char_case == ecNormal ? nullptr : new UpperCaseValidator(char_case));
+  delete old;
+  if (char_case == ecUpperCase) SetText(QString::fromStdString(Caption()).toUpper().toStdString());
+  if (char_case == ecLowerCase) SetText(QString::fromStdString(Caption()).toLower().toStdString());
+}
+
+void TEdit::SetBorderStyle(TBorderStyle style) {
+  border_style_ = style;
+  static_cast<QLineEdit*>(Widget())->setFrame(style == TBorderStyle::bsSingle);
+}
+
+bool TEdit::ReadOnly() const { return static_cast<QLineEdit*>(Widget())->isReadOnly(); }
+void TEdit::SetReadOnly(bool read_only) {
+  static_cast<QLineEdit*>(Widget())->setReadOnly(read_only);
+}
+
+void TEdit::SetMaxLength(int length) {
+  max_length_ = length;
+  static_cast<QLineEdit*>(Widget())->setMaxLength(length > 0 ? length : 32767);
+}
+
+void TEdit::SelectAll() { static_cast<QLineEdit*>(Widget())->selectAll(); }
+
+void TEdit::ColorChanged() {
+  QPalette palette = Widget()->palette();
+  palette.setColor(QPalette::Base, FromTColor(Color(), QPalette().color(QPalette::Base)));
+  Widget()->setPalette(palette);
+}
+
+// --- TLabel --------------------------------------------------------------------------------
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner, new Bridged<QLabel>) {
+  auto* label = static_cast<QLabel*>(Widget());
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setTextFormat(Qt::PlainText);
+  label->setAutoFillBackground(true);
+  AdjustSize();
+}
+
+void TLabel::CaptionChanged() {
+  TGraphicControl::CaptionChanged();
+  static_cast<QLabel*>(Widget())->setText(QString::fromStdString(StripAccessMarks(Caption())));
+  AdjustSize();
+}
+
+void TLabel::FontChanged() {
+  TGraphicControl::FontChanged();
+  AdjustSize();
+}
+
+void TLabel::ColorChanged() {
+  TGraphicControl::ColorChanged();
+  Widget()->setAutoFillBackground(!transparent_);
+}
+
+void TLabel::SetAutoSize(bool auto_size) {
+  auto_size_ = auto_size;
+  AdjustSize();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+  transparent_ = transparent;
+  Widget()->setAutoFillBackground(!transparent);
+  Widget()->update();
+}
+
+void TLabel::AdjustSize() {
+  if (!auto_size_) return;
+  const QFontMetrics metrics(ToQFont(Font()));
+  // An empty caption measures as one blank, so an empty label keeps the height of a line.
+  std::string text = StripAccessMarks(Caption());
+  if (text.empty()) text = " ";
+  const int width = metrics.horizontalAdvance(QString::fromStdString(text));
+  SetBounds(Left(), Top(), width, metrics.height());
+}
+
+// --- TBevel --------------------------------------------------------------------------------
+
+TBevel::TBevel(TComponent* owner) : TGraphicControl(owner, new BevelWidget) {
+  Widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TBevel::SetShape(TBevelShape shape) {
+  shape_ = shape;
+  Widget()->update();
+}
+
+void TBevel::SetStyle(TBevelStyle style) {
+  style_ = style;
+  Widget()->update();
+}
+
+}  // namespace forms
