@@ -1,0 +1,151 @@
+// The scan conversion of ellipses, shared by Ellipse, the corners of RoundRect and the curves of
+// Arc, Pie and Chord.
+//
+// An ellipse inside a box of width x height pixels is walked one quarter at a time with an
+// integer error term, from the middle row out to the top and bottom rows. Each step of the walk
+// gives two columns (the left and right halves) and two rows (the upper and lower halves), so one
+// walk yields all four quarters by symmetry. A thin ellipse may stop short of the box's top and
+// bottom rows: the walk ends when the two columns meet, and so does the figure.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "raster.h"
+
+namespace gdi::raster {
+
+// A point with 64-bit coordinates, so that box-relative arithmetic on 32-bit boxes cannot wrap.
+struct PointL {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  friend constexpr bool operator==(PointL, PointL) = default;
+};
+
+// One step of the walk, relative to the box's top-left pixel. left <= right and upper <= lower.
+struct EllipseStep {
+  std::int64_t left = 0;
+  std::int64_t right = 0;
+  std::int64_t upper = 0;
+  std::int64_t lower = 0;
+};
+
+// The walk over an ellipse of at least 3 x 3 pixels (smaller boxes are drawn as rectangles).
+class EllipseWalk {
+ public:
+  EllipseWalk(std::int64_t width, std::int64_t height);
+
+  [[nodiscard]] bool Done() const { return step_.left > step_.right; }
+  [[nodiscard]] const EllipseStep& Current() const { return step_; }
+  void Advance();
+
+ private:
+  EllipseStep step_;
+  __int128 err_ = 0;
+  __int128 dx_ = 0;  // error increment of the next step along x
+  __int128 dy_ = 0;  // error increment of the next step along y
+  __int128 dx_step_ = 0;
+  __int128 dy_step_ = 0;
+};
+
+// Boxes beyond this size in either direction are not walked: the walk costs one step per pixel
+// of the outline, and no surface comes near this size.
+inline constexpr std::int64_t kMaxWalkedDiameter = std::int64_t{1} << 24;
+
+// A rounded outline: the four quarters of a corner ellipse of `corner_width` x `corner_height`
+// pixels, its right quarters moved right by `stretch_x` and its lower quarters moved down by
+// `stretch_y`, joined by straight runs. With no stretch it is the plain ellipse; RoundRect
+// stretches it to its box. Coordinates are relative to the box's top-left pixel.
+struct RoundedShape {
+  std::int64_t corner_width = 0;
+  std::int64_t corner_height = 0;
+  std::int64_t stretch_x = 0;
+  std::int64_t stretch_y = 0;
+};
+
+// Calls `pixel(point, index)` for every pixel of the outline, where index is the pixel's place
+// on the path GDI strokes: counter-clockwise from the rightmost pixel of the middle row (the
+// upper one for an even height), one index per pixel, the pixel where two quarters meet counted
+// once. A pixel met twice on the path (in the middle row of a flat ellipse) is visited twice, in
+// path order. `total` receives the length of the path.
+class RoundedOutline {
+ public:
+  explicit RoundedOutline(const RoundedShape& shape);
+
+  [[nodiscard]] std::int64_t length() const { return length_; }
+
+  // Visits the outline pixels in no particular order but, for a pixel visited twice, in path
+  // order. fn(PointL, std::int64_t index).
+  template <typename Fn>
+  void ForEachPixel(Fn&& fn) const;
+
+  // Calls fn(row, first, last) for each row the outline reaches, with the first and last
+  // column of the outline on that row (both included), each row once.
+  template <typename Fn>
+  void ForEachRowSpan(Fn&& fn) const;
+
+ private:
+  RoundedShape shape_;
+  std::int64_t steps_ = 0;
+  EllipseStep first_;
+  EllipseStep last_;
+  std::int64_t top_run_ = 0;   // pixels between the upper quarters (-1: they share one)
+  std::int64_t side_run_ = 0;  // pixels between the left (or right) quarters
+  std::int64_t length_ = 0;
+};
+
+// Strokes an outline with a cosmetic pen (widths 0 and 1) under the DC's mix mode, the dash
+// phase following the path index.
+void StrokeCosmeticOutline(DeviceContext& dc, const RoundedOutline& outline, PointL origin);
+
+// Fills the rows of an outline with the DC's brush, from its first to its last column, so that
+// the brush covers the outline pixels too.
+void FillOutline(DeviceContext& dc, const RoundedOutline& outline, PointL origin);
+
+template <typename Fn>
+void RoundedOutline::ForEachPixel(Fn&& fn) const {
+  const std::int64_t n = steps_;
+  const std::int64_t sx = shape_.stretch_x, sy = shape_.stretch_y;
+  const std::int64_t r12 = top_run_, r23 = side_run_;
+  const std::int64_t base2 = n + r12, base3 = 2 * n + r12 + r23;
+  const std::int64_t base4 = 3 * n + 2 * r12 + r23;
+  std::int64_t i = 0;
+  for (EllipseWalk walk(shape_.corner_width, shape_.corner_height); !walk.Done();
+       walk.Advance(), ++i) {
+    const EllipseStep& s = walk.Current();
+    fn(PointL{s.right + sx, s.upper}, i);
+    // Where two quarters share a pixel, the later quarter leaves it out.
+    if (!(r12 < 0 && i == n - 1)) fn(PointL{s.left, s.upper}, base2 + (n - 1 - i));
+    if (!(r23 < 0 && i == 0)) fn(PointL{s.left, s.lower + sy}, base3 + i);
+    if (!(r12 < 0 && i == n - 1) && !(r23 < 0 && i == 0))
+      fn(PointL{s.right + sx, s.lower + sy}, base4 + (n - 1 - i));
+  }
+  // The straight runs: along the top leftwards, down the left side, along the bottom rightwards
+  // and up the right side.
+  for (std::int64_t k = 0; k < r12; ++k) {
+    fn(PointL{last_.right + sx - 1 - k, last_.upper}, n + k);
+    fn(PointL{last_.left + 1 + k, last_.lower + sy}, 3 * n + r12 + r23 + k);
+  }
+  for (std::int64_t k = 0; k < r23; ++k) {
+    fn(PointL{first_.left, first_.upper + 1 + k}, 2 * n + r12 + k);
+    fn(PointL{first_.right + sx, first_.lower + sy - 1 - k}, 4 * n + 2 * r12 + r23 + k);
+  }
+}
+
+template <typename Fn>
+void RoundedOutline::ForEachRowSpan(Fn&& fn) const {
+  const std::int64_t sx = shape_.stretch_x, sy = shape_.stretch_y;
+  std::int64_t last_row = -1;
+  for (EllipseWalk walk(shape_.corner_width, shape_.corner_height); !walk.Done(); walk.Advance()) {
+    const EllipseStep& s = walk.Current();
+    // Steps run outwards and the columns narrow, so the first step on a row is its widest.
+    if (s.lower == last_row) continue;
+    last_row = s.lower;
+    fn(s.upper, s.left, s.right + sx);
+    if (s.lower + sy != s.upper) fn(s.lower + sy, s.left, s.right + sx);
+  }
+  for (std::int64_t y = first_.upper + 1; y < first_.lower + sy; ++y)
+    fn(y, first_.left, first_.right + sx);
+}
+
+}  // namespace gdi::raster
