@@ -135,8 +135,8 @@ Image Gravel() {
 Image GreenHillsWithRocks() {
   const int w = 191;
   const int h = 117;
-  const Profile far = MakeProfile(12001u, w, {.base = 62, .amplitude = 26, .cell = 64});
-  const Profile near = MakeProfile(12002u, w, {.base = 92, .amplitude = 34, .cell = 48});
+  const Profile far = MakeProfile(12001u, w, {.base = 72, .amplitude = 54, .cell = 48});
+  const Profile near = MakeProfile(12002u, w, {.base = 122, .amplitude = 84, .cell = 56});
   Image image = UnderSky(w, h, 12003u, kDaySky, far, [&](int x, int y, int depth) {
     if (y < near[x]) return SlopeShade(HazyHillAt(12007u, x, y, depth), far, x, depth);
     return SlopeShade(GrassAt(12004u, x, y), near, x, y - near[x]);
@@ -161,18 +161,24 @@ Image GreenHillSlope() {
   return image;
 }
 
+// Grass at the foot of a rock face: up to about `rows` rows above the bottom edge, along a
+// ragged line.
+bool IsGrassyFoot(std::uint32_t seed, int x, int y, int h, int rows) {
+  if (rows <= 0) return false;
+  const int ragged = FractalNoise(seed + 2u, x, 0, 10, 3) / 2048 - 16;  // -16 .. 15
+  return h - y < rows + ragged * rows / 24;
+}
+
 // Rock below the profile, shaded by its slopes, with grass growing up to `grass_rows` rows
 // above the bottom edge along a ragged line.
 Image RockyUnderSky(int w, int h, std::uint32_t seed, const Profile& profile, int grass_rows) {
   Image image = UnderSky(w, h, seed, kDaySky, profile, [&](int x, int y, int depth) {
-    const int ragged = FractalNoise(seed + 2u, x, y, 12, 3) / 4096;  // 0 .. 15
-    if (h - y + ragged / 2 < grass_rows + 4) return GrassAt(seed + 3u, x, y);
+    if (IsGrassyFoot(seed, x, y, h, grass_rows)) return GrassAt(seed + 3u, x, y);
     return SlopeShade(RockAt(seed + 1u, x, y, kRockGrey), profile, x, depth);
   });
   if (grass_rows > 0) {
     AddGrassBlades(image, seed + 4u, w * grass_rows / 2, [&](int x, int y) {
-      const int ragged = FractalNoise(seed + 2u, x, y, 12, 3) / 4096;
-      return y >= profile[x] && h - y + ragged / 2 < grass_rows + 4;
+      return y >= profile[x] && IsGrassyFoot(seed, x, y, h, grass_rows);
     });
   }
   return image;

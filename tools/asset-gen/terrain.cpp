@@ -65,10 +65,10 @@ Rgb EarthAt(std::uint32_t seed, int x, int y) {
   const int lumps = FractalNoise(seed, x, y, 16, 4);
   const int strata = FractalNoise(seed + 3u, x, y * 5, 40, 3);
   Rgb c = Mix(dark, light, ((lumps >> 8) + (strata >> 8)) / 2);
-  // Scattered pebbles and dark crumbs.
-  const std::uint32_t h = LatticeHash(seed + 11u, x / 2, y / 2);
-  if (h % 41 == 0) c = Shade(c, 320);
-  if (h % 37 == 0) c = Shade(c, 170);
+  // Scattered light grains and dark crumbs.
+  const std::uint32_t h = LatticeHash(seed + 11u, x, y);
+  if (h % 29 == 0) c = Shade(c, 300);
+  if (h % 23 == 0) c = Shade(c, 190);
   return AddGrain(c, Grain(seed, x, y, 8));
 }
 
@@ -170,9 +170,10 @@ void PaintBoulder(Image& image, std::uint32_t seed, const Boulder& boulder) {
       if (r2 >= static_cast<std::int64_t>(limit) * limit) continue;
       const std::int64_t nz = IntegerSqrt(std::max<std::int64_t>(0, 1024 * 1024 - r2));
       const std::int64_t lambert = (-dx * 470 - dy * 600 + nz * 650) / 1024;
-      const int bump = (FractalNoise(seed + 1u, x, y, 4, 2) >> 9) - 64;
-      int factor = 80 + static_cast<int>(std::max<std::int64_t>(lambert, 0)) * 200 / 1024 + bump;
-      Rgb c = Shade(boulder.base, factor);
+      // The rock's own surface, lit as a whole like a sphere.
+      const Rgb surface = RockAt(seed + 1u, x * 2, y * 2, boulder.base);
+      const int factor = 70 + static_cast<int>(std::max<std::int64_t>(lambert, 0)) * 210 / 1024;
+      Rgb c = Shade(surface, factor);
       if (lambert > 860) c = Mix(c, Rgb{250, 250, 245}, static_cast<int>(lambert - 860));
       // A dark rim where the outline is near.
       if (r2 > static_cast<std::int64_t>(limit - 140) * (limit - 140)) c = Shade(c, 170);
