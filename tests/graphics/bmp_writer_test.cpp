@@ -1,1 +1,158 @@
+// The BMP writer and the file save around it: a written file reads back identical, its bytes
+// are the 24-bit layout, and a failed save leaves an existing file alone.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "graphics/bitmap.h"
+#include "graphics/bmp_reader.h"
+#include "graphics/bmp_writer.h"
+#include "graphics/errors.h"
+
+namespace graphics {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Widths 1 to 4 cover every row padding; seeded per size so a failure replays alone.
+TEST(BmpWriter, WrittenFileReadsBackIdentical) {
+  for (std::int32_t width : {1, 2, 3, 4, 7}) {
+    for (std::int32_t height : {1, 2, 5}) {
+      SCOPED_TRACE(::testing::Message() << width << " x " << height);
+      std::mt19937 random(std::uint32_t(width * 100 + height));
+      gdi::Surface surface(width, height);
+      for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) surface.Set(x, y, random() & 0x00FFFFFF);
+      }
+      const std::vector<std::uint8_t> file = EncodeBmp(surface);
+      const std::size_t stride = (std::size_t(width) * 3 + 3) / 4 * 4;
+      EXPECT_EQ(file.size(), 54 + stride * std::size_t(height));
+      Result<gdi::Surface> back = DecodeBmp(file);
+      ASSERT_TRUE(back.ok()) << back.error().detail;
+      ASSERT_EQ(back.value().width(), width);
+      ASSERT_EQ(back.value().height(), height);
+      for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+          ASSERT_EQ(back.value().At(x, y), surface.At(x, y)) << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
+// A 2 x 2 picture written by hand: bottom row first, blue-green-red, rows padded to 8 bytes.
+TEST(BmpWriter, WritesBottomUp24BitRowsPaddedToFourBytes) {
+  gdi::Surface surface(2, 2);
+  surface.Set(0, 0, 0x112233);
+  surface.Set(1, 0, 0x445566);
+  surface.Set(0, 1, 0x778899);
+  surface.Set(1, 1, 0xAABBCC);
+  const std::vector<std::uint8_t> file = EncodeBmp(surface);
+  ASSERT_EQ(file.size(), 70u);
+  const std::vector<std::uint8_t> header(file.begin(), file.begin() + 30);
+  const std::vector<std::uint8_t> expected_header = {
+      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
+  EXPECT_EQ(header, expected_header);
+  const std::vector<std::uint8_t> pixels(file.begin() + 54, file.end());
+  const std::vector<std::uint8_t> expected_pixels = {
+      0x99, 0x88, 0x77, 0xCC, 0xBB, 0xAA, 0, 0,   // bottom row
+      0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0, 0};  // top row
+  EXPECT_EQ(pixels, expected_pixels);
+}
+
+class SaveFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("graphics-save-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    fs::permissions(folder_, fs::perms::owner_all);
+    fs::remove_all(folder_);
+  }
+  fs::path folder_;
+};
+
+TEST_F(SaveFolder, SaveReplacesAnExistingFileAndLeavesNoTemporaryBehind) {
+  const fs::path target = folder_ / "card.bmp";
+  std::ofstream(target) << "old contents";
+  TBitmap bitmap(3, 2);
+  bitmap.Canvas().SetPixel(1, 1, 0x0000FF);
+  bitmap.SaveToFile(target.string());
+  EXPECT_EQ(ReadBytes(target), EncodeBmp(bitmap.Surface()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveFolder, FailedSaveKeepsTheOldFileByteForByte) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const fs::path target = folder_ / "card.bmp";
+  TBitmap old_picture(2, 2);
+  old_picture.SaveToFile(target.string());
+  const std::vector<std::uint8_t> before = ReadBytes(target);
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+
+  TBitmap replacement(5, 5);
+  try {
+    replacement.SaveToFile(target.string());
+    FAIL() << "saved into a read-only folder";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message(), "Datei " + target.string() + " kann nicht erstellt werden");
+  }
+  EXPECT_EQ(ReadBytes(target), before);
+}
+
+// A file size limit makes the write itself fail halfway, for root as for anyone.
+TEST_F(SaveFolder, SaveThatFailsHalfwayKeepsTheOldFileAndLeavesNoTemporary) {
+  const fs::path target = folder_ / "card.bmp";
+  TBitmap(4, 4).SaveToFile(target.string());
+  const std::vector<std::uint8_t> before = ReadBytes(target);
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool refused = false;
+  try {
+    TBitmap(100, 100).SaveToFile(target.string());
+  } catch (const EFCreateError&) {
+    refused = true;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(ReadBytes(target), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveFolder, SaveIntoAMissingFolderFailsWithTheCreateText) {
+  const std::string target = (folder_ / "missing" / "card.bmp").string();
+  try {
+    TBitmap(1, 1).SaveToFile(target);
+    FAIL() << "saved into a missing folder";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message(), "Datei " + target + " kann nicht erstellt werden");
+  }
+}
+
+}  // namespace
+}  // namespace graphics
