@@ -73,6 +73,8 @@ class Playback {
                                   std::int32_t b) const;
   [[nodiscard]] double ScaleX() const;
   [[nodiscard]] double ScaleY() const;
+  // Whether logical units are not device pixels one to one.
+  [[nodiscard]] bool Scaled() const { return ScaleX() != 1 || ScaleY() != 1; }
   void SetMapMode(int mode);
   void FixIsotropic();
 

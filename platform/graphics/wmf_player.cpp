@@ -58,13 +58,29 @@ namespace detail {
 Playback::Playback(const Document& doc, gdi::DeviceContext& dc, const gdi::Rect& dest,
                    gdi::TextRenderer* text)
     : doc_(doc), dc_(dc), text_(text), dest_(dest) {
-  const PictureSize size = NaturalSize(doc);
-  ref_width_ = size.width > 0 ? size.width : static_cast<double>(dest.Width());
-  ref_height_ = size.height > 0 ? size.height : static_cast<double>(dest.Height());
-  if (ref_width_ == 0) ref_width_ = 1;
-  if (ref_height_ == 0) ref_height_ = 1;
-  const gdi::Point ref{static_cast<std::int32_t>(ref_width_),
-                       static_cast<std::int32_t>(ref_height_)};
+  // A placeable picture is laid out as the platform converts it for display: its box becomes
+  // an extent in 0.01 mm, the viewport is that extent in whole pixels of the reference
+  // screen, and the exact (fractional) pixel size of the extent is what is stretched onto the
+  // destination. The two differ by a fraction of a pixel, which shifts rounding slightly.
+  gdi::Point ref{0, 0};
+  if (doc.placeable && doc.placeable->inch != 0) {
+    const PlaceableHeader& p = *doc.placeable;
+    const std::int64_t x_ext = std::llabs(MulDiv(std::int64_t{p.right} - p.left, 2540, p.inch));
+    const std::int64_t y_ext = std::llabs(MulDiv(std::int64_t{p.bottom} - p.top, 2540, p.inch));
+    ref = {static_cast<std::int32_t>(MulDiv(x_ext, kScreenWidthPx, kScreenWidthMm * 100)),
+           static_cast<std::int32_t>(MulDiv(y_ext, kScreenHeightPx, kScreenHeightMm * 100))};
+    ref_width_ = double(x_ext) * kScreenWidthPx / (kScreenWidthMm * 100);
+    ref_height_ = double(y_ext) * kScreenHeightPx / (kScreenHeightMm * 100);
+  }
+  if (ref.x <= 0 || ref.y <= 0) {
+    const PictureSize size = NaturalSize(doc);
+    ref = {size.width > 0 ? size.width : static_cast<std::int32_t>(dest.Width()),
+           size.height > 0 ? size.height : static_cast<std::int32_t>(dest.Height())};
+    ref.x = std::max(ref.x, 1);
+    ref.y = std::max(ref.y, 1);
+    ref_width_ = ref.x;
+    ref_height_ = ref.y;
+  }
   state_.window_ext = ref;
   state_.viewport_ext = ref;
   objects_.resize(doc.object_count);

@@ -87,7 +87,14 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       const gdi::Rect r = MapRect(b.left, b.top, b.right, b.bottom);
       RealizePen();
       if (function == kRectangle) {
-        dc_.Rectangle(r.left, r.top, r.right, r.bottom);
+        // Under a scaling mapping GDI draws a rectangle as the closed path through its four
+        // mapped corners, so the right and bottom edges are drawn too; at one device pixel per
+        // unit it keeps its usual excluded edges.
+        const gdi::Rect n = r.Normalized();
+        if (Scaled())
+          dc_.Rectangle(n.left, n.top, n.right + 1, n.bottom + 1);
+        else
+          dc_.Rectangle(r.left, r.top, r.right, r.bottom);
       } else {
         dc_.Ellipse(r.left, r.top, r.right, r.bottom);
       }
