@@ -122,13 +122,13 @@ std::vector<NamedIndexedImage> MakeGlyphs() {
   }
   add("glyph-EllipseButton", ellipse);
 
-  // RoundRectButton, 18 x 18: a square outline from 1 to 16 with corners of radius 4.
+  // RoundRectButton, 18 x 18: a square outline from 1 to 16 with rounded corners.
   IndexedImage round = Blank(18, 18);
-  Line(round, 5, 1, 12, 1, kBlack);
-  Line(round, 5, 16, 12, 16, kBlack);
-  Line(round, 1, 5, 1, 12, kBlack);
-  Line(round, 16, 5, 16, 12, kBlack);
-  for (const auto& [x, y] : {std::pair{4, 1}, {3, 2}, {2, 3}, {1, 4}}) {
+  Line(round, 4, 1, 13, 1, kBlack);
+  Line(round, 4, 16, 13, 16, kBlack);
+  Line(round, 1, 4, 1, 13, kBlack);
+  Line(round, 16, 4, 16, 13, kBlack);
+  for (const auto& [x, y] : {std::pair{2, 2}, {3, 2}, {2, 3}}) {
     round.Set(x, y, kBlack);
     round.Set(17 - x, y, kBlack);
     round.Set(x, 17 - y, kBlack);

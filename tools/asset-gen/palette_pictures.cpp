@@ -205,11 +205,17 @@ Image RockyMountainSlope() {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       if (y < slope[x]) continue;
-      // Snow keeps to the upper part and to the faces that slope gently.
-      const int height_above = 110 - y;
-      const int noise = FractalNoise(16003u, x, y, 10, 3) / 1024 - 32;
-      if (height_above + noise > 0 && y - slope[x] < 6 + height_above / 3) {
-        image.Set(x, y, Mix(image.At(x, y), MarbleAt(16004u, x, y), 220));
+      // Snow lies above a wavering snow line, thickest near the crest, in patches that the
+      // rock breaks through lower down.
+      const int snow_line = 96 + (FractalNoise(16003u, x, 0, 40, 3) >> 10) - 32;
+      const int patches = (FractalNoise(16004u, x, y, 12, 4) - 32768) / 160;
+      const int cover = (snow_line - y) * 6 + patches - (y - slope[x]) * 3;
+      if (cover > 0) {
+        // The snow keeps the rock's relief: bluish grey where the rock lies in shade.
+        const Rgb rock = image.At(x, y);
+        const int light = (rock.r + rock.g + rock.b) / 3;
+        const Rgb snow = Mix(Rgb{168, 180, 204}, Rgb{246, 248, 252}, (light - 60) * 256 / 100);
+        image.Set(x, y, Mix(rock, snow, std::min(cover * 6, 240)));
       }
     }
   }
