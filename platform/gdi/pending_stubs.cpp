@@ -15,23 +15,6 @@ GDI_PENDING void DeviceContext::Pie(std::int32_t, std::int32_t, std::int32_t, st
                                     std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 GDI_PENDING void DeviceContext::Chord(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                       std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-GDI_PENDING void DeviceContext::FillRect(const Rect&, const Brush&) {}
-GDI_PENDING void DeviceContext::FrameRect(const Rect&, const Brush&) {}
-GDI_PENDING void DeviceContext::InvertRect(const Rect&) {}
-GDI_PENDING void DeviceContext::FillRegion(const Region&, const Brush&) {}
-GDI_PENDING bool DeviceContext::PatBlt(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                       Rop3) {
-  return false;
-}
-GDI_PENDING bool DeviceContext::BitBlt(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                       const Surface*, std::int32_t, std::int32_t, Rop3) {
-  return false;
-}
-GDI_PENDING bool DeviceContext::StretchBlt(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                           const Surface*, std::int32_t, std::int32_t,
-                                           std::int32_t, std::int32_t, Rop3) {
-  return false;
-}
 
 #undef GDI_PENDING
 

@@ -26,6 +26,8 @@ class BrushPattern {
 
   [[nodiscard]] bool IsNull() const { return null_; }
   [[nodiscard]] bool IsSolid() const { return solid_; }
+  // True for a hatch brush in TRANSPARENT mode, whose background pixels paint nothing.
+  [[nodiscard]] bool HasTransparentBackground() const { return transparent_background_; }
   [[nodiscard]] Pixel solid_pixel() const { return fore_; }
   // False where the brush paints nothing.
   [[nodiscard]] bool At(std::int32_t x, std::int32_t y, Pixel& out) const;
@@ -39,6 +41,12 @@ class BrushPattern {
   Pixel fore_ = 0;
   Pixel back_ = 0;
 };
+
+// A pattern-only block transfer (PatBlt) of (x, y, w, h) with `brush` as the pattern, under the
+// context's clip; extents of either sign as PatBlt takes them. False for an operation that reads
+// a source. The fills use it with their own brush.
+bool PatternBlt(DeviceContext& dc, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+                Rop3 rop, const Brush& brush);
 
 // Fills spans with a brush under the context's mix mode.
 class BrushPainter {

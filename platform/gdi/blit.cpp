@@ -1,0 +1,340 @@
+// Block transfers: PatBlt, BitBlt and StretchBlt under a ternary raster operation.
+//
+// Both extents of either rectangle may be negative. A negative extent covers the pixels on the
+// other side of the corner, the corner included (x + w + 1 .. x), and the transfer walks from the
+// corner in the extent's direction, so a destination and a source of opposite signs mirror. The
+// mapping of destination to source pixels is computed on the full, unclipped extents; only the
+// visible destination pixels are visited, so huge extents cost no more than the surface.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "dc.h"
+#include "raster.h"
+#include "rop3.h"
+
+namespace gdi {
+
+namespace {
+
+using i64 = std::int64_t;
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+// Coordinates [lo, hi) along one axis.
+struct Range {
+  i64 lo = 0;
+  i64 hi = 0;
+  [[nodiscard]] bool Empty() const { return hi <= lo; }
+  [[nodiscard]] Range Intersect(Range o) const { return {std::max(lo, o.lo), std::min(hi, o.hi)}; }
+};
+
+Range Covered(i64 origin, i64 extent) {
+  return extent >= 0 ? Range{origin, origin + extent} : Range{origin + extent + 1, origin + 1};
+}
+
+enum class AxisKind { kHorizontal, kVertical };
+
+// Source walk indices read by one destination pixel: the run [first, last] that the AND and OR
+// stretch modes combine, and the one sample the other modes take.
+struct WalkRun {
+  i64 first;
+  i64 last;
+  i64 sample;
+};
+
+// Destination walk index i of n pixels reading a source of m pixels. Growing repeats each
+// source pixel around the centre of its share. Shrinking drops pixels: along a row a
+// destination pixel takes the last source pixel of its run, down a column the first. A
+// destination of exactly one pixel from a source walked in the same positive direction drops
+// the last source pixel altogether, as GDI does.
+WalkRun MapWalkIndex(AxisKind kind, u64 i, u64 n, u64 m, bool single_forward) {
+  if (n >= m) {
+    const i64 j = static_cast<i64>((u128(2 * i + 1) * m - 1) / (u128(2) * n));
+    return {j, j, j};
+  }
+  if (single_forward) {
+    const i64 end = static_cast<i64>(m) - 2;
+    return {0, end, kind == AxisKind::kHorizontal ? end : 0};
+  }
+  if (kind == AxisKind::kHorizontal) {
+    auto run_end = [&](u64 k) { return static_cast<i64>((u128(2 * k + 2) * m - n) / (u128(2) * n)); };
+    const i64 last = run_end(i);
+    const i64 first = i == 0 ? 0 : run_end(i - 1) + 1;
+    return {first, last, last};
+  }
+  auto run_start = [&](u64 k) { return static_cast<i64>((u128(2) * m * k + n) / (u128(2) * n)); };
+  const i64 first = run_start(i);
+  return {first, run_start(i + 1) - 1, first};
+}
+
+// Source coordinates for one destination coordinate.
+struct SourceRun {
+  std::int32_t first;
+  std::int32_t last;
+  std::int32_t sample;
+};
+
+// One axis of a transfer: the visible destination coordinates and where each reads. With equal
+// extents of equal signs the source is the destination moved by `offset` and there is no table.
+struct AxisMap {
+  Range dest;
+  bool identity = false;
+  i64 offset = 0;
+  bool combines = false;  // some destination pixel reads more than one source pixel
+  std::vector<SourceRun> runs;  // by destination coordinate - dest.lo, when not identity
+
+  [[nodiscard]] const SourceRun& At(i64 c) const { return runs[static_cast<std::size_t>(c - dest.lo)]; }
+};
+
+// Maps an axis with no source: the visible covered part.
+AxisMap MapPatternAxis(i64 d0, i64 de, Range visible) {
+  AxisMap map;
+  map.dest = Covered(d0, de).Intersect(visible);
+  map.identity = true;
+  return map;
+}
+
+// `whole_runs` keeps for each destination pixel the source run clipped to the source; without
+// it only the sample counts. Destination pixels that read nothing of the source are dropped
+// from the ends (the readable ones are contiguous because the mapping is monotonic).
+AxisMap MapSourceAxis(AxisKind kind, i64 d0, i64 de, i64 s0, i64 se, Range visible,
+                      i64 source_size, bool whole_runs) {
+  AxisMap map;
+  map.dest = Covered(d0, de).Intersect(visible);
+  if (map.dest.Empty()) return map;
+  const u64 n = static_cast<u64>(de < 0 ? -de : de);
+  const u64 m = static_cast<u64>(se < 0 ? -se : se);
+  const bool mirrored = (de < 0) != (se < 0);
+  if (n == m && !mirrored) {
+    map.identity = true;
+    map.offset = s0 - d0;
+    map.dest = map.dest.Intersect({-map.offset, source_size - map.offset});
+    return map;
+  }
+  const bool single_forward = n == 1 && m > 1 && de > 0 && se > 0;
+  map.combines = whole_runs && n < m;
+  Range kept{map.dest.hi, map.dest.lo};
+  std::vector<SourceRun> runs;
+  runs.reserve(static_cast<std::size_t>(map.dest.hi - map.dest.lo));
+  for (i64 c = map.dest.lo; c < map.dest.hi; ++c) {
+    const u64 i = static_cast<u64>(de > 0 ? c - d0 : d0 - c);
+    const WalkRun w = MapWalkIndex(kind, i, n, m, single_forward);
+    i64 first = se > 0 ? s0 + w.first : s0 - w.last;
+    i64 last = se > 0 ? s0 + w.last : s0 - w.first;
+    const i64 sample = se > 0 ? s0 + w.sample : s0 - w.sample;
+    first = std::max<i64>(first, 0);
+    last = std::min<i64>(last, source_size - 1);
+    const bool readable = whole_runs ? first <= last : sample >= 0 && sample < source_size;
+    if (readable) {
+      kept.lo = std::min(kept.lo, c);
+      kept.hi = std::max(kept.hi, c + 1);
+    }
+    runs.push_back({static_cast<std::int32_t>(first), static_cast<std::int32_t>(last),
+                    static_cast<std::int32_t>(std::clamp<i64>(sample, 0, source_size - 1))});
+  }
+  if (kept.Empty()) {
+    map.dest = {};
+    return map;
+  }
+  map.runs.assign(runs.begin() + (kept.lo - map.dest.lo), runs.begin() + (kept.hi - map.dest.lo));
+  map.dest = kept;
+  return map;
+}
+
+enum class Combine { kSample, kAnd, kOr };
+
+Combine CombineFor(int stretch_mode) {
+  switch (stretch_mode) {
+    case BLACKONWHITE: return Combine::kAnd;
+    case WHITEONBLACK: return Combine::kOr;
+    default: return Combine::kSample;  // COLORONCOLOR; HALFTONE is drawn as COLORONCOLOR
+  }
+}
+
+// Everything a transfer needs per row, set up once.
+class Transfer {
+ public:
+  // `brush` is the pattern; the selected brush unless a fill names its own.
+  Transfer(DeviceContext& dc, Rop3 rop, const Brush& brush)
+      : dc_(dc), target_(dc.target()), brush_(brush), index_(Rop3Index(rop)) {
+    uses_source_ = Rop3UsesSource(rop);
+    uses_pattern_ = Rop3UsesPattern(rop);
+  }
+
+  [[nodiscard]] bool uses_source() const { return uses_source_; }
+
+  bool Run(i64 dx, i64 dy, i64 dw, i64 dh, const Surface* source, i64 sx, i64 sy, i64 sw,
+           i64 sh) {
+    if (uses_source_ && (source == nullptr || sw == 0 || sh == 0)) return false;
+    if (dw == 0 || dh == 0) return true;
+    const Region clip = dc_.EffectiveClip();
+    if (clip.IsEmpty()) return true;
+    const Rect cb = clip.Bounds();
+
+    std::optional<raster::BrushPattern> pattern;
+    if (uses_pattern_) {
+      pattern.emplace(dc_.state(), brush_);
+      if (pattern->IsNull()) return true;  // a null brush paints nothing
+    }
+
+    const Combine combine = CombineFor(dc_.state().stretch_mode);
+    const bool whole_runs = combine != Combine::kSample;
+    AxisMap xs, ys;
+    if (uses_source_) {
+      xs = MapSourceAxis(AxisKind::kHorizontal, dx, dw, sx, sw, {cb.left, cb.right},
+                         source->width(), whole_runs);
+      ys = MapSourceAxis(AxisKind::kVertical, dy, dh, sy, sh, {cb.top, cb.bottom},
+                         source->height(), whole_runs);
+    } else {
+      xs = MapPatternAxis(dx, dw, {cb.left, cb.right});
+      ys = MapPatternAxis(dy, dh, {cb.top, cb.bottom});
+    }
+    if (xs.dest.Empty() || ys.dest.Empty()) return true;
+
+    // A source that is the destination itself: a plain move walks rows away from the overlap
+    // and takes each row through a scratch row; anything else reads from a copy taken first.
+    Surface snapshot;
+    bool same_rows_overlap = false;
+    bool bottom_up = false;
+    if (uses_source_ && source == &target_) {
+      if (xs.identity && ys.identity) {
+        bottom_up = ys.offset < 0;
+        same_rows_overlap = ys.offset == 0;
+      } else {
+        snapshot = target_;
+        source = &snapshot;
+      }
+    }
+
+    source_ = uses_source_ ? source : nullptr;
+    const std::size_t width = static_cast<std::size_t>(xs.dest.hi - xs.dest.lo);
+    if (uses_source_ && (!xs.identity || same_rows_overlap || xs.combines || ys.combines))
+      source_row_.resize(width);
+    solid_ = !uses_pattern_ || pattern->IsSolid();
+    if (uses_pattern_ && !solid_) {
+      pattern_row_.resize(width);
+      if (pattern->HasTransparentBackground()) background_row_.resize(width);
+    }
+    kernel_ = rop3::SelectKernel(index_, solid_, !background_row_.empty());
+    Pixel* pixels = target_.MutableData();
+    const auto stride = static_cast<std::size_t>(target_.width());
+
+    for (i64 k = 0; k < ys.dest.hi - ys.dest.lo; ++k) {
+      const i64 y = bottom_up ? ys.dest.hi - 1 - k : ys.dest.lo + k;
+      const auto yi = static_cast<std::int32_t>(y);
+      clip.ClipSpan(yi, static_cast<std::int32_t>(xs.dest.lo), static_cast<std::int32_t>(xs.dest.hi),
+                    [&](std::int32_t a, std::int32_t b) {
+                      RowOperands(pixels + std::size_t(yi) * stride, xs, ys, y, a, b,
+                                  pattern ? &*pattern : nullptr);
+                    });
+    }
+    target_.MarkDirty({static_cast<std::int32_t>(xs.dest.lo), static_cast<std::int32_t>(ys.dest.lo),
+                       static_cast<std::int32_t>(xs.dest.hi), static_cast<std::int32_t>(ys.dest.hi)});
+    return true;
+  }
+
+ private:
+  // Gathers the operands of the span [a, b) of row y and runs the kernel over it.
+  void RowOperands(Pixel* row, const AxisMap& xs, const AxisMap& ys, i64 y, std::int32_t a,
+                   std::int32_t b, const raster::BrushPattern* pattern) {
+    rop3::RowOperands ops;
+    ops.dst = row + a;
+    ops.count = static_cast<std::size_t>(b - a);
+    const std::size_t at = static_cast<std::size_t>(a - xs.dest.lo);
+    if (source_) ops.src = SourceSpan(xs, ys, y, a, b, at);
+    if (pattern) {
+      if (solid_) {
+        ops.solid = pattern->solid_pixel();
+      } else {
+        Pixel* p = pattern_row_.data() + at;
+        std::uint8_t* back = background_row_.empty() ? nullptr : background_row_.data() + at;
+        for (std::int32_t x = a; x < b; ++x) {
+          const bool paints = pattern->At(x, static_cast<std::int32_t>(y), p[x - a]);
+          if (back) back[x - a] = !paints;
+        }
+        ops.pattern = p;
+        ops.background = back;
+      }
+    }
+    kernel_(index_, ops);
+  }
+
+  const Pixel* SourceSpan(const AxisMap& xs, const AxisMap& ys, i64 y, std::int32_t a,
+                          std::int32_t b, std::size_t at) {
+    Pixel* out = source_row_.data() + at;
+    if (xs.combines || ys.combines) {
+      const bool use_and = CombineFor(dc_.state().stretch_mode) == Combine::kAnd;
+      const SourceRun yr = ys.identity ? SourceRun{std::int32_t(y + ys.offset), std::int32_t(y + ys.offset), 0}
+                                       : ys.At(y);
+      for (std::int32_t x = a; x < b; ++x) {
+        const SourceRun xr = xs.identity ? SourceRun{std::int32_t(x + xs.offset), std::int32_t(x + xs.offset), 0}
+                                         : xs.At(x);
+        Pixel acc = use_and ? ~Pixel{0} : 0;
+        for (std::int32_t sy = yr.first; sy <= yr.last; ++sy) {
+          const Pixel* src = source_->Row(sy);
+          for (std::int32_t sx = xr.first; sx <= xr.last; ++sx) acc = use_and ? acc & src[sx] : acc | src[sx];
+        }
+        out[x - a] = acc;
+      }
+      return out;
+    }
+    const std::int32_t sy = ys.identity ? static_cast<std::int32_t>(y + ys.offset) : ys.At(y).sample;
+    const Pixel* src = source_->Row(sy);
+    if (xs.identity) {
+      const Pixel* from = src + (a + xs.offset);
+      if (source_row_.empty()) return from;
+      std::copy(from, from + (b - a), out);
+      return out;
+    }
+    for (std::int32_t x = a; x < b; ++x) out[x - a] = src[xs.At(x).sample];
+    return out;
+  }
+
+  DeviceContext& dc_;
+  Surface& target_;
+  const Brush& brush_;
+  std::uint8_t index_;
+  bool uses_source_ = false;
+  bool uses_pattern_ = false;
+  bool solid_ = true;
+  const Surface* source_ = nullptr;
+  rop3::RowKernel kernel_ = nullptr;
+  std::vector<Pixel> source_row_;
+  std::vector<Pixel> pattern_row_;
+  std::vector<std::uint8_t> background_row_;
+};
+
+}  // namespace
+
+namespace raster {
+
+bool PatternBlt(DeviceContext& dc, std::int64_t x, std::int64_t y, std::int64_t w,
+                     std::int64_t h, Rop3 rop, const Brush& brush) {
+  Transfer t(dc, rop, brush);
+  if (t.uses_source()) return false;
+  return t.Run(x, y, w, h, nullptr, 0, 0, w, h);
+}
+
+}  // namespace raster
+
+bool DeviceContext::PatBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                           Rop3 rop) {
+  return raster::PatternBlt(*this, x, y, w, h, rop, state_.brush);
+}
+
+bool DeviceContext::BitBlt(std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h,
+                           const Surface* source, std::int32_t sx, std::int32_t sy, Rop3 rop) {
+  Transfer t(*this, rop, state_.brush);
+  return t.Run(dx, dy, w, h, source, sx, sy, w, h);
+}
+
+bool DeviceContext::StretchBlt(std::int32_t dx, std::int32_t dy, std::int32_t dw, std::int32_t dh,
+                               const Surface* source, std::int32_t sx, std::int32_t sy,
+                               std::int32_t sw, std::int32_t sh, Rop3 rop) {
+  Transfer t(*this, rop, state_.brush);
+  return t.Run(dx, dy, dw, dh, source, sx, sy, sw, sh);
+}
+
+}  // namespace gdi

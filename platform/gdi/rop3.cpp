@@ -1,0 +1,159 @@
+#include "rop3.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace gdi::rop3 {
+
+namespace {
+
+std::atomic<bool> g_fast_paths{true};
+
+// Measured with the GDI oracle: for each operation, the operation that its pixels under the
+// background of a TRANSPARENT hatch brush get (with P = F0, S = CC, D = AA per byte).
+constexpr std::uint8_t kTransparentBackground[256] = {
+    0x00, 0x11, 0x88, 0xCC, 0x88, 0xAA, 0x99, 0x88, 0x88, 0x66, 0xAA, 0x44, 0xCC, 0x22, 0x11, 0xAA,
+    0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x44, 0x77, 0x88, 0xBB, 0xEE, 0xBB, 0xEE, 0xDD, 0xEE, 0xEE,
+    0x88, 0x11, 0x22, 0x11, 0x44, 0x88, 0x22, 0x22, 0x88, 0x22, 0x88, 0xBB, 0x22, 0xDD, 0xEE, 0xDD,
+    0xCC, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x66, 0xAA, 0x77, 0xCC, 0xDD, 0xEE, 0xCC,
+    0x44, 0x11, 0x22, 0x44, 0x44, 0x11, 0x44, 0x88, 0x88, 0x44, 0x44, 0xBB, 0x88, 0xDD, 0xEE, 0xBB,
+    0xAA, 0x11, 0x22, 0x55, 0x11, 0x55, 0x66, 0x77, 0x88, 0x66, 0xAA, 0xBB, 0xCC, 0x77, 0xEE, 0xAA,
+    0x66, 0x11, 0x22, 0x66, 0x44, 0x66, 0x66, 0x22, 0x88, 0x66, 0x66, 0x44, 0x66, 0x22, 0x44, 0x99,
+    0x77, 0x11, 0x22, 0x77, 0x44, 0x77, 0x22, 0x77, 0x88, 0x77, 0x77, 0x77, 0x77, 0x77, 0xEE, 0x77,
+    0x88, 0x11, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0xDD, 0x88, 0xBB, 0x88, 0xDD, 0xEE, 0x77,
+    0x99, 0xBB, 0x22, 0x99, 0x44, 0x99, 0x66, 0x22, 0xDD, 0x99, 0x66, 0xBB, 0x66, 0xDD, 0xEE, 0x66,
+    0xAA, 0xEE, 0x88, 0x33, 0xEE, 0xAA, 0x66, 0x88, 0x88, 0x99, 0xAA, 0xEE, 0xAA, 0xDD, 0xEE, 0xAA,
+    0xBB, 0xEE, 0x22, 0x77, 0x44, 0xBB, 0x44, 0x77, 0x88, 0xBB, 0xEE, 0xBB, 0xBB, 0xDD, 0xEE, 0xEE,
+    0xCC, 0x11, 0x22, 0xCC, 0x88, 0x55, 0x66, 0x88, 0x88, 0x99, 0xCC, 0xBB, 0xCC, 0xEE, 0xEE, 0xCC,
+    0xDD, 0xEE, 0x22, 0xDD, 0x44, 0x77, 0x22, 0x77, 0x88, 0xDD, 0xDD, 0xBB, 0xEE, 0xDD, 0xEE, 0xEE,
+    0xEE, 0xEE, 0x22, 0xEE, 0x44, 0xEE, 0x44, 0x77, 0x88, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,
+    0xAA, 0x11, 0x22, 0xCC, 0x44, 0xAA, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xEE, 0xCC, 0xDD, 0xEE, 0xFF,
+};
+
+// Row loops over plain arrays, written so the compiler vectorises them: one loop per operation
+// and operand shape, the operation a compile-time functor.
+template <typename Op>
+void SolidLoop(std::uint8_t, const RowOperands& row) {
+  Pixel* __restrict d = row.dst;
+  const Pixel* __restrict s = row.src;
+  const Pixel p = row.solid;
+  const std::size_t n = row.count;
+  for (std::size_t i = 0; i < n; ++i) d[i] = Op::Apply(p, s ? s[i] : 0, d[i]);
+}
+
+template <typename Op>
+void SolidLoopWithSource(std::uint8_t, const RowOperands& row) {
+  Pixel* __restrict d = row.dst;
+  const Pixel* __restrict s = row.src;
+  const Pixel p = row.solid;
+  const std::size_t n = row.count;
+  for (std::size_t i = 0; i < n; ++i) d[i] = Op::Apply(p, s[i], d[i]);
+}
+
+template <typename Op>
+void SolidLoopNoSource(std::uint8_t, const RowOperands& row) {
+  Pixel* __restrict d = row.dst;
+  const Pixel p = row.solid;
+  const std::size_t n = row.count;
+  for (std::size_t i = 0; i < n; ++i) d[i] = Op::Apply(p, 0, d[i]);
+}
+
+template <typename Op>
+void PatternLoopWithSource(std::uint8_t, const RowOperands& row) {
+  Pixel* __restrict d = row.dst;
+  const Pixel* __restrict s = row.src;
+  const Pixel* __restrict p = row.pattern;
+  const std::size_t n = row.count;
+  for (std::size_t i = 0; i < n; ++i) d[i] = Op::Apply(p[i], s[i], d[i]);
+}
+
+template <typename Op>
+void PatternLoopNoSource(std::uint8_t, const RowOperands& row) {
+  Pixel* __restrict d = row.dst;
+  const Pixel* __restrict p = row.pattern;
+  const std::size_t n = row.count;
+  for (std::size_t i = 0; i < n; ++i) d[i] = Op::Apply(p[i], 0, d[i]);
+}
+
+void CopySource(std::uint8_t, const RowOperands& row) {
+  std::memmove(row.dst, row.src, row.count * sizeof(Pixel));
+}
+
+void FillConstant(Pixel* d, std::size_t n, Pixel v) { std::fill(d, d + n, v); }
+void Blackness(std::uint8_t, const RowOperands& row) { FillConstant(row.dst, row.count, 0); }
+void Whiteness(std::uint8_t, const RowOperands& row) {
+  FillConstant(row.dst, row.count, ~Pixel{0});
+}
+void SolidPatCopy(std::uint8_t, const RowOperands& row) {
+  FillConstant(row.dst, row.count, row.solid);
+}
+void PatternPatCopy(std::uint8_t, const RowOperands& row) {
+  std::memcpy(row.dst, row.pattern, row.count * sizeof(Pixel));
+}
+
+struct SrcAnd { static Pixel Apply(Pixel, Pixel s, Pixel d) { return s & d; } };
+struct SrcPaint { static Pixel Apply(Pixel, Pixel s, Pixel d) { return s | d; } };
+struct SrcInvert { static Pixel Apply(Pixel, Pixel s, Pixel d) { return s ^ d; } };
+struct NotSrcCopy { static Pixel Apply(Pixel, Pixel s, Pixel) { return ~s; } };
+struct MergeCopy { static Pixel Apply(Pixel p, Pixel s, Pixel) { return p & s; } };
+struct PatInvert { static Pixel Apply(Pixel p, Pixel, Pixel d) { return p ^ d; } };
+struct DstInvert { static Pixel Apply(Pixel, Pixel, Pixel d) { return ~d; } };
+
+RowKernel FastKernel(std::uint8_t index, bool solid) {
+  switch (index) {
+    case Rop3Index(SRCCOPY): return CopySource;
+    case Rop3Index(SRCAND): return SolidLoopWithSource<SrcAnd>;
+    case Rop3Index(SRCPAINT): return SolidLoopWithSource<SrcPaint>;
+    case Rop3Index(SRCINVERT): return SolidLoopWithSource<SrcInvert>;
+    case Rop3Index(NOTSRCCOPY): return SolidLoopWithSource<NotSrcCopy>;
+    case Rop3Index(MERGECOPY):
+      return solid ? SolidLoopWithSource<MergeCopy> : PatternLoopWithSource<MergeCopy>;
+    case Rop3Index(PATCOPY): return solid ? SolidPatCopy : PatternPatCopy;
+    case Rop3Index(PATINVERT):
+      return solid ? SolidLoopNoSource<PatInvert> : PatternLoopNoSource<PatInvert>;
+    case Rop3Index(DSTINVERT): return SolidLoopNoSource<DstInvert>;
+    case Rop3Index(BLACKNESS): return Blackness;
+    case Rop3Index(WHITENESS): return Whiteness;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+Pixel Evaluate(std::uint8_t index, Pixel p, Pixel s, Pixel d) {
+  // The OR of the minterms whose truth-table bit is set.
+  Pixel result = 0;
+  for (unsigned term = 0; term < 8; ++term) {
+    if (!((index >> term) & 1u)) continue;
+    const Pixel pm = (term & 4u) ? p : ~p;
+    const Pixel sm = (term & 2u) ? s : ~s;
+    const Pixel dm = (term & 1u) ? d : ~d;
+    result |= pm & sm & dm;
+  }
+  return result;
+}
+
+std::uint8_t TransparentBackgroundIndex(std::uint8_t index) { return kTransparentBackground[index]; }
+
+void GenericRow(std::uint8_t index, const RowOperands& row) {
+  const std::uint8_t back = kTransparentBackground[index];
+  for (std::size_t i = 0; i < row.count; ++i) {
+    const Pixel p = row.pattern ? row.pattern[i] : row.solid;
+    const Pixel s = row.src ? row.src[i] : 0;
+    const bool background = row.background && row.background[i];
+    row.dst[i] = Evaluate(background ? back : index, p, s, row.dst[i]);
+  }
+}
+
+RowKernel SelectKernel(std::uint8_t index, bool solid_pattern, bool has_background) {
+  if (g_fast_paths.load(std::memory_order_relaxed) && !has_background) {
+    if (RowKernel k = FastKernel(index, solid_pattern)) return k;
+  }
+  return GenericRow;
+}
+
+void SetFastPathsEnabled(bool enabled) { g_fast_paths.store(enabled, std::memory_order_relaxed); }
+bool FastPathsEnabled() { return g_fast_paths.load(std::memory_order_relaxed); }
+
+}  // namespace gdi::rop3

@@ -1,0 +1,50 @@
+// Ternary raster operations: a generic evaluator over the pattern, source and destination bits,
+// which is the reference, and row kernels with fast paths for the common codes in front of it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "constants.h"
+#include "types.h"
+
+namespace gdi::rop3 {
+
+// The result of the operation with truth-table byte `index` on every bit of P, S and D: bit
+// (p * 4 + s * 2 + d) of the index is the result for pattern bit p, source bit s and destination
+// bit d. All 32 bits are combined, the unused fourth byte too, as GDI does at 32 bits per pixel.
+[[nodiscard]] Pixel Evaluate(std::uint8_t index, Pixel p, Pixel s, Pixel d);
+
+// The operation that a hatch brush in TRANSPARENT mode gives at its background pixels, as an
+// index that does not depend on the pattern. Pattern-only operations leave those pixels alone;
+// operations that mix pattern and source fall back to a source-and-destination operation.
+[[nodiscard]] std::uint8_t TransparentBackgroundIndex(std::uint8_t index);
+
+// One row of a block transfer: count destination pixels combined in place with as many source
+// and pattern pixels.
+struct RowOperands {
+  Pixel* dst = nullptr;
+  const Pixel* src = nullptr;      // null when the operation reads no source
+  const Pixel* pattern = nullptr;  // null: `solid` at every pixel
+  Pixel solid = 0;
+  // Optional: nonzero where a transparent hatch brush shows its background; there the operation
+  // of TransparentBackgroundIndex applies instead.
+  const std::uint8_t* background = nullptr;
+  std::size_t count = 0;
+};
+
+using RowKernel = void (*)(std::uint8_t index, const RowOperands& row);
+
+// The kernel for an operation: a fast path when there is one for the code and the shape of its
+// operands (a solid or a row pattern, no background mask), otherwise the generic evaluator.
+// Chosen once per transfer, so the loops carry no branch on the operation.
+[[nodiscard]] RowKernel SelectKernel(std::uint8_t index, bool solid_pattern, bool has_background);
+
+// The generic evaluator over a row, the reference every fast path must equal.
+void GenericRow(std::uint8_t index, const RowOperands& row);
+
+// Fast paths are on by default; tests turn them off to compare against the reference.
+void SetFastPathsEnabled(bool enabled);
+[[nodiscard]] bool FastPathsEnabled();
+
+}  // namespace gdi::rop3
