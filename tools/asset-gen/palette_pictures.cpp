@@ -92,7 +92,7 @@ Image SkyGradient() {
 Image EarthBankBehindSlope() {
   const int w = 138;
   const int h = 64;
-  const Profile bank = MakeProfile(6001u, w, {.base = -10, .amplitude = 6, .cell = 16, .rise = -30});
+  const Profile bank = MakeProfile(6001u, w, {.base = -2, .amplitude = 6, .cell = 16, .rise = -34});
   const Profile grass = MakeProfile(6002u, w, {.base = 50, .amplitude = 6, .cell = 24, .rise = 22});
   Image image(w, h);
   PaintAll(image, [&](int x, int y) {
@@ -100,6 +100,7 @@ Image EarthBankBehindSlope() {
     if (y >= bank[x]) {
       // The bank darkens towards its foot, where the grass overhangs it.
       const Rgb earth = EarthAt(6004u, x, y);
+      if (y - bank[x] < 2) return Shade(earth, 290);
       return grass[x] - y < 4 ? Shade(earth, 180) : earth;
     }
     return SkyAt(kDaySky, 6005u, x, y, std::max(1, bank[w - 1]));
