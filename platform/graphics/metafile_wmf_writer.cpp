@@ -1,0 +1,272 @@
+#include "metafile_wmf_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "wmf_reader.h"
+#include "wmf_records.h"
+
+namespace graphics {
+
+namespace {
+
+std::int16_t Clamp16(double v) {
+  if (!(v > -32768.0)) return -32768;
+  if (v >= 32767.0) return 32767;
+  return static_cast<std::int16_t>(std::floor(v + 0.5));
+}
+
+class WmfWriter {
+ public:
+  std::vector<std::uint8_t> Finish(std::int32_t width, std::int32_t height);
+
+  void Content(const MetafileContent& content, const gdi::Rect& dest);
+
+ private:
+  struct Mapping {
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    [[nodiscard]] std::int16_t X(std::int32_t x) const { return Clamp16(ox + x * sx); }
+    [[nodiscard]] std::int16_t Y(std::int32_t y) const { return Clamp16(oy + y * sy); }
+  };
+
+  void Begin(std::uint16_t function) {
+    start_ = body_.size();
+    Word32(0);
+    Word(function);
+  }
+  void End() {
+    const std::size_t words = (body_.size() - start_) / 2;
+    for (int i = 0; i < 4; ++i) body_[start_ + i] = std::uint8_t(words >> (8 * i));
+    max_record_ = std::max(max_record_, words);
+  }
+  void Word(std::uint16_t w) {
+    body_.push_back(std::uint8_t(w));
+    body_.push_back(std::uint8_t(w >> 8));
+  }
+  void Word32(std::uint32_t w) {
+    Word(std::uint16_t(w));
+    Word(std::uint16_t(w >> 16));
+  }
+  void Record(std::uint16_t function, std::initializer_list<std::int32_t> params) {
+    Begin(function);
+    for (const std::int32_t p : params) Word(std::uint16_t(p));
+    End();
+  }
+  // The lowest free slot of the object table, as the player fills it.
+  int Allocate() {
+    for (int i = 0; i < int(slots_.size()); ++i)
+      if (!slots_[i]) {
+        slots_[i] = true;
+        return i;
+      }
+    return -1;
+  }
+  void Delete(int slot) {
+    if (slot < 0) return;
+    Record(wmf::kDeleteObject, {slot});
+    slots_[slot] = false;
+  }
+  int Pen(const gdi::Pen& pen, const Mapping& m);
+  int Brush(const gdi::Brush& brush);
+  void Bitmap(const record::StretchBlt& r, const Mapping& m);
+
+  std::vector<std::uint8_t> body_;
+  std::size_t start_ = 0;
+  std::size_t max_record_ = 0;
+  std::array<bool, 4> slots_{};
+  int pen_slot_ = -1;
+  int brush_slot_ = -1;
+};
+
+int WmfWriter::Pen(const gdi::Pen& pen, const Mapping& m) {
+  const int slot = Allocate();
+  Begin(wmf::kCreatePenIndirect);
+  Word(std::uint16_t(pen.style));
+  Word(std::uint16_t(pen.width > 0 ? std::max<std::int32_t>(1, Clamp16(pen.width * m.sx)) : 0));
+  Word(0);
+  Word32(pen.color & 0x00FFFFFF);
+  End();
+  return slot;
+}
+
+int WmfWriter::Brush(const gdi::Brush& brush) {
+  const int slot = Allocate();
+  Begin(wmf::kCreateBrushIndirect);
+  // Pattern brushes are not recorded by a canvas; anything else is solid.
+  const int style = brush.style == gdi::BS_NULL || brush.style == gdi::BS_HATCHED
+                        ? brush.style
+                        : gdi::BS_SOLID;
+  Word(std::uint16_t(style));
+  Word32(brush.color & 0x00FFFFFF);
+  Word(std::uint16_t(brush.hatch));
+  End();
+  return slot;
+}
+
+// A bottom-up 24-bit DIB of the source rectangle's pixels.
+void WmfWriter::Bitmap(const record::StretchBlt& r, const Mapping& m) {
+  const std::int16_t dx = m.X(r.dest.left), dy = m.Y(r.dest.top);
+  const std::int16_t dw = Clamp16(m.ox + r.dest.right * m.sx) - dx;
+  const std::int16_t dh = Clamp16(m.oy + r.dest.bottom * m.sy) - dy;
+  if (!r.source || r.source->empty()) {
+    Record(wmf::kPatBlt, {std::int32_t(r.rop & 0xFFFF), std::int32_t(r.rop >> 16), dh, dw, dy,
+                          dx});
+    return;
+  }
+  const gdi::Surface& s = *r.source;
+  const std::int32_t w = s.width(), h = s.height();
+  const std::size_t stride = (std::size_t(w) * 3 + 3) & ~std::size_t{3};
+  if (stride * h > (std::size_t{1} << 26)) return;  // beyond what one record can hold
+  Begin(wmf::kDibStretchBlt);
+  Word32(r.rop);
+  Word(std::uint16_t(r.source_rect.bottom - r.source_rect.top));
+  Word(std::uint16_t(r.source_rect.right - r.source_rect.left));
+  Word(std::uint16_t(r.source_rect.top));
+  Word(std::uint16_t(r.source_rect.left));
+  Word(std::uint16_t(dh));
+  Word(std::uint16_t(dw));
+  Word(std::uint16_t(dy));
+  Word(std::uint16_t(dx));
+  Word32(40);
+  Word32(std::uint32_t(w));
+  Word32(std::uint32_t(h));
+  Word(1);
+  Word(24);
+  Word32(0);
+  Word32(std::uint32_t(stride * h));
+  Word32(0);
+  Word32(0);
+  Word32(0);
+  Word32(0);
+  for (std::int32_t y = h - 1; y >= 0; --y) {
+    const gdi::Pixel* row = s.Row(y);
+    const std::size_t row_start = body_.size();
+    for (std::int32_t x = 0; x < w; ++x) {
+      body_.push_back(std::uint8_t(row[x]));
+      body_.push_back(std::uint8_t(row[x] >> 8));
+      body_.push_back(std::uint8_t(row[x] >> 16));
+    }
+    while (body_.size() - row_start < stride) body_.push_back(0);
+  }
+  End();
+}
+
+void WmfWriter::Content(const MetafileContent& content, const gdi::Rect& dest) {
+  if (content.file) return;
+  Mapping m;
+  m.ox = dest.left;
+  m.oy = dest.top;
+  m.sx = content.width > 0 ? dest.Width() / double(content.width) : 1;
+  m.sy = content.height > 0 ? dest.Height() / double(content.height) : 1;
+  for (const MetafileRecord& any : content.records) {
+    std::visit(
+        [&](const auto& r) {
+          using R = std::decay_t<decltype(r)>;
+          if constexpr (std::is_same_v<R, record::SelectPen>) {
+            const int slot = Pen(r.pen, m);
+            Record(wmf::kSelectObject, {slot});
+            Delete(pen_slot_);
+            pen_slot_ = slot;
+          } else if constexpr (std::is_same_v<R, record::SelectBrush>) {
+            const int slot = Brush(r.brush);
+            Record(wmf::kSelectObject, {slot});
+            Delete(brush_slot_);
+            brush_slot_ = slot;
+          } else if constexpr (std::is_same_v<R, record::SetRop2>) {
+            Record(wmf::kSetRop2, {r.rop2});
+          } else if constexpr (std::is_same_v<R, record::SetBkMode>) {
+            Record(wmf::kSetBkMode, {r.mode});
+          } else if constexpr (std::is_same_v<R, record::SetBkColor>) {
+            Record(wmf::kSetBkColor, {std::int32_t(r.color & 0xFFFF), std::int32_t(r.color >> 16)});
+          } else if constexpr (std::is_same_v<R, record::MoveTo>) {
+            Record(wmf::kMoveTo, {m.Y(r.to.y), m.X(r.to.x)});
+          } else if constexpr (std::is_same_v<R, record::LineTo>) {
+            Record(wmf::kLineTo, {m.Y(r.to.y), m.X(r.to.x)});
+          } else if constexpr (std::is_same_v<R, record::Rectangle> ||
+                               std::is_same_v<R, record::Ellipse>) {
+            Record(std::is_same_v<R, record::Rectangle> ? wmf::kRectangle : wmf::kEllipse,
+                   {m.Y(r.box.bottom), m.X(r.box.right), m.Y(r.box.top), m.X(r.box.left)});
+          } else if constexpr (std::is_same_v<R, record::RoundRect>) {
+            Record(wmf::kRoundRect,
+                   {Clamp16(r.corner_height * m.sy), Clamp16(r.corner_width * m.sx),
+                    m.Y(r.box.bottom), m.X(r.box.right), m.Y(r.box.top), m.X(r.box.left)});
+          } else if constexpr (std::is_same_v<R, record::FillRect>) {
+            // A fill is a pattern copy with a brush of its own, the current one selected back.
+            const int slot = Brush(r.brush);
+            Record(wmf::kSelectObject, {slot});
+            const gdi::Rect b = r.box;
+            const std::int16_t x = m.X(b.left), y = m.Y(b.top);
+            Record(wmf::kPatBlt, {std::int32_t(gdi::PATCOPY & 0xFFFF),
+                                  std::int32_t(gdi::PATCOPY >> 16), m.Y(b.bottom) - y,
+                                  m.X(b.right) - x, y, x});
+            if (brush_slot_ >= 0) Record(wmf::kSelectObject, {brush_slot_});
+            Delete(slot);
+          } else if constexpr (std::is_same_v<R, record::SetPixel>) {
+            Record(wmf::kSetPixel, {std::int32_t(r.color & 0xFFFF), std::int32_t(r.color >> 16),
+                                    m.Y(r.at.y), m.X(r.at.x)});
+          } else if constexpr (std::is_same_v<R, record::StretchBlt>) {
+            Bitmap(r, m);
+          } else if constexpr (std::is_same_v<R, record::Play>) {
+            if (!r.content) return;
+            const gdi::Rect d{m.X(r.dest.left), m.Y(r.dest.top), m.X(r.dest.right),
+                              m.Y(r.dest.bottom)};
+            Content(*r.content, d);
+          }
+        },
+        any);
+  }
+}
+
+std::vector<std::uint8_t> WmfWriter::Finish(std::int32_t width, std::int32_t height) {
+  Record(wmf::kEof, {});
+  const std::int16_t w = Clamp16(width), h = Clamp16(height);
+  std::vector<std::uint8_t> out;
+  const auto word = [&](std::uint16_t v) {
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
+  };
+  // Placeable header: key, handle, box, units per inch, reserved, checksum over the ten words.
+  word(std::uint16_t(wmf::kPlaceableKey));
+  word(std::uint16_t(wmf::kPlaceableKey >> 16));
+  word(0);
+  word(0);
+  word(0);
+  word(std::uint16_t(w));
+  word(std::uint16_t(h));
+  word(96);
+  word(0);
+  word(0);
+  std::uint16_t checksum = 0;
+  for (std::size_t i = 0; i < out.size(); i += 2) checksum ^= out[i] | (out[i + 1] << 8);
+  word(checksum);
+  // The window the records are laid out in, then the records.
+  std::vector<std::uint8_t> prologue;
+  std::swap(prologue, body_);
+  Record(wmf::kSetMapMode, {wmf::MM_ANISOTROPIC});
+  Record(wmf::kSetWindowOrg, {0, 0});
+  Record(wmf::kSetWindowExt, {h, w});
+  body_.insert(body_.end(), prologue.begin(), prologue.end());
+  const std::size_t words = 9 + body_.size() / 2;
+  word(1);
+  word(9);
+  word(0x0300);
+  word(std::uint16_t(words));
+  word(std::uint16_t(words >> 16));
+  word(std::uint16_t(slots_.size()));
+  word(std::uint16_t(max_record_));
+  word(std::uint16_t(max_record_ >> 16));
+  word(0);
+  out.insert(out.end(), body_.begin(), body_.end());
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeRecordsAsWmf(const MetafileContent& content) {
+  WmfWriter writer;
+  writer.Content(content, {0, 0, content.width, content.height});
+  return writer.Finish(content.width, content.height);
+}
+
+}  // namespace graphics

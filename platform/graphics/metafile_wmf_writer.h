@@ -1,0 +1,17 @@
+// Writes a recorded metafile as a placeable Windows metafile at 96 units per inch, so that
+// its frame pixels are the file's logical units.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "metafile_records.h"
+
+namespace graphics {
+
+// Coordinates beyond the file format's 16 bits are clamped. A picture read from a file and
+// drawn into the recording is written as its records mapped into place when it is itself a
+// recording; a file's own records are not copied into another file, so it is left out.
+[[nodiscard]] std::vector<std::uint8_t> EncodeRecordsAsWmf(const MetafileContent& content);
+
+}  // namespace graphics
