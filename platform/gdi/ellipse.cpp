@@ -46,6 +46,7 @@ RoundedOutline::RoundedOutline(const RoundedShape& shape) : shape_(shape) {
     last_ = walk.Current();
     ++steps_;
   }
+  beyond_ = walk.Current();
   top_run_ = last_.right + shape.stretch_x - last_.left - 1;
   side_run_ = first_.lower + shape.stretch_y - first_.upper - 1;
   length_ = 4 * steps_ + 2 * top_run_ + 2 * side_run_;

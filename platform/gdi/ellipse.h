@@ -89,6 +89,7 @@ class RoundedOutline {
   std::int64_t steps_ = 0;
   EllipseStep first_;
   EllipseStep last_;
+  EllipseStep beyond_;  // where the walk stopped, past its last step
   std::int64_t top_run_ = 0;   // pixels between the upper quarters (-1: they share one)
   std::int64_t side_run_ = 0;  // pixels between the left (or right) quarters
   std::int64_t length_ = 0;
@@ -146,6 +147,12 @@ void RoundedOutline::ForEachRowSpan(Fn&& fn) const {
   }
   for (std::int64_t y = first_.upper + 1; y < first_.lower + sy; ++y)
     fn(y, first_.left, first_.right + sx);
+  // The walk ends when its columns cross. When that last move also steps a row outwards, GDI
+  // fills the new row between the crossed columns, where the pen draws nothing.
+  if (beyond_.upper < last_.upper && beyond_.left <= beyond_.right + sx) {
+    fn(beyond_.upper, beyond_.left, beyond_.right + sx);
+    fn(beyond_.lower + sy, beyond_.left, beyond_.right + sx);
+  }
 }
 
 }  // namespace gdi::raster

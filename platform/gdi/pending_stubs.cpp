@@ -7,8 +7,6 @@ namespace gdi {
 
 #define GDI_PENDING __attribute__((weak))
 
-GDI_PENDING void DeviceContext::RoundRect(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                          std::int32_t, std::int32_t) {}
 GDI_PENDING void DeviceContext::Arc(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                     std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 GDI_PENDING void DeviceContext::Pie(std::int32_t, std::int32_t, std::int32_t, std::int32_t,

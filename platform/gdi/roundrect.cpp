@@ -1,0 +1,29 @@
+// RoundRect: the quarters of the corner ellipse at the box's corners, joined by straight runs.
+// The corner size counts without its sign and is limited to the box, so corners as large as the
+// box give the box's ellipse; corners of two pixels or less leave a plain rectangle.
+#include <cstdlib>
+
+#include "dc.h"
+#include "ellipse.h"
+
+namespace gdi {
+
+void DeviceContext::RoundRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                              std::int32_t bottom, std::int32_t corner_width,
+                              std::int32_t corner_height) {
+  const Rect box = Rect{left, top, right, bottom}.Normalized();
+  const std::int64_t width = box.Width(), height = box.Height();
+  const std::int64_t cw = std::min<std::int64_t>(std::llabs(corner_width), width);
+  const std::int64_t ch = std::min<std::int64_t>(std::llabs(corner_height), height);
+  if (cw <= 2 || ch <= 2 || width <= 2 || height <= 2) {
+    Rectangle(left, top, right, bottom);
+    return;
+  }
+  if (width > raster::kMaxWalkedDiameter || height > raster::kMaxWalkedDiameter) return;
+  const raster::RoundedOutline outline(raster::RoundedShape{cw, ch, width - cw, height - ch});
+  const raster::PointL origin{box.left, box.top};
+  raster::FillOutline(*this, outline, origin);
+  raster::StrokeCosmeticOutline(*this, outline, origin);
+}
+
+}  // namespace gdi
