@@ -27,14 +27,14 @@ inline constexpr std::array<std::string_view, 30> kPalettePictures = {
 // The glyphs of the speed buttons, "glyph-<button name>.bmp": 4-bit bitmaps whose bottom-left
 // pixel has the colour to draw transparent.
 inline constexpr std::array<std::string_view, 23> kGlyphs = {
-    "glyph-LineButton.bmp",     "glyph-RectangleButton.bmp", "glyph-EllipseButton.bmp",
-    "glyph-RoundRectButton.bmp", "glyph-SpeedButton1.bmp",   "glyph-PenButton.bmp",
-    "glyph-BrushButton.bmp",    "glyph-SolidPen.bmp",        "glyph-DashPen.bmp",
-    "glyph-DotPen.bmp",         "glyph-DashDotPen.bmp",      "glyph-DashDotDotPen.bmp",
-    "glyph-ClearPen.bmp",       "glyph-PenColor.bmp",        "glyph-BrushColor.bmp",
-    "glyph-SolidBrush.bmp",     "glyph-ClearBrush.bmp",      "glyph-HorizontalBrush.bmp",
-    "glyph-VerticalBrush.bmp",  "glyph-FDiagonalBrush.bmp",  "glyph-BDiagonalBrush.bmp",
-    "glyph-CrossBrush.bmp",     "glyph-DiagCrossBrush.bmp",
+    "glyph-LineButton.bmp",      "glyph-RectangleButton.bmp", "glyph-EllipseButton.bmp",
+    "glyph-RoundRectButton.bmp", "glyph-SpeedButton1.bmp",    "glyph-PenButton.bmp",
+    "glyph-BrushButton.bmp",     "glyph-SolidPen.bmp",        "glyph-DashPen.bmp",
+    "glyph-DotPen.bmp",          "glyph-DashDotPen.bmp",      "glyph-DashDotDotPen.bmp",
+    "glyph-ClearPen.bmp",        "glyph-PenColor.bmp",        "glyph-BrushColor.bmp",
+    "glyph-SolidBrush.bmp",      "glyph-ClearBrush.bmp",      "glyph-HorizontalBrush.bmp",
+    "glyph-VerticalBrush.bmp",   "glyph-FDiagonalBrush.bmp",  "glyph-BDiagonalBrush.bmp",
+    "glyph-CrossBrush.bmp",      "glyph-DiagCrossBrush.bmp",
 };
 
 // The standard card is not embedded: the editor reads it from this path relative to its

@@ -11,7 +11,9 @@ std::span<const std::uint8_t> AssetBytes(std::string_view name) {
   return {};
 }
 
-std::span<const std::string_view> AssetNames() { return embedded::Names(); }
+std::span<const std::string_view> AssetNames() {
+  return embedded::Names();
+}
 
 std::string GlyphName(std::string_view button) {
   std::string name = "glyph-";

@@ -29,19 +29,31 @@ const std::vector<GlyphCase>& ShapeGlyphs() {
       // A line from the top left to the bottom right, and nothing in the other corners.
       {"LineButton", 20, 20, {{2, 2}, {10, 10}, {17, 17}}, {{17, 2}, {2, 17}, {10, 3}}},
       // A square outline: the sides are ink, the inside is not.
-      {"RectangleButton", 20, 20, {{2, 2}, {17, 2}, {2, 17}, {17, 17}, {10, 2}, {2, 10}},
+      {"RectangleButton",
+       20,
+       20,
+       {{2, 2}, {17, 2}, {2, 17}, {17, 17}, {10, 2}, {2, 10}},
        {{10, 10}, {5, 5}, {14, 14}}},
       // A circle: ink at the four extremes, none in the centre or the corners.
       {"EllipseButton", 18, 18, {{8, 1}, {1, 8}, {16, 9}, {9, 16}}, {{8, 8}, {2, 2}, {15, 15}}},
       // Rounded corners: the sides are ink but the corner points are not.
-      {"RoundRectButton", 18, 18, {{8, 1}, {1, 8}, {16, 8}, {8, 16}, {3, 2}},
+      {"RoundRectButton",
+       18,
+       18,
+       {{8, 1}, {1, 8}, {16, 8}, {8, 16}, {3, 2}},
        {{1, 1}, {16, 1}, {1, 16}, {16, 16}, {8, 8}}},
       // A square in four quarters: the dividers are ink, the middle of each quarter is not.
-      {"SpeedButton1", 20, 20, {{2, 2}, {18, 18}, {10, 5}, {5, 10}, {10, 10}, {10, 15}},
+      {"SpeedButton1",
+       20,
+       20,
+       {{2, 2}, {18, 18}, {10, 5}, {5, 10}, {10, 10}, {10, 15}},
        {{6, 6}, {14, 6}, {6, 14}, {14, 14}}},
       {"PenButton", 19, 20, {{3, 1}, {12, 5}, {8, 17}}, {{18, 0}, {0, 12}}},
       // The letter F: its stem and two bars, open at the right below the top bar.
-      {"BrushButton", 19, 20, {{1, 4}, {1, 15}, {6, 4}, {5, 9}, {8, 5}, {17, 14}},
+      {"BrushButton",
+       19,
+       20,
+       {{1, 4}, {1, 15}, {6, 4}, {5, 9}, {8, 5}, {17, 14}},
        {{4, 12}, {5, 7}}},
   };
   return cases;
@@ -92,8 +104,8 @@ TEST(Glyphs, PenStyleSamplesShowTheirDashPattern) {
     std::string runs;
   };
   const PenCase cases[] = {
-      {"SolidPen", "L"},           {"DashPen", "LLL"},        {"DotPen", "SSSSSSSSSSS"},
-      {"DashDotPen", "LSLS"},      {"DashDotDotPen", "LSSL"},
+      {"SolidPen", "L"},      {"DashPen", "LLL"},        {"DotPen", "SSSSSSSSSSS"},
+      {"DashDotPen", "LSLS"}, {"DashDotDotPen", "LSSL"},
   };
   for (const PenCase& c : cases) {
     SCOPED_TRACE(c.button);
@@ -194,9 +206,9 @@ class BrushGlyph {
 TEST(Glyphs, BrushStyleSamplesShowTheirPattern) {
   struct BrushCase {
     const char* button;
-    int min_ink, max_ink;         // how much of the 196-pixel inside is black
-    bool vertical, horizontal;    // uniform down the columns, along the rows
-    bool falling, rising;         // uniform along \ and along /
+    int min_ink, max_ink;       // how much of the 196-pixel inside is black
+    bool vertical, horizontal;  // uniform down the columns, along the rows
+    bool falling, rising;       // uniform along \ and along /
     bool lines_down, lines_across, lines_falling, lines_rising;  // full lines of ink
   };
   const BrushCase cases[] = {

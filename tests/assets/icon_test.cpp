@@ -43,8 +43,10 @@ TEST(Marker, EachEndHasAShortBlackCap) {
     const char* name;
     int x, y, dx, dy;  // a pixel of the outermost line and the step along it
   };
-  const End ends[] = {
-      {"top", 15, 0, 1, 0}, {"bottom", 15, 30, 1, 0}, {"left", 0, 14, 0, 1}, {"right", 30, 14, 0, 1}};
+  const End ends[] = {{"top", 15, 0, 1, 0},
+                      {"bottom", 15, 30, 1, 0},
+                      {"left", 0, 14, 0, 1},
+                      {"right", 30, 14, 0, 1}};
   for (const End& end : ends) {
     int black_beside_bar = 0;
     for (int k = -4; k <= 4; ++k) {

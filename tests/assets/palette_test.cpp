@@ -89,8 +89,8 @@ TEST(PalettePictures, Edit1IsARedArrowPointingLeftOnYellowInACyanFrame) {
   // The tip is on the left in the middle row and the head widens to the right; the shaft is
   // narrower than the head; yellow all round inside the frame.
   const Probe probes[] = {
-      {2, 8, kRed},    {1, 8, kYellow},  {3, 7, kRed},    {3, 6, kYellow}, {7, 3, kRed},
-      {7, 13, kRed},   {7, 2, kYellow},  {12, 8, kRed},   {12, 6, kRed},   {12, 10, kRed},
+      {2, 8, kRed},     {1, 8, kYellow},   {3, 7, kRed},     {3, 6, kYellow}, {7, 3, kRed},
+      {7, 13, kRed},    {7, 2, kYellow},   {12, 8, kRed},    {12, 6, kRed},   {12, 10, kRed},
       {12, 4, kYellow}, {12, 12, kYellow}, {14, 8, kYellow}, {1, 1, kYellow}, {14, 15, kYellow},
   };
   for (const Probe& probe : probes) {

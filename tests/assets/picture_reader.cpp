@@ -18,7 +18,9 @@ class Reader {
   std::span<const std::uint8_t> bytes_;
 };
 
-std::size_t Stride(int width, int bits) { return static_cast<std::size_t>((width * bits + 31) / 32 * 4); }
+std::size_t Stride(int width, int bits) {
+  return static_cast<std::size_t>((width * bits + 31) / 32 * 4);
+}
 
 // Reads a BITMAPINFOHEADER-described bitmap at `at`: its colour table, then the pixel rows at
 // `pixels_at`, bottom-up. `rows` is the number of colour rows (icons store the mask after them).

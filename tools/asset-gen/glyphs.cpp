@@ -10,7 +10,9 @@ namespace {
 
 constexpr Colour16 kBackground = kSilver;
 
-IndexedImage Blank(int w, int h) { return IndexedImage(w, h, kBackground); }
+IndexedImage Blank(int w, int h) {
+  return IndexedImage(w, h, kBackground);
+}
 
 void Line(IndexedImage& g, int x0, int y0, int x1, int y1, std::uint8_t c) {
   const int dx = std::abs(x1 - x0);
@@ -185,9 +187,8 @@ std::vector<NamedIndexedImage> MakeGlyphs() {
   add("glyph-FDiagonalBrush", BrushStyle([](int x, int y) { return (x - y + 20) % 4 == 0; }));
   add("glyph-BDiagonalBrush", BrushStyle([](int x, int y) { return (x + y) % 4 == 0; }));
   add("glyph-CrossBrush", BrushStyle([](int x, int y) { return x % 3 == 2 || y % 3 == 2; }));
-  add("glyph-DiagCrossBrush", BrushStyle([](int x, int y) {
-        return (x - y + 20) % 4 == 0 || (x + y) % 4 == 0;
-      }));
+  add("glyph-DiagCrossBrush",
+      BrushStyle([](int x, int y) { return (x - y + 20) % 4 == 0 || (x + y) % 4 == 0; }));
   return glyphs;
 }
 

@@ -62,14 +62,40 @@ class Image {
 
 // The sixteen colours of the standard 4-bit palette, in the order icons and glyphs store them.
 enum Colour16 : std::uint8_t {
-  kBlack, kMaroon, kGreen, kOlive, kNavy, kPurple, kTeal, kSilver,
-  kGrey, kRed, kLime, kYellow, kBlue, kFuchsia, kAqua, kWhite,
+  kBlack,
+  kMaroon,
+  kGreen,
+  kOlive,
+  kNavy,
+  kPurple,
+  kTeal,
+  kSilver,
+  kGrey,
+  kRed,
+  kLime,
+  kYellow,
+  kBlue,
+  kFuchsia,
+  kAqua,
+  kWhite,
 };
 inline constexpr std::array<Rgb, 16> kPalette16 = {{
-    {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0},
-    {0, 0, 128}, {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-    {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-    {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {192, 192, 192},
+    {128, 128, 128},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 
 // A 16-colour picture holding palette indices, rows top to bottom, with an optional mask of
@@ -77,7 +103,8 @@ inline constexpr std::array<Rgb, 16> kPalette16 = {{
 class IndexedImage {
  public:
   IndexedImage(int width, int height, std::uint8_t fill)
-      : width_(width), height_(height),
+      : width_(width),
+        height_(height),
         pixels_(static_cast<std::size_t>(width) * height, fill),
         transparent_(static_cast<std::size_t>(width) * height, false) {}
   [[nodiscard]] int width() const { return width_; }

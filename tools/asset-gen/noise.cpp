@@ -6,7 +6,9 @@ namespace asset_gen {
 namespace {
 
 // Floor division, so that the lattice continues without a seam across negative coordinates.
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int FloorDiv(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 // The smoothstep curve 3t^2 - 2t^3 on t in 0 .. 65536.
 std::int64_t Smooth(std::int64_t t) {

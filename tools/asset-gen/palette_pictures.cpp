@@ -14,7 +14,9 @@ constexpr SkyStyle kPaleSky{{96, 140, 204}, {196, 218, 240}, 90};
 constexpr Rgb kRockGrey{124, 120, 112};
 constexpr Rgb kHazyHill{112, 150, 132};
 
-int At(const Profile& p, int x) { return p[std::clamp<std::size_t>(x, 0, p.size() - 1)]; }
+int At(const Profile& p, int x) {
+  return p[std::clamp<std::size_t>(x, 0, p.size() - 1)];
+}
 
 // Light on faces that rise to the right (they face the light in the top left), shade on the
 // others, fading with the depth below the crest, and a bright rim along the crest.
@@ -73,8 +75,10 @@ Image Edit1Arrow() {
       const bool frame = x == 0 || y == 0 || x == 15 || y == 16;
       const bool head = x >= 2 && x <= 7 && std::abs(y - 8) <= x - 2;
       const bool shaft = x >= 8 && x <= 13 && std::abs(y - 8) <= 2;
-      if (frame) image.Set(x, y, Rgb{0, 255, 255});
-      else if (head || shaft) image.Set(x, y, Rgb{255, 0, 0});
+      if (frame)
+        image.Set(x, y, Rgb{0, 255, 255});
+      else if (head || shaft)
+        image.Set(x, y, Rgb{255, 0, 0});
     }
   }
   return image;
@@ -144,8 +148,9 @@ Image GreenHillsWithRocks() {
   });
   auto on_near = [&](int x, int y) { return y >= near[x]; };
   AddGrassBlades(image, 12005u, w * h / 4, on_near);
-  ScatterBoulders(image, 12006u, {.count = 16, .x0 = 0, .y0 = 70, .x1 = w, .y1 = h,
-                  .min_r = 3, .max_r = 9}, [&](int x, int y) { return y > near[x] + 6; });
+  ScatterBoulders(image, 12006u,
+                  {.count = 16, .x0 = 0, .y0 = 70, .x1 = w, .y1 = h, .min_r = 3, .max_r = 9},
+                  [&](int x, int y) { return y > near[x] + 6; });
   return image;
 }
 
@@ -187,11 +192,18 @@ Image RockyUnderSky(int w, int h, std::uint32_t seed, const Profile& profile, in
 
 // "Brush 3" and "Brush 4": a rocky hill under sky.
 Image RockyHill(int w, int h, std::uint32_t seed) {
-  const Profile hill = MakeProfile(seed, w, {.base = h * 3 / 4, .amplitude = h / 5, .cell = 20,
-                                             .hump = h * 9 / 20, .jagged = true});
+  const Profile hill = MakeProfile(
+      seed, w,
+      {.base = h * 3 / 4, .amplitude = h / 5, .cell = 20, .hump = h * 9 / 20, .jagged = true});
   Image image = RockyUnderSky(w, h, seed + 10u, hill, h / 8);
-  ScatterBoulders(image, seed + 20u, {.count = w / 20, .x0 = 0, .y0 = h * 3 / 4, .x1 = w,
-                  .y1 = h, .min_r = 2, .max_r = std::max(3, h / 14)},
+  ScatterBoulders(image, seed + 20u,
+                  {.count = w / 20,
+                   .x0 = 0,
+                   .y0 = h * 3 / 4,
+                   .x1 = w,
+                   .y1 = h,
+                   .min_r = 2,
+                   .max_r = std::max(3, h / 14)},
                   [&](int x, int y) { return y > hill[x] + 4; });
   return image;
 }
@@ -200,8 +212,9 @@ Image RockyHill(int w, int h, std::uint32_t seed) {
 Image RockyMountainSlope() {
   const int w = 231;
   const int h = 198;
-  const Profile slope = MakeProfile(16001u, w, {.base = 170, .amplitude = 36, .cell = 28,
-                                                .octaves = 5, .rise = 150, .jagged = true});
+  const Profile slope = MakeProfile(
+      16001u, w,
+      {.base = 170, .amplitude = 36, .cell = 28, .octaves = 5, .rise = 150, .jagged = true});
   Image image = RockyUnderSky(w, h, 16002u, slope, 18);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -226,8 +239,8 @@ Image RockyMountainSlope() {
 // "Brush 6": a grey rock ridge under sky.
 Image RockRidge() {
   const int w = 87;
-  const Profile ridge = MakeProfile(17001u, w, {.base = 30, .amplitude = 22, .cell = 14,
-                                                .hump = 6, .jagged = true});
+  const Profile ridge =
+      MakeProfile(17001u, w, {.base = 30, .amplitude = 22, .cell = 14, .hump = 6, .jagged = true});
   return RockyUnderSky(w, 36, 17002u, ridge, 0);
 }
 
@@ -238,8 +251,14 @@ Image RocksUnderSky(int w, int h, std::uint32_t seed, int rocks) {
     return SlopeShade(GrassAt(seed + 2u, x, y), ground, x, depth);
   });
   AddGrassBlades(image, seed + 3u, w * h / 4, [&](int x, int y) { return y >= ground[x]; });
-  ScatterBoulders(image, seed + 4u, {.count = rocks, .x0 = w / 8, .y0 = h * 2 / 3,
-                  .x1 = w - w / 8, .y1 = h * 5 / 6, .min_r = h / 5, .max_r = h / 3},
+  ScatterBoulders(image, seed + 4u,
+                  {.count = rocks,
+                   .x0 = w / 8,
+                   .y0 = h * 2 / 3,
+                   .x1 = w - w / 8,
+                   .y1 = h * 5 / 6,
+                   .min_r = h / 5,
+                   .max_r = h / 3},
                   [](int, int) { return true; });
   return image;
 }
@@ -247,11 +266,12 @@ Image RocksUnderSky(int w, int h, std::uint32_t seed, int rocks) {
 // "Brush 9": a rocky horizon under sky.
 Image RockyHorizon() {
   const int w = 261;
-  const Profile horizon = MakeProfile(20001u, w, {.base = 50, .amplitude = 30, .cell = 24,
-                                                  .octaves = 5, .jagged = true});
+  const Profile horizon = MakeProfile(
+      20001u, w, {.base = 50, .amplitude = 30, .cell = 24, .octaves = 5, .jagged = true});
   Image image = RockyUnderSky(w, 77, 20002u, horizon, 0);
-  ScatterBoulders(image, 20003u, {.count = 12, .x0 = 0, .y0 = 55, .x1 = w, .y1 = 77,
-                  .min_r = 3, .max_r = 8}, [&](int x, int y) { return y > horizon[x] + 6; });
+  ScatterBoulders(image, 20003u,
+                  {.count = 12, .x0 = 0, .y0 = 55, .x1 = w, .y1 = 77, .min_r = 3, .max_r = 8},
+                  [&](int x, int y) { return y > horizon[x] + 6; });
   return image;
 }
 
@@ -269,8 +289,9 @@ Image EarthBankWithGrassAndRocks() {
     return depth - sod[x] < 3 ? Shade(earth, 170) : earth;
   });
   AddGrassBlades(image, 21006u, w * h / 3, is_grass);
-  ScatterBoulders(image, 21007u, {.count = 9, .x0 = 0, .y0 = 40, .x1 = w, .y1 = h,
-                  .min_r = 3, .max_r = 8}, [&](int x, int y) { return y > top[x] + sod[x] + 4; });
+  ScatterBoulders(image, 21007u,
+                  {.count = 9, .x0 = 0, .y0 = 40, .x1 = w, .y1 = h, .min_r = 3, .max_r = 8},
+                  [&](int x, int y) { return y > top[x] + sod[x] + 4; });
   return image;
 }
 
@@ -345,31 +366,31 @@ std::vector<NamedImage> MakePalettePictures() {
   // Image21, "Brush 10": 136 x 72 earth bank with grass and rocks under sky.
   add("Image21", EarthBankWithGrassAndRocks());
   // Image22, "Brush 11": 135 x 65 grey rocks on grass.
-  const Scatter brush11{.count = 10, .x0 = 8, .y0 = 8, .x1 = 127, .y1 = 60, .min_r = 5,
-                        .max_r = 12};
+  const Scatter brush11{
+      .count = 10, .x0 = 8, .y0 = 8, .x1 = 127, .y1 = 60, .min_r = 5, .max_r = 12};
   add("Image22", RocksOnGrass(135, 65, 22001u, brush11));
   // Image23, "Brush 12": 38 x 20 rocks on grass.
-  add("Image23", RocksOnGrass(38, 20, 23001u,
-                              {.count = 3, .x0 = 6, .y0 = 5, .x1 = 32, .y1 = 16, .min_r = 3,
-                               .max_r = 6}));
+  add("Image23",
+      RocksOnGrass(38, 20, 23001u,
+                   {.count = 3, .x0 = 6, .y0 = 5, .x1 = 32, .y1 = 16, .min_r = 3, .max_r = 6}));
   // Image24, "Brush 13": 38 x 20 rocks on grass.
-  add("Image24", RocksOnGrass(38, 20, 24001u,
-                              {.count = 4, .x0 = 5, .y0 = 4, .x1 = 33, .y1 = 17, .min_r = 2,
-                               .max_r = 5}));
+  add("Image24",
+      RocksOnGrass(38, 20, 24001u,
+                   {.count = 4, .x0 = 5, .y0 = 4, .x1 = 33, .y1 = 17, .min_r = 2, .max_r = 5}));
   // Image25, "Brush 14": 135 x 65, the same pixels as "Brush 11".
   add("Image25", RocksOnGrass(135, 65, 22001u, brush11));
   // Image26, "Brush 15": 53 x 33 grey rocks on grass.
-  add("Image26", RocksOnGrass(53, 33, 26001u,
-                              {.count = 5, .x0 = 5, .y0 = 5, .x1 = 48, .y1 = 29, .min_r = 3,
-                               .max_r = 8}));
+  add("Image26",
+      RocksOnGrass(53, 33, 26001u,
+                   {.count = 5, .x0 = 5, .y0 = 5, .x1 = 48, .y1 = 29, .min_r = 3, .max_r = 8}));
   // Image27, "Brush 16": 76 x 148 black and white check pattern.
   add("Image27", CheckPattern());
   // Image28, "Brush 17": 86 x 193 black and white line pattern.
   add("Image28", LinePattern());
   // Image29, "Large2": 304 x 113 grass strewn with grey rocks.
-  add("Image29", RocksOnGrass(304, 113, 29001u,
-                              {.count = 46, .x0 = 0, .y0 = 0, .x1 = 304, .y1 = 113, .min_r = 2,
-                               .max_r = 7}));
+  add("Image29",
+      RocksOnGrass(304, 113, 29001u,
+                   {.count = 46, .x0 = 0, .y0 = 0, .x1 = 304, .y1 = 113, .min_r = 2, .max_r = 7}));
   // Image30, "Large3": 424 x 41 light grey speckled strip.
   add("Image30", SpeckledStrip());
   return pictures;

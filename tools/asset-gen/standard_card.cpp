@@ -74,8 +74,14 @@ Image MakeStandardCard() {
     return Shade(GrassAt(kSeed + 5u, x, y), 270 - (y - near[x]) / 6);
   });
   AddGrassBlades(card, kSeed + 6u, kWidth * kHeight / 3, is_grass);
-  ScatterBoulders(card, kSeed + 7u, {.count = 14, .x0 = 10, .y0 = 165, .x1 = kWidth - 10,
-                  .y1 = kHeight - 10, .min_r = 3, .max_r = 11},
+  ScatterBoulders(card, kSeed + 7u,
+                  {.count = 14,
+                   .x0 = 10,
+                   .y0 = 165,
+                   .x1 = kWidth - 10,
+                   .y1 = kHeight - 10,
+                   .min_r = 3,
+                   .max_r = 11},
                   [&](int x, int y) { return is_grass(x, y) && !path.Contains(x, y, -80); });
   return card;
 }

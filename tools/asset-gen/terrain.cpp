@@ -14,7 +14,9 @@ int Grain(std::uint32_t seed, int x, int y, int amplitude) {
   return static_cast<int>(LatticeHash(seed ^ 0x5EEDu, x, y) % (2u * amplitude)) - amplitude;
 }
 
-Rgb AddGrain(Rgb c, int grain) { return MakeRgb(c.r + grain, c.g + grain, c.b + grain); }
+Rgb AddGrain(Rgb c, int grain) {
+  return MakeRgb(c.r + grain, c.g + grain, c.b + grain);
+}
 
 }  // namespace
 
@@ -27,8 +29,9 @@ Profile MakeProfile(std::uint32_t seed, int width, const ProfileStyle& style) {
     // A parabola, 1 in the middle and 0 at both edges, in 1/1024.
     const int u = width > 1 ? (2 * x - (width - 1)) * 1024 / (width - 1) : 0;
     const int hill = style.hump * (1024 * 1024 - u * u) / (1024 * 1024);
-    profile[x] = style.base - static_cast<int>(static_cast<std::int64_t>(style.amplitude) * n /
-                                               kNoiseOne) - tilt - hill;
+    profile[x] = style.base -
+                 static_cast<int>(static_cast<std::int64_t>(style.amplitude) * n / kNoiseOne) -
+                 tilt - hill;
   }
   return profile;
 }
@@ -101,8 +104,10 @@ Rgb SpeckleAt(std::uint32_t seed, int x, int y) {
   const int drift = (FractalNoise(seed, x, y, 32, 3) >> 10) - 32;  // -32 .. 31
   Rgb c = MakeRgb(204 + drift / 4, 204 + drift / 4, 200 + drift / 4);
   const std::uint32_t h = LatticeHash(seed + 1u, x, y) % 100;
-  if (h < 7) c = Shade(c, 190 + static_cast<int>(h) * 5);
-  else if (h < 11) c = MakeRgb(c.r + 28, c.g + 28, c.b + 30);
+  if (h < 7)
+    c = Shade(c, 190 + static_cast<int>(h) * 5);
+  else if (h < 11)
+    c = MakeRgb(c.r + 28, c.g + 28, c.b + 30);
   return AddGrain(c, Grain(seed, x, y, 4));
 }
 
@@ -206,8 +211,8 @@ void ScatterBoulders(Image& image, std::uint32_t seed, const Scatter& scatter,
 void PaintGravel(Image& image, std::uint32_t seed) {
   PaintAll(image, [&](int x, int y) { return AddGrain(Rgb{66, 60, 54}, Grain(seed, x, y, 6)); });
   static constexpr Rgb kStones[] = {
-      {150, 146, 140}, {176, 146, 104}, {124, 92, 70}, {112, 118, 130}, {196, 190, 176},
-      {138, 120, 96},
+      {150, 146, 140}, {176, 146, 104}, {124, 92, 70},
+      {112, 118, 130}, {196, 190, 176}, {138, 120, 96},
   };
   Random random(seed);
   const int count = image.width() * image.height() / 5;

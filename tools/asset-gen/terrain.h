@@ -14,9 +14,9 @@ namespace asset_gen {
 using Profile = std::vector<int>;
 
 struct SkyStyle {
-  Rgb zenith;          // colour at the top row
-  Rgb horizon;         // colour at the bottom row of the sky
-  int clouds = 0;      // 0 (clear) .. 256 (heavy)
+  Rgb zenith;      // colour at the top row
+  Rgb horizon;     // colour at the bottom row of the sky
+  int clouds = 0;  // 0 (clear) .. 256 (heavy)
 };
 
 // Horizon profile: `base` row, raised by up to `amplitude` rows of fractal noise and tilted by
