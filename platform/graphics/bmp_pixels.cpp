@@ -44,7 +44,14 @@ bool IndexedRow(const std::uint8_t* src, gdi::Pixel* dst, std::int32_t width, in
 }
 
 void Rgb24Row(const std::uint8_t* src, gdi::Pixel* dst, std::int32_t width) {
-  for (std::int32_t x = 0; x < width; ++x, src += 3) {
+  // Four bytes at a time while a fourth byte is there to read; the last pixel byte by byte.
+  std::int32_t x = 0;
+  for (; x + 1 < width; ++x, src += 3) {
+    std::uint32_t raw;
+    std::memcpy(&raw, src, 4);
+    dst[x] = raw & 0x00FFFFFF;
+  }
+  for (; x < width; ++x, src += 3) {
     dst[x] = gdi::Pixel(src[2]) << 16 | gdi::Pixel(src[1]) << 8 | src[0];
   }
 }

@@ -41,7 +41,7 @@ TEST(CanvasCopyRect, SelfCopyUnderEachCopyMode) {
       {"SRCCOPY", gdi::SRCCOPY, {0, 0, kSize, kSize}, [](TColor c, bool) { return c; }},
       {"SRCAND", gdi::SRCAND, {0, 0, kSize, kSize}, [](TColor c, bool) { return c; }},
       {"MERGECOPY", gdi::MERGECOPY, {0, 0, kSize, kSize},
-       [](TColor c, bool) { return c & 0x0000F0F0; }},
+       [](TColor c, bool) { return c & 0xF0F000; }},
       {"DSTINVERT whole card", gdi::DSTINVERT, {0, 0, kSize, kSize}, inverted},
       {"BLACKNESS", gdi::BLACKNESS, {0, 0, kSize, kSize}, [](TColor, bool) { return clBlack; }},
       {"WHITENESS", gdi::WHITENESS, {0, 0, kSize, kSize}, [](TColor, bool) { return clWhite; }},

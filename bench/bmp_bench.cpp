@@ -1,0 +1,139 @@
+// Decode and encode of an 8000 x 8000 24-bit BMP: ours against stb_image / stb_image_write and
+// Qt's QImage in the same run. The ratio that matters is decode time of stb_image over ours
+// (goal: at least 1.5).
+#include <benchmark/benchmark.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "graphics/bmp_reader.h"
+#include "graphics/bmp_writer.h"
+
+namespace {
+
+constexpr std::int32_t kSide = 8000;
+
+// A card-like picture: areas of one colour with noise, so no coder gets a trivial input.
+const gdi::Surface& Picture() {
+  static const gdi::Surface picture = [] {
+    gdi::Surface s(kSide, kSide);
+    std::mt19937 random(8000);
+    for (std::int32_t y = 0; y < kSide; ++y) {
+      gdi::Pixel* row = s.MutableRow(y);
+      for (std::int32_t x = 0; x < kSide; ++x) {
+        row[x] = (gdi::Pixel(x / 64 * 37 + y / 64 * 11) * 0x010305 + (random() & 0x0F0F0F)) &
+                 0x00FFFFFF;
+      }
+    }
+    return s;
+  }();
+  return picture;
+}
+
+const std::vector<std::uint8_t>& File() {
+  static const std::vector<std::uint8_t> file = graphics::EncodeBmp(Picture());
+  return file;
+}
+
+void SetBytes(benchmark::State& state) {
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(File().size()));
+}
+
+void BM_DecodeOurs(benchmark::State& state) {
+  for (auto _ : state) {
+    graphics::Result<gdi::Surface> decoded = graphics::DecodeBmp(File());
+    if (!decoded.ok()) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(decoded.value().data());
+  }
+  SetBytes(state);
+}
+
+void BM_DecodeStbImage(benchmark::State& state) {
+  for (auto _ : state) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(File().data(), int(File().size()), &w, &h,
+                                            &channels, 0);
+    if (pixels == nullptr) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(pixels);
+    stbi_image_free(pixels);
+  }
+  SetBytes(state);
+}
+
+void BM_DecodeQImage(benchmark::State& state) {
+  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(File().data()),
+                                                   qsizetype(File().size()));
+  QImageReader::setAllocationLimit(0);  // the picture is beyond Qt's default 128 MiB
+  for (auto _ : state) {
+    QImage image = QImage::fromData(bytes, "BMP");
+    if (image.isNull()) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  SetBytes(state);
+}
+
+void BM_EncodeOurs(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::uint8_t> file = graphics::EncodeBmp(Picture());
+    benchmark::DoNotOptimize(file.data());
+  }
+  SetBytes(state);
+}
+
+void BM_EncodeStbImageWrite(benchmark::State& state) {
+  // stb_image_write takes packed RGB rows.
+  std::vector<std::uint8_t> rgb(std::size_t(kSide) * kSide * 3);
+  for (std::int32_t y = 0; y < kSide; ++y) {
+    for (std::int32_t x = 0; x < kSide; ++x) {
+      const gdi::Pixel p = Picture().At(x, y);
+      std::uint8_t* q = &rgb[(std::size_t(y) * kSide + x) * 3];
+      q[0] = std::uint8_t(p >> 16);
+      q[1] = std::uint8_t(p >> 8);
+      q[2] = std::uint8_t(p);
+    }
+  }
+  for (auto _ : state) {
+    std::vector<std::uint8_t> file;
+    file.reserve(File().size());
+    stbi_write_bmp_to_func(
+        [](void* context, void* data, int size) {
+          auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+          const auto* bytes = static_cast<const std::uint8_t*>(data);
+          out->insert(out->end(), bytes, bytes + size);
+        },
+        &file, kSide, kSide, 3, rgb.data());
+    benchmark::DoNotOptimize(file.data());
+  }
+  SetBytes(state);
+}
+
+void BM_EncodeQImage(benchmark::State& state) {
+  const QImage image(reinterpret_cast<const uchar*>(Picture().data()), kSide, kSide,
+                     kSide * 4, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  SetBytes(state);
+}
+
+BENCHMARK(BM_DecodeOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DecodeStbImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DecodeQImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EncodeOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EncodeStbImageWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EncodeQImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
