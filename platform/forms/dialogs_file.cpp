@@ -130,8 +130,17 @@ std::optional<FileDialogAnswer> RunQtFileDialog(const FileDialogRequest& request
   if (chosen.isEmpty()) return std::nullopt;
   FileDialogAnswer answer;
   answer.file_name = chosen.front().toStdString();
-  const int shown = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-  answer.filter_index = shown >= 0 ? shown + 1 : request.filter_index;
+  // With the details hidden the dialog reports the filter as it shows it: the description.
+  const QString shown = dialog.selectedNameFilter();
+  answer.filter_index = request.filter_index;
+  for (int i = 0; i < filters.size(); ++i) {
+    const QString description =
+        QString::fromStdString(request.filters[std::size_t(i)].description).trimmed();
+    if (shown == filters[i] || shown == description) {
+      answer.filter_index = i + 1;
+      break;
+    }
+  }
   return answer;
 }
 

@@ -1,0 +1,113 @@
+// Scroll boxes: bars when the content outgrows the visible area, children that keep their place
+// on the content while Left and Top read in visible coordinates, and clicks on the empty box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyle>
+#include <memory>
+
+#include "forms/application.h"
+#include "forms/image.h"
+#include "forms/scrollbox.h"
+
+namespace forms {
+namespace {
+
+class ScrollBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application->Initialize();
+    box_ = std::make_unique<TScrollBox>(nullptr);
+    box_->SetBounds(0, 0, 100, 80);
+    child_ = std::make_unique<TImage>(nullptr);
+    child_->SetParent(box_.get());
+    box_->Widget()->show();
+  }
+  void TearDown() override {
+    child_.reset();
+    box_.reset();
+  }
+
+  std::unique_ptr<TScrollBox> box_;
+  std::unique_ptr<TImage> child_;
+};
+
+TEST_F(ScrollBoxTest, BarsShowWhenTheContentIsLargerThanTheVisibleArea) {
+  struct Case {
+    int width;
+    int height;
+    bool horizontal;
+    bool vertical;
+  };
+  const int bar = box_->Widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const Case cases[] = {
+      {100, 80, false, false},
+      {101, 50, true, false},
+      {50, 81, false, true},
+      // One bar takes room that the other direction then lacks.
+      {100 - bar + 1, 81, true, true},
+      {101, 80 - bar + 1, true, true},
+      {100 - bar + 1, 80, false, false},
+      {300, 300, true, true},
+  };
+  for (const Case& c : cases) {
+    child_->SetBounds(0, 0, c.width, c.height);
+    box_->UpdateScrollBars();
+    EXPECT_EQ(box_->HorzScrollBarVisible(), c.horizontal) << c.width << "x" << c.height;
+    EXPECT_EQ(box_->VertScrollBarVisible(), c.vertical) << c.width << "x" << c.height;
+    EXPECT_EQ(box_->ClientWidth(), 100 - (c.vertical ? bar : 0));
+    EXPECT_EQ(box_->ClientHeight(), 80 - (c.horizontal ? bar : 0));
+  }
+}
+
+TEST_F(ScrollBoxTest, ScrolledChildKeepsItsContentPlaceAndReadsInVisibleCoordinates) {
+  child_->SetBounds(0, 0, 300, 50);
+  TImage marker(nullptr);
+  marker.SetParent(box_.get());
+  marker.SetBounds(20, 5, 33, 33);
+
+  box_->SetHorzScrollPosition(40);
+  EXPECT_EQ(box_->HorzScrollPosition(), 40);
+  EXPECT_EQ(child_->Left(), -40);
+  EXPECT_EQ(marker.Left(), -20);
+  EXPECT_EQ(marker.Widget()->x(), -20);
+  // Put back to the same visible place while scrolled: on the content it now lies 40 further.
+  marker.SetLeft(20);
+  box_->SetHorzScrollPosition(0);
+  EXPECT_EQ(child_->Left(), 0);
+  EXPECT_EQ(marker.Left(), 60);
+  // The scroll position cannot pass the content's end, and shrinking content scrolls back.
+  box_->SetHorzScrollPosition(1000);
+  EXPECT_EQ(box_->HorzScrollPosition(), 300 - box_->ClientWidth());
+  child_->SetBounds(child_->Left(), 0, 150, 50);
+  box_->UpdateScrollBars();
+  EXPECT_EQ(box_->HorzScrollPosition(), 150 - box_->ClientWidth());
+  marker.SetParent(nullptr);
+}
+
+TEST_F(ScrollBoxTest, ClickOnTheBoxCountsOnlyWhereNoChildLies) {
+  child_->SetBounds(0, 0, 30, 30);
+  child_->Widget()->show();
+  int box_clicks = 0;
+  int child_clicks = 0;
+  box_->OnClick = [&](TObject*) { ++box_clicks; };
+  child_->OnClick = [&](TObject*) { ++child_clicks; };
+  auto click = [](QWidget* target, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held =
+          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+      QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton,
+                        held, Qt::NoModifier);
+      QApplication::sendEvent(target, &event);
+    }
+  };
+  click(box_->ClientWidget(), {60, 50});
+  EXPECT_EQ(box_clicks, 1);
+  click(child_->Widget(), {10, 10});
+  EXPECT_EQ(child_clicks, 1);
+  EXPECT_EQ(box_clicks, 1);
+}
+
+}  // namespace
+}  // namespace forms
