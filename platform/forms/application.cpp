@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <cctype>
@@ -60,6 +61,8 @@ void TApplication::Initialize() {
     static char* argv[] = {program.data(), nullptr};
     new QApplication(argc, argv);
   }
+  // The program ends when its main form closes (or on Terminate), not with its last window.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
   InstallShortcutDispatcher();
   QCoreApplication::setApplicationName(QString::fromStdString(Title()));
@@ -88,12 +91,18 @@ void TApplication::Run() {
   if (terminated_ || main_form_ == nullptr) return;
   main_form_->Show();
   if (terminated_) return;
-  QApplication::exec();
+  QEventLoop loop;
+  main_loop_ = &loop;
+  loop.exec();
+  main_loop_ = nullptr;
 }
 
 void TApplication::Terminate() {
   terminated_ = true;
-  QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+  // Posted, so the loop ends only after the running handler has returned.
+  QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+    if (main_loop_ != nullptr) main_loop_->exit(0);
+  });
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }

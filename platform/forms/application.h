@@ -10,6 +10,7 @@
 
 #include "forms/component.h"
 #include "forms/form.h"
+#include "forms/handler.h"
 #include "forms/modal.h"
 
 namespace forms {
@@ -66,6 +67,7 @@ class TApplication : public TComponent {
   bool title_set_ = false;
   bool terminated_ = false;
   ModalHost* host_ = nullptr;
+  QEventLoop* main_loop_ = nullptr;
 };
 
 // The application object of the process.

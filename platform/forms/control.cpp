@@ -279,11 +279,7 @@ TWinControl::~TWinControl() {
 void TWinControl::InsertControl(TControl* control) {
   controls_.push_back(control);
   if (auto* win = dynamic_cast<TWinControl*>(control)) {
-    if (win->tab_order_ < 0) {
-      int count = 0;
-      for (TControl* c : controls_) count += c->IsWindowed() ? 1 : 0;
-      win->tab_order_ = count - 1;
-    }
+    tab_list_.push_back(win);
     RebuildTabChain();
   }
   Restack();
@@ -292,6 +288,7 @@ void TWinControl::InsertControl(TControl* control) {
 
 void TWinControl::RemoveControl(TControl* control) {
   std::erase(controls_, control);
+  std::erase(tab_list_, control);
   if (control->Align() != alNone) Realign();
 }
 
@@ -304,9 +301,20 @@ void TWinControl::Restack() {
   }
 }
 
+int TWinControl::TabOrder() const {
+  if (Parent() == nullptr) return -1;
+  const auto& list = Parent()->tab_list_;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
 void TWinControl::SetTabOrder(int order) {
-  tab_order_ = order;
-  if (Parent() != nullptr) Parent()->RebuildTabChain();
+  TWinControl* parent = Parent();
+  if (parent == nullptr) return;
+  auto& list = parent->tab_list_;
+  std::erase(list, this);
+  const auto place = static_cast<std::size_t>(std::clamp(order, 0, static_cast<int>(list.size())));
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(place), this);
+  parent->RebuildTabChain();
 }
 
 void TWinControl::SetTabStop(bool tab_stop) {
@@ -315,12 +323,7 @@ void TWinControl::SetTabStop(bool tab_stop) {
 }
 
 void TWinControl::RebuildTabChain() {
-  std::vector<TWinControl*> ordered;
-  for (TControl* c : controls_) {
-    if (auto* win = dynamic_cast<TWinControl*>(c)) ordered.push_back(win);
-  }
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](TWinControl* a, TWinControl* b) { return a->tab_order_ < b->tab_order_; });
+  const std::vector<TWinControl*>& ordered = tab_list_;
   for (std::size_t i = 1; i < ordered.size(); ++i) {
     QWidget::setTabOrder(ordered[i - 1]->Widget(), ordered[i]->Widget());
   }

@@ -163,7 +163,9 @@ class TWinControl : public TControl {
   void SetFocus();
   [[nodiscard]] bool Focused() const;
   [[nodiscard]] bool CanFocus() const;
-  [[nodiscard]] int TabOrder() const { return tab_order_; }
+  // The place in the parent's tab list; setting it moves the control there and renumbers the
+  // others.
+  [[nodiscard]] int TabOrder() const;
   void SetTabOrder(int order);
   [[nodiscard]] bool TabStop() const { return tab_stop_; }
   void SetTabStop(bool tab_stop);
@@ -194,8 +196,8 @@ class TWinControl : public TControl {
   void Restack();
   void RebuildTabChain();
   std::vector<TControl*> controls_;
+  std::vector<TWinControl*> tab_list_;
   bool aligning_ = false;
-  int tab_order_ = -1;
   bool tab_stop_ = true;
 };
 

@@ -78,7 +78,6 @@ bool DispatchFormKey(TForm& form, QWidget* focus, const QKeyEvent& event) {
   // focus (a button takes no characters).
   if (letter && !ctrl && (alt || focused_button != nullptr)) {
     if (TButton* button = FindAccessButton(form, static_cast<char>(key))) {
-      button->SetFocus();
       button->Click();
       return true;
     }

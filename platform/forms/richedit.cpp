@@ -1,0 +1,111 @@
+#include "forms/richedit.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "forms/handler.h"
+
+namespace forms {
+
+namespace {
+
+std::string LineOf(const QTextBlock& block) { return block.text().toStdString(); }
+
+}  // namespace
+
+int TRichEditLines::Count() const {
+  const QTextDocument* document = owner_.Editor()->document();
+  // The empty box has one empty block and no lines; a final empty block after a line break is
+  // not a line either.
+  int count = document->blockCount();
+  if (count > 0 && document->lastBlock().text().isEmpty()) --count;
+  return count;
+}
+
+std::string TRichEditLines::operator[](int index) const {
+  return LineOf(owner_.Editor()->document()->findBlockByNumber(index));
+}
+
+std::string TRichEditLines::Text() const {
+  std::string text;
+  const int count = Count();
+  const QTextDocument* document = owner_.Editor()->document();
+  QTextBlock block = document->begin();
+  for (int i = 0; i < count && block.isValid(); ++i, block = block.next()) {
+    text += LineOf(block);
+    text += "\r\n";
+  }
+  return text;
+}
+
+void TRichEditLines::SetText(const std::string& text) {
+  QString plain = QString::fromStdString(text);
+  plain.replace("\r\n", "\n");
+  plain.replace('\r', '\n');
+  owner_.Editor()->setPlainText(plain);
+}
+
+void TRichEditLines::Add(const std::string& line) {
+  std::string text = Text();
+  text += line;
+  SetText(text);
+}
+
+void TRichEditLines::Clear() { owner_.Editor()->clear(); }
+
+TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner, new Bridged<QTextEdit>) {
+  default_color_ = clWindow;
+  QTextEdit* editor = Editor();
+  editor->setAcceptRichText(false);
+  editor->setTabChangesFocus(true);
+  editor->setLineWrapMode(QTextEdit::WidgetWidth);
+  editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QObject::connect(editor, &QTextEdit::textChanged, [this] { Fire(OnChange, this); });
+}
+
+QTextEdit* TRichEdit::Editor() const { return static_cast<QTextEdit*>(Widget()); }
+
+std::string TRichEdit::Caption() const { return lines_.Count() == 0 ? std::string() : const_cast<TRichEditLines&>(lines_).Text(); }
+
+void TRichEdit::CaptionChanged() {
+  TWinControl::CaptionChanged();
+  lines_.SetText(TControl::Caption());
+}
+
+void TRichEdit::SetReadOnly(bool read_only) {
+  read_only_ = read_only;
+  Editor()->setReadOnly(read_only);
+  // A read-only box still takes the focus and sees keys, as the platform's box does.
+  Editor()->setTextInteractionFlags(read_only ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                              : Qt::TextEditorInteraction);
+}
+
+void TRichEdit::SetWordWrap(bool word_wrap) {
+  word_wrap_ = word_wrap;
+  Editor()->setLineWrapMode(word_wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+void TRichEdit::SetScrollBars(TScrollStyle style) {
+  scroll_bars_ = style;
+  const bool vertical = style == ssVertical || style == ssBoth;
+  const bool horizontal = style == ssHorizontal || style == ssBoth;
+  Editor()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  Editor()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
+}
+
+void TRichEdit::SetWantTabs(bool want_tabs) {
+  want_tabs_ = want_tabs;
+  Editor()->setTabChangesFocus(!want_tabs);
+}
+
+void TRichEdit::ColorChanged() {
+  QPalette palette = Widget()->palette();
+  const TColor c = Color();
+  if ((c & 0xFF000000u) == 0) palette.setColor(QPalette::Base, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  Widget()->setPalette(palette);
+}
+
+}  // namespace forms

@@ -1,0 +1,117 @@
+// The application object: the title rule, the standard error box and what a failing handler
+// leaves behind.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QTest>
+
+#include <stdexcept>
+
+#include "forms/application.h"
+#include "forms/form.h"
+#include "forms/modal_scripted.h"
+#include "forms/stdctrls.h"
+#include "graphics/errors.h"
+
+namespace forms {
+namespace {
+
+TEST(Title, BaseNameWithoutExtensionFirstCharacterKeptRestLowered) {
+  struct Case {
+    const char* path;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"/usr/local/bin/Pintora", "Pintora"},
+      {"C:/Programs/PINTORA.EXE", "Pintora"},
+      {"build/keyVane", "keyvane"},
+      {"tools/forms_tests", "forms_tests"},
+      {"/opt/a.b.exe", "a.b"},
+      {"Card.Editor", "Card"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DefaultTitleFor(c.path), c.title) << c.path;
+}
+
+class ErrorBox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application->SetModalHost(&host);
+    Application->SetTitle("Pintora");
+  }
+  void TearDown() override { Application->SetModalHost(nullptr); }
+  ScriptedModalHost host;
+};
+
+TEST_F(ErrorBox, PlatformErrorEndsTheHandlerAndShowsItsMessageWithAFullStop) {
+  bool after_throw = false;
+  RunHandler([&] {
+    throw graphics::EDivByZero();
+    after_throw = true;
+  });
+  EXPECT_FALSE(after_throw);
+  ASSERT_EQ(host.Asked().size(), 1u);
+  const ModalQuestion& box = host.Asked()[0];
+  EXPECT_EQ(box.kind, ModalQuestion::Kind::MessageBox);
+  EXPECT_EQ(box.text, "Division durch Null.");
+  EXPECT_EQ(box.caption, "Pintora");
+  EXPECT_EQ(box.flags, 0x10u);
+}
+
+TEST_F(ErrorBox, OtherFailuresGetAGenericTextAndAbortShowsNothing) {
+  RunHandler([] { throw std::out_of_range("vector"); });
+  RunHandler([] { Abort(); });
+  RunHandler([] { throw std::bad_alloc(); });
+  ASSERT_EQ(host.Asked().size(), 2u);
+  EXPECT_EQ(host.Asked()[0].text, "Ein unerwarteter Fehler ist aufgetreten.");
+  EXPECT_EQ(host.Asked()[1].text, "Nicht genügend Speicher.");
+}
+
+TEST_F(ErrorBox, ButtonHandlerFailureIsReportedAndTheNextEventRuns) {
+  TForm form(nullptr);
+  TButton button(&form);
+  button.SetParent(&form);
+  int clicks = 0;
+  button.OnClick = [&](TObject*) {
+    ++clicks;
+    if (clicks == 1) throw graphics::EInvalidOperation();
+  };
+  button.Click();
+  button.Click();
+  EXPECT_EQ(clicks, 2);
+  ASSERT_EQ(host.Asked().size(), 1u);
+  EXPECT_EQ(host.Asked()[0].text, "Ein Bild kann nur geändert werden, wenn es ein Bitmap enthält.");
+}
+
+TEST_F(ErrorBox, FailureInMouseDownReleasesTheCapture) {
+  TForm form(nullptr);
+  form.SetClientWidth(100);
+  form.SetClientHeight(100);
+  TPanel panel(&form);
+  panel.SetParent(&form);
+  panel.SetBounds(0, 0, 100, 100);
+  int moves = 0;
+  int ups = 0;
+  int clicks = 0;
+  panel.OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
+    throw graphics::EInvalidOperation();
+  };
+  panel.OnMouseMove = [&](TObject*, TShiftState, int, int) { ++moves; };
+  panel.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++ups; };
+  panel.OnClick = [&](TObject*) { ++clicks; };
+  form.Show();
+  QTest::mousePress(panel.Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseRelease(panel.Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(host.Asked().size(), 1u);
+  EXPECT_EQ(ups, 0);
+  EXPECT_EQ(clicks, 0);
+  // The next press is an ordinary one again.
+  panel.OnMouseDown = nullptr;
+  QTest::mousePress(panel.Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseRelease(panel.Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(clicks, 1);
+  form.Hide();
+}
+
+}  // namespace
+}  // namespace forms

@@ -1,0 +1,184 @@
+// Which control a key reaches: menu shortcuts before the focused control, access letters of
+// buttons, the default and cancel buttons, and Tab.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "forms/form.h"
+#include "forms/keys.h"
+#include "forms/menus.h"
+#include "forms/stdctrls.h"
+
+namespace forms {
+namespace {
+
+class KeyWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    control_menu.SetCaption("Control");
+    menu.Add(&control_menu);
+    for (auto [item, caption, shortcut] :
+         {std::tuple{&left_plus, "Left+", TShortCut{68}}, {&undo, "<< Undo", TShortCut{16469}},
+          {&copy, "&Copy", TShortCut{16451}}}) {
+      item->SetCaption(caption);
+      item->SetShortCut(shortcut);
+      control_menu.Add(item);
+    }
+    left_plus.OnClick = [this](TObject*) { ++left_plus_clicks; };
+    undo.OnClick = [this](TObject*) { ++undo_clicks; };
+    copy.OnClick = [this](TObject*) { ++copy_clicks; };
+    form.SetMenu(&menu);
+    edit.SetParent(&form);
+    edit.SetBounds(8, 8, 100, 21);
+    reset.SetParent(&form);
+    reset.SetCaption("&Reset");
+    reset.SetBounds(120, 8, 75, 25);
+    reset.OnClick = [this](TObject*) { ++reset_clicks; };
+    exit.SetParent(&form);
+    exit.SetCaption("&Exit");
+    exit.SetBounds(200, 8, 75, 25);
+    exit.OnClick = [this](TObject*) { ++exit_clicks; };
+    form.SetActiveControl(&edit);
+    form.Show();
+    QApplication::setActiveWindow(form.Widget());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+    edit.SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit.Widget());
+  }
+  void TearDown() override { form.Hide(); }
+
+  // Sends a key to whichever widget has the focus, as the keyboard does.
+  static void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, mods);
+  }
+  [[nodiscard]] std::string EditText() const { return edit.Text(); }
+
+  TForm form{nullptr};
+  TMainMenu menu{&form};
+  TMenuItem control_menu{&form};
+  TMenuItem left_plus{&form};
+  TMenuItem undo{&form};
+  TMenuItem copy{&form};
+  TEdit edit{&form};
+  TButton reset{&form};
+  TButton exit{&form};
+  int left_plus_clicks = 0;
+  int undo_clicks = 0;
+  int copy_clicks = 0;
+  int reset_clicks = 0;
+  int exit_clicks = 0;
+};
+
+TEST_F(KeyWindow, PlainLetterShortcutRunsBeforeTheFocusedEditAndIsNotTyped) {
+  Press(Qt::Key_D);
+  EXPECT_EQ(left_plus_clicks, 1);
+  EXPECT_EQ(EditText(), "");
+  Press(Qt::Key_X);  // no shortcut: typed
+  EXPECT_EQ(EditText(), "x");
+}
+
+TEST_F(KeyWindow, ShiftMakesThePlainLetterReachTheField) {
+  QTest::keyClick(QApplication::focusWidget(), 'D', Qt::ShiftModifier);
+  EXPECT_EQ(left_plus_clicks, 0);
+  EXPECT_EQ(EditText(), "D");
+}
+
+TEST_F(KeyWindow, CtrlShortcutRunsItsItem) {
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(copy_clicks, 1);
+}
+
+TEST_F(KeyWindow, DisabledItemsShortcutDoesNothing) {
+  edit.SetText("abc");
+  undo.SetEnabled(false);
+  Press(Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(undo_clicks, 0);
+  EXPECT_EQ(EditText(), "abc");
+  // A disabled menu disables the shortcuts of its items too.
+  undo.SetEnabled(true);
+  control_menu.SetEnabled(false);
+  Press(Qt::Key_D);
+  EXPECT_EQ(left_plus_clicks, 0);
+  EXPECT_EQ(EditText(), "abc");
+  control_menu.SetEnabled(true);
+  Press(Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(undo_clicks, 1);
+}
+
+TEST_F(KeyWindow, AltLetterPressesTheButtonFromAnywhere) {
+  Press(Qt::Key_R, Qt::AltModifier);
+  EXPECT_EQ(reset_clicks, 1);
+  EXPECT_EQ(EditText(), "");
+  // The focus stays in the edit; once a button has it, a plain access letter presses too.
+  EXPECT_EQ(QApplication::focusWidget(), edit.Widget());
+  reset.SetFocus();
+  Press(Qt::Key_E);
+  EXPECT_EQ(exit_clicks, 1);
+}
+
+TEST_F(KeyWindow, PlainLetterInTheEditIsTypedNotAnAccessLetter) {
+  Press(Qt::Key_R);
+  Press(Qt::Key_E);
+  EXPECT_EQ(reset_clicks + exit_clicks, 0);
+  EXPECT_EQ(EditText(), "re");
+}
+
+TEST_F(KeyWindow, TabMovesTheFocusInTabOrder) {
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), reset.Widget());
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), exit.Widget());
+  // Exit moves to the front of the tab list: exit, edit, reset.
+  exit.SetTabOrder(0);
+  EXPECT_EQ(edit.TabOrder(), 1);
+  EXPECT_EQ(reset.TabOrder(), 2);
+  edit.SetFocus();
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), reset.Widget());
+}
+
+TEST_F(KeyWindow, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
+  reset.SetDefault(true);
+  exit.SetCancel(true);
+  Press(Qt::Key_Return);
+  EXPECT_EQ(reset_clicks, 1);
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(exit_clicks, 1);
+}
+
+TEST(ShortCuts, ValuesAndTexts) {
+  struct Case {
+    std::uint16_t key;
+    TShiftState shift;
+    TShortCut value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {'D', {}, 68, "D"},          {'R', {}, 82, "R"},
+      {'U', ssCtrl, 16469, "Ctrl+U"}, {'V', ssCtrl, 16470, "Ctrl+V"},
+      {'A', ssShift, 0x2041, "Shift+A"}, {'X', ssAlt, 0x8058, "Alt+X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ShortCut(c.key, c.shift), c.value);
+    EXPECT_EQ(ShortCutToText(c.value), c.text);
+  }
+}
+
+TEST(AccessLetters, CaptionMarks) {
+  EXPECT_EQ(AccessLetterOf("&Reset"), 'R');
+  EXPECT_EQ(AccessLetterOf("E&xit"), 'X');
+  EXPECT_EQ(AccessLetterOf("Fish && Chips"), 0);
+  EXPECT_EQ(AccessLetterOf("<< Undo"), 0);
+  EXPECT_EQ(StripAccessMarks("E&xit"), "Exit");
+  EXPECT_EQ(StripAccessMarks("Fish && &Chips"), "Fish & Chips");
+}
+
+}  // namespace
+}  // namespace forms

@@ -1,0 +1,13 @@
+// Keyvane: a one-minute typing test.
+#include "form1.h"
+#include "forms/application.h"
+
+int main() {
+  using forms::Application;
+  Application->Initialize();
+  Application->SetTitle("Keyvane");
+  keyvane::TForm1* Form1 = nullptr;
+  Application->CreateForm(Form1);
+  Application->Run();
+  return 0;
+}
