@@ -155,6 +155,7 @@ Result<gdi::Surface> DecodePixels(const Info& info) {
   std::optional<gdi::Surface> surface =
       gdi::Surface::TryCreate(info.width, info.height, background);
   if (!surface) return Fail(DecodeFailure::kTooLarge, "out of memory");
+  if (surface->empty()) return *std::move(surface);
   if (info.compression == BI_RLE8 || info.compression == BI_RLE4) {
     return RunLength(info, *std::move(surface));
   }

@@ -81,7 +81,9 @@ Result<Layout> ReadInfoHeader(const ByteReader& in, std::size_t at) {
     }
   }
   if (planes != 1) return Fail(DecodeFailure::kBadHeader, "planes");
-  if (width <= 0 || height == 0 || height == INT32_MIN) {
+  // A size of zero is an empty picture, as the writer stores one; a negative width means
+  // nothing.
+  if (width < 0 || height == INT32_MIN) {
     return Fail(DecodeFailure::kBadDimensions, "width or height");
   }
   info.top_down = height < 0;

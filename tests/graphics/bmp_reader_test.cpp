@@ -169,6 +169,19 @@ TEST(BmpReader, DecodesRunLength4Escapes) {
             (std::vector<gdi::Pixel>{c3, c1, c2, c3, c3, c1, c2, c1, c2, c1}));
 }
 
+// The writer stores an empty bitmap with a zero size; it reads back empty, whatever data follows.
+TEST(BmpReader, ZeroSizeIsAnEmptyPicture) {
+  for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 2}, std::pair{2, 0}}) {
+    BmpSpec s = TwoByTwo(40);
+    s.width = width;
+    s.height = height;
+    Result<gdi::Surface> decoded = DecodeBmp(BmpFile(s));
+    ASSERT_TRUE(decoded.ok()) << decoded.error().detail;
+    EXPECT_EQ(decoded.value().width(), width);
+    EXPECT_EQ(decoded.value().height(), height);
+  }
+}
+
 struct RefusalCase {
   const char* name;
   std::vector<std::uint8_t> file;
@@ -205,8 +218,6 @@ TEST(BmpReader, RefusesWhatItCannotReadWithTheReason) {
       {"pixels cut short", cut, DecodeFailure::kTruncated},
       {"header size 41", Edited(TwoByTwo(40), [](BmpSpec& s) { s.header_size = 41; }),
        DecodeFailure::kBadHeader},
-      {"zero width", Edited(TwoByTwo(40), [](BmpSpec& s) { s.width = 0; }),
-       DecodeFailure::kBadDimensions},
       {"negative width", Edited(TwoByTwo(40), [](BmpSpec& s) { s.width = -2; }),
        DecodeFailure::kBadDimensions},
       {"bit count 7", Edited(TwoByTwo(40), [](BmpSpec& s) { s.bit_count = 7; }),

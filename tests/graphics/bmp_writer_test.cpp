@@ -29,8 +29,8 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 
 // Widths 1 to 4 cover every row padding; seeded per size so a failure replays alone.
 TEST(BmpWriter, WrittenFileReadsBackIdentical) {
-  for (std::int32_t width : {1, 2, 3, 4, 7}) {
-    for (std::int32_t height : {1, 2, 5}) {
+  for (std::int32_t width : {0, 1, 2, 3, 4, 7}) {
+    for (std::int32_t height : {0, 1, 2, 5}) {
       SCOPED_TRACE(::testing::Message() << width << " x " << height);
       std::mt19937 random(std::uint32_t(width * 100 + height));
       gdi::Surface surface(width, height);
