@@ -28,11 +28,12 @@ Rgb SlopeShade(Rgb c, const Profile& p, int x, int depth) {
   return c;
 }
 
-// A distant hillside: hazy green with darker clumps of wood.
+// A distant hillside: meadow green with darker clumps of wood, softened by haze that is
+// thickest along the crest.
 Rgb HazyHillAt(std::uint32_t seed, int x, int y, int depth) {
-  const int clumps = FractalNoise(seed, x, y * 2, 10, 3) >> 8;
-  const Rgb c = Mix(Shade(kHazyHill, 200), kHazyHill, clumps);
-  return Shade(c, 270 - std::min(depth, 30));
+  const int clumps = FractalNoise(seed, x, y * 2, 8, 3) >> 8;
+  const Rgb meadow = Mix(Rgb{52, 96, 50}, Rgb{104, 150, 70}, clumps);
+  return Mix(meadow, kHazyHill, 150 - std::min(depth, 20) * 3);
 }
 
 // Sky above the profile, `ground(x, y, depth)` below it.
