@@ -1,6 +1,7 @@
 #include "ellipse.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "dc.h"
 #include "pen_style.h"
@@ -87,6 +88,105 @@ void FillOutline(DeviceContext& dc, const RoundedOutline& outline, PointL origin
   });
 }
 
+namespace {
+
+// A row of a filled figure: columns first to last, both included; empty when first > last.
+struct RowSpan {
+  std::int64_t first = 1;
+  std::int64_t last = 0;
+};
+
+// The filled rows of a figure for device rows [row_lo, row_hi), indexed from row_lo.
+std::vector<RowSpan> FilledRows(const PlacedShape& figure, std::int64_t row_lo,
+                                std::int64_t row_hi) {
+  std::vector<RowSpan> rows(static_cast<std::size_t>(std::max<std::int64_t>(row_hi - row_lo, 0)));
+  const std::int64_t w = figure.width(), h = figure.height();
+  if (w <= 0 || h <= 0 || rows.empty()) return rows;
+  auto put = [&](std::int64_t row, std::int64_t first, std::int64_t last) {
+    const std::int64_t y = figure.origin.y + row;
+    if (y >= row_lo && y < row_hi)
+      rows[static_cast<std::size_t>(y - row_lo)] = {figure.origin.x + first, figure.origin.x + last};
+  };
+  const RoundedShape& s = figure.shape;
+  if (s.corner_width <= 2 || s.corner_height <= 2) {
+    for (std::int64_t y = std::max(row_lo, figure.origin.y);
+         y < std::min(row_hi, figure.origin.y + h); ++y)
+      put(y - figure.origin.y, 0, w - 1);
+    return rows;
+  }
+  RoundedOutline(s).ForEachRowSpan(put);
+  return rows;
+}
+
+}  // namespace
+
+PlacedShape PlacedShape::Grown(std::int64_t before, std::int64_t after) const {
+  PlacedShape g = *this;
+  g.origin.x -= before, g.origin.y -= before;
+  g.shape.corner_width = std::max<std::int64_t>(shape.corner_width + before + after, 0);
+  g.shape.corner_height = std::max<std::int64_t>(shape.corner_height + before + after, 0);
+  return g;
+}
+
+void StrokeWideOutline(DeviceContext& dc, const PlacedShape& figure) {
+  const Pen& pen = dc.state().pen;
+  const std::int64_t low = pen.width / 2, high = (pen.width - 1) / 2;
+  const PlacedShape outer = figure.Grown(low, high);
+  const PlacedShape inner = figure.Grown(-(high + 1), -(low + 1));
+  const Rect clip = dc.EffectiveClip().Bounds();
+  const std::int64_t row_lo = std::max<std::int64_t>(clip.top, outer.origin.y);
+  const std::int64_t row_hi = std::min<std::int64_t>(clip.bottom, outer.origin.y + outer.height());
+  if (row_lo >= row_hi) return;
+  const std::vector<RowSpan> out_rows = FilledRows(outer, row_lo, row_hi);
+  const std::vector<RowSpan> in_rows = FilledRows(inner, row_lo, row_hi);
+  Brush ink;
+  ink.style = BS_SOLID;
+  ink.color = pen.color;
+  BrushPainter painter(dc, ink);
+  for (std::size_t i = 0; i < out_rows.size(); ++i) {
+    const RowSpan o = out_rows[i], n = in_rows[i];
+    const std::int64_t y = row_lo + static_cast<std::int64_t>(i);
+    if (o.first > o.last) continue;
+    if (n.first > n.last) {
+      painter.Span(y, o.first, o.last + 1);
+      continue;
+    }
+    painter.Span(y, o.first, std::min(n.first, o.last + 1));
+    painter.Span(y, std::max(n.last + 1, o.first), o.last + 1);
+  }
+}
+
+void DrawRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
+  const Pen& pen = dc.state().pen;
+  PlacedShape figure = placed;
+  const bool wide = !IsCosmetic(pen);
+  if (wide && pen.style == PS_INSIDEFRAME) {
+    // The figure shrinks so that the stroke's outer edge runs along the box.
+    const std::int64_t low = pen.width / 2, high = (pen.width - 1) / 2;
+    figure = placed.Grown(-low, -high);
+  }
+  const Rect clip = dc.EffectiveClip().Bounds();
+  {
+    const std::int64_t row_lo = std::max<std::int64_t>(clip.top, figure.origin.y);
+    const std::int64_t row_hi =
+        std::min<std::int64_t>(clip.bottom, figure.origin.y + figure.height());
+    BrushPainter brush(dc);
+    if (!brush.IsNull() && row_lo < row_hi) {
+      const std::vector<RowSpan> rows = FilledRows(figure, row_lo, row_hi);
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].first <= rows[i].last)
+          brush.Span(row_lo + static_cast<std::int64_t>(i), rows[i].first, rows[i].last + 1);
+    }
+  }
+  if (pen.style == PS_NULL) return;
+  if (wide) {
+    StrokeWideOutline(dc, figure);
+    return;
+  }
+  if (figure.shape.corner_width <= 2 || figure.shape.corner_height <= 2) return;
+  StrokeCosmeticOutline(dc, RoundedOutline(figure.shape), figure.origin);
+}
+
 }  // namespace gdi::raster
 
 namespace gdi {
@@ -101,10 +201,7 @@ void DeviceContext::Ellipse(std::int32_t left, std::int32_t top, std::int32_t ri
     return;
   }
   if (width > raster::kMaxWalkedDiameter || height > raster::kMaxWalkedDiameter) return;
-  const raster::RoundedOutline outline(raster::RoundedShape{width, height, 0, 0});
-  const raster::PointL origin{box.left, box.top};
-  raster::FillOutline(*this, outline, origin);
-  raster::StrokeCosmeticOutline(*this, outline, origin);
+  raster::DrawRoundedFigure(*this, {{width, height, 0, 0}, {box.left, box.top}});
 }
 
 }  // namespace gdi

@@ -103,6 +103,28 @@ void StrokeCosmeticOutline(DeviceContext& dc, const RoundedOutline& outline, Poi
 // the brush covers the outline pixels too.
 void FillOutline(DeviceContext& dc, const RoundedOutline& outline, PointL origin);
 
+// A rounded figure placed on the device: its shape and the device position of its box's
+// top-left pixel.
+struct PlacedShape {
+  RoundedShape shape;
+  PointL origin;
+  [[nodiscard]] std::int64_t width() const { return shape.corner_width + shape.stretch_x; }
+  [[nodiscard]] std::int64_t height() const { return shape.corner_height + shape.stretch_y; }
+  // The same figure grown by `before` pixels at the left and top and `after` at the right and
+  // bottom (shrunk for negative values), the straight parts kept.
+  [[nodiscard]] PlacedShape Grown(std::int64_t before, std::int64_t after) const;
+};
+
+// Strokes a figure with a geometric pen of width 2 or more: the pixels of the figure grown by
+// the pen's reach outwards that do not belong to the figure shrunk by its reach inwards, in the
+// pen colour under the DC's mix mode. GDI's own wide curves come from its path stroker and can
+// differ from this by a pixel along the edges.
+void StrokeWideOutline(DeviceContext& dc, const PlacedShape& figure);
+
+// Draws a whole rounded figure the way Ellipse and RoundRect do: the inside with the brush, then
+// the outline with the pen, an inside-frame pen keeping a wide stroke inside the box.
+void DrawRoundedFigure(DeviceContext& dc, const PlacedShape& figure);
+
 template <typename Fn>
 void RoundedOutline::ForEachPixel(Fn&& fn) const {
   const std::int64_t n = steps_;

@@ -20,10 +20,7 @@ void DeviceContext::RoundRect(std::int32_t left, std::int32_t top, std::int32_t 
     return;
   }
   if (width > raster::kMaxWalkedDiameter || height > raster::kMaxWalkedDiameter) return;
-  const raster::RoundedOutline outline(raster::RoundedShape{cw, ch, width - cw, height - ch});
-  const raster::PointL origin{box.left, box.top};
-  raster::FillOutline(*this, outline, origin);
-  raster::StrokeCosmeticOutline(*this, outline, origin);
+  raster::DrawRoundedFigure(*this, {{cw, ch, width - cw, height - ch}, {box.left, box.top}});
 }
 
 }  // namespace gdi
