@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dc.h"
+#include "pen_style.h"
 #include "raster.h"
 #include "wide_pen.h"
 
@@ -24,29 +25,14 @@ std::int64_t CeilDiv(__int128 num, __int128 den) {
   return static_cast<std::int64_t>(q);
 }
 
-}  // namespace
-
-void ScanPolygons(std::span<const Point> points, std::span<const std::int32_t> counts,
-                  int fill_mode, std::int64_t first_row, std::int64_t last_row,
-                  const SpanSink& sink) {
-  std::vector<Edge> edges;
-  std::int64_t top = INT64_MAX, bottom = INT64_MIN;
-  std::size_t start = 0;
-  for (std::int32_t count : counts) {
-    if (count <= 0 || std::size_t(count) > points.size() - start) break;
-    for (std::int32_t i = 0; i < count; ++i) {
-      const Point a = points[start + i], b = points[start + (i + 1) % count];
-      if (a.y == b.y) continue;
-      if (a.y < b.y)
-        edges.push_back({a.x, a.y, b.x, b.y, 1});
-      else
-        edges.push_back({b.x, b.y, a.x, a.y, -1});
-      top = std::min<std::int64_t>(top, std::min(a.y, b.y));
-      bottom = std::max<std::int64_t>(bottom, std::max(a.y, b.y));
-    }
-    start += std::size_t(count);
-  }
+void ScanEdges(std::vector<Edge>& edges, int fill_mode, std::int64_t first_row,
+               std::int64_t last_row, const SpanSink& sink) {
   if (edges.empty()) return;
+  std::int64_t top = INT64_MAX, bottom = INT64_MIN;
+  for (const Edge& e : edges) {
+    top = std::min(top, e.y0);
+    bottom = std::max(bottom, e.y1);
+  }
   first_row = std::max(first_row, top);
   last_row = std::min(last_row, bottom);
 
@@ -60,7 +46,8 @@ void ScanPolygons(std::span<const Point> points, std::span<const std::int32_t> c
     for (const Edge& e : edges) {
       if (y < e.y0 || y >= e.y1) continue;
       const __int128 dy = e.y1 - e.y0;
-      const __int128 num = static_cast<__int128>(e.x0) * dy + static_cast<__int128>(e.x1 - e.x0) * (y - e.y0);
+      const __int128 num =
+          static_cast<__int128>(e.x0) * dy + static_cast<__int128>(e.x1 - e.x0) * (y - e.y0);
       row.push_back({CeilDiv(num, dy), e.direction});
     }
     std::sort(row.begin(), row.end(),
@@ -72,6 +59,40 @@ void ScanPolygons(std::span<const Point> points, std::span<const std::int32_t> c
       if (inside && row[k].x < row[k + 1].x) sink(y, row[k].x, row[k + 1].x);
     }
   }
+}
+
+void AddEdge(std::vector<Edge>& edges, PolygonVertex a, PolygonVertex b) {
+  if (a.y == b.y) return;
+  if (a.y < b.y)
+    edges.push_back({a.x, a.y, b.x, b.y, 1});
+  else
+    edges.push_back({b.x, b.y, a.x, a.y, -1});
+}
+
+}  // namespace
+
+void ScanPolygons(std::span<const Point> points, std::span<const std::int32_t> counts,
+                  int fill_mode, std::int64_t first_row, std::int64_t last_row,
+                  const SpanSink& sink) {
+  std::vector<Edge> edges;
+  std::size_t start = 0;
+  for (std::int32_t count : counts) {
+    if (count <= 0 || std::size_t(count) > points.size() - start) break;
+    for (std::int32_t i = 0; i < count; ++i) {
+      const Point a = points[start + i], b = points[start + (i + 1) % count];
+      AddEdge(edges, {a.x, a.y}, {b.x, b.y});
+    }
+    start += std::size_t(count);
+  }
+  ScanEdges(edges, fill_mode, first_row, last_row, sink);
+}
+
+void ScanPolygon(std::span<const PolygonVertex> points, int fill_mode, std::int64_t first_row,
+                 std::int64_t last_row, const SpanSink& sink) {
+  std::vector<Edge> edges;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    AddEdge(edges, points[i], points[(i + 1) % points.size()]);
+  ScanEdges(edges, fill_mode, first_row, last_row, sink);
 }
 
 }  // namespace gdi::raster
@@ -92,6 +113,31 @@ void DeviceContext::PolyPolygon(std::span<const Point> points,
   }
   if (total > points.size()) return;
   const Rect clip = EffectiveClip().Bounds();
+  const Pen& pen = state_.pen;
+  if (pen.style != PS_NULL && !raster::IsCosmetic(pen)) {
+    // A geometric pen's stroke and the brush do not overlap: the brush fills what the stroke
+    // leaves of the interior, and the stroke of all outlines is painted once.
+    raster::StrokeArea stroke(clip, pen.width);
+    std::size_t start = 0;
+    for (std::int32_t c : counts) {
+      stroke.AddPath(points.subspan(start, std::size_t(c)), raster::PathEnd::kClosed);
+      start += std::size_t(c);
+    }
+    {
+      raster::BrushPainter brush(*this);
+      if (!brush.IsNull())
+        raster::ScanPolygons(points, counts, state_.poly_fill_mode, clip.top, clip.bottom,
+                             [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+                               stroke.ForEachUncovered(y, x0, x1,
+                                                       [&](std::int64_t a, std::int64_t b) {
+                                                         brush.Span(y, a, b);
+                                                       });
+                             });
+    }
+    raster::PenPainter painter(*this);
+    stroke.Paint(painter);
+    return;
+  }
   {
     raster::BrushPainter brush(*this);
     if (!brush.IsNull())

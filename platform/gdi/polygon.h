@@ -15,11 +15,20 @@ namespace gdi::raster {
 
 using SpanSink = std::function<void(std::int64_t y, std::int64_t x0, std::int64_t x1)>;
 
+// A vertex with 64-bit coordinates, for outlines built around 32-bit points (wide pens).
+struct PolygonVertex {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+};
+
 // Emits the spans [x0, x1) of rows first_row to last_row (excluded), top to bottom. `counts`
 // splits `points` into polygons, each closed back to its first point; `fill_mode` is ALTERNATE
 // or WINDING. Rows outside the polygons' vertical extent cost nothing.
 void ScanPolygons(std::span<const Point> points, std::span<const std::int32_t> counts,
                   int fill_mode, std::int64_t first_row, std::int64_t last_row,
                   const SpanSink& sink);
+// The same for one polygon with 64-bit vertices (coordinates within +-2^40).
+void ScanPolygon(std::span<const PolygonVertex> points, int fill_mode, std::int64_t first_row,
+                 std::int64_t last_row, const SpanSink& sink);
 
 }  // namespace gdi::raster

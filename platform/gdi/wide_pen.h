@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "dc.h"
+#include "raster.h"
 
 namespace gdi::raster {
 
@@ -19,6 +21,26 @@ struct PenExtent {
   std::int32_t high = 0;
 };
 [[nodiscard]] PenExtent PenExtentOf(const Pen& pen);
+
+// The pixels a geometric pen covers along one or more paths, as merged spans per row within a
+// clip rectangle: the body of every segment and a round dot at every vertex, each pixel once.
+class StrokeArea {
+ public:
+  StrokeArea(const Rect& clip, std::int32_t width);
+  ~StrokeArea();
+  StrokeArea(const StrokeArea&) = delete;
+  StrokeArea& operator=(const StrokeArea&) = delete;
+
+  void AddPath(std::span<const Point> points, PathEnd end);
+  // Calls fn(x0, x1) for each part of [x0, x1) on row y that the stroke does not cover.
+  void ForEachUncovered(std::int64_t y, std::int64_t x0, std::int64_t x1,
+                        const std::function<void(std::int64_t, std::int64_t)>& fn);
+  void Paint(PenPainter& painter);
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
 
 // Draws the segments between consecutive points with the DC's pen under its mix mode and clip.
 // A cosmetic pen leaves out the last point of an open path and runs its dash phase on across the
