@@ -201,20 +201,29 @@ class ImageDisplayTest : public ImageTest {
  protected:
   void SetUp() override {
     ImageTest::SetUp();
-    parent_.setAutoFillBackground(true);
-    QPalette palette = parent_.palette();
+    parent_ = std::make_unique<QWidget>();
+    parent_->setAutoFillBackground(true);
+    QPalette palette = parent_->palette();
     palette.setColor(QPalette::Window, QColor(0, 255, 0));
-    parent_.setPalette(palette);
-    parent_.resize(60, 50);
-    image_->Widget()->setParent(&parent_);
+    parent_->setPalette(palette);
+    parent_->resize(60, 50);
+    image_->Widget()->setParent(parent_.get());
     image_->Widget()->show();
-    parent_.show();
+    parent_->show();
   }
   void TearDown() override { image_->Widget()->setParent(nullptr); }
 
-  [[nodiscard]] QImage Screen() { return parent_.grab().toImage(); }
+  // Rendered into an image with an alpha channel, as a compositing desktop's backing store has:
+  // a pixel that came out see-through by mistake shows there.
+  [[nodiscard]] QImage Screen() {
+    QImage screen(parent_->size(), QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::transparent);
+    parent_->render(&screen);
+    return screen;
+  }
 
-  QWidget parent_;
+  // Green, so that what shows through is told apart from every picture colour.
+  std::unique_ptr<QWidget> parent_;
 };
 
 TEST_F(ImageDisplayTest, DrawingRepaintsOnlyTheChangedPart) {
