@@ -88,15 +88,6 @@ void FillOutline(DeviceContext& dc, const RoundedOutline& outline, PointL origin
   });
 }
 
-namespace {
-
-// A row of a filled figure: columns first to last, both included; empty when first > last.
-struct RowSpan {
-  std::int64_t first = 1;
-  std::int64_t last = 0;
-};
-
-// The filled rows of a figure for device rows [row_lo, row_hi), indexed from row_lo.
 std::vector<RowSpan> FilledRows(const PlacedShape& figure, std::int64_t row_lo,
                                 std::int64_t row_hi) {
   std::vector<RowSpan> rows(static_cast<std::size_t>(std::max<std::int64_t>(row_hi - row_lo, 0)));
@@ -118,7 +109,6 @@ std::vector<RowSpan> FilledRows(const PlacedShape& figure, std::int64_t row_lo,
   return rows;
 }
 
-}  // namespace
 
 PlacedShape PlacedShape::Grown(std::int64_t before, std::int64_t after) const {
   PlacedShape g = *this;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "raster.h"
 
@@ -114,6 +115,18 @@ struct PlacedShape {
   // bottom (shrunk for negative values), the straight parts kept.
   [[nodiscard]] PlacedShape Grown(std::int64_t before, std::int64_t after) const;
 };
+
+// A row of a filled figure: device columns first to last, both included; empty when
+// first > last.
+struct RowSpan {
+  std::int64_t first = 1;
+  std::int64_t last = 0;
+};
+
+// The rows a figure fills (the outline included) for device rows [row_lo, row_hi), indexed from
+// row_lo. Corners of two pixels or less fill the whole box.
+[[nodiscard]] std::vector<RowSpan> FilledRows(const PlacedShape& figure, std::int64_t row_lo,
+                                              std::int64_t row_hi);
 
 // Strokes a figure with a geometric pen of width 2 or more: the pixels of the figure grown by
 // the pen's reach outwards that do not belong to the figure shrunk by its reach inwards, in the

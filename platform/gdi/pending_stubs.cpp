@@ -7,12 +7,6 @@ namespace gdi {
 
 #define GDI_PENDING __attribute__((weak))
 
-GDI_PENDING void DeviceContext::Arc(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                    std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-GDI_PENDING void DeviceContext::Pie(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                    std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-GDI_PENDING void DeviceContext::Chord(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                      std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
 
 #undef GDI_PENDING
 
