@@ -1,9 +1,11 @@
 // The metafile player's working state, shared by the files that handle the record groups.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -50,6 +52,11 @@ struct MappingState {
   std::optional<LogicalFont> font;
   std::uint32_t text_align = 0;
   int palette = -1;  // object index of the selected palette
+  // Which created objects are selected (0: the defaults), so that a restore can tell whether
+  // the object it would select back has been deleted since.
+  std::uint64_t pen_serial = 0;
+  std::uint64_t brush_serial = 0;
+  std::uint64_t font_serial = 0;
 };
 
 class Playback {
@@ -71,6 +78,8 @@ class Playback {
   [[nodiscard]] gdi::Point Map(std::int32_t x, std::int32_t y) const;
   [[nodiscard]] gdi::Rect MapRect(std::int32_t l, std::int32_t t, std::int32_t r,
                                   std::int32_t b) const;
+  [[nodiscard]] gdi::Rect FigureBox(std::int32_t l, std::int32_t t, std::int32_t r,
+                                    std::int32_t b) const;
   [[nodiscard]] double ScaleX() const;
   [[nodiscard]] double ScaleY() const;
   // Whether logical units are not device pixels one to one.
@@ -104,6 +113,11 @@ class Playback {
   int dc_base_level_ = 0;
   std::optional<gdi::Region> caller_clip_;
   std::vector<Object> objects_;
+  std::vector<std::uint64_t> serials_;  // of the object in each slot
+  std::uint64_t next_serial_ = 1;
+  std::unordered_set<std::uint64_t> deleted_;
+  [[nodiscard]] bool Deleted(std::uint64_t serial) const;
+  void RestoreDc(int level);
 };
 
 }  // namespace graphics::wmf::detail

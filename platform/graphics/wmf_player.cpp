@@ -84,6 +84,7 @@ Playback::Playback(const Document& doc, gdi::DeviceContext& dc, const gdi::Rect&
   state_.window_ext = ref;
   state_.viewport_ext = ref;
   objects_.resize(doc.object_count);
+  serials_.resize(doc.object_count);
 }
 
 void Playback::Run() {
@@ -200,6 +201,32 @@ void Playback::FixIsotropic() {
   if (s.viewport_ext.y == 0) s.viewport_ext.y = 1;
 }
 
+void Playback::RestoreDc(int level) {
+  const int depth = static_cast<int>(saved_.size());
+  const int target = level < 0 ? depth + level + 1 : level;
+  // Only the picture's own saves can be restored, never the one the player made.
+  if (target < 1 || target > depth) return;
+  const MappingState before = state_;
+  const gdi::Brush brush_before = dc_.state().brush;
+  if (!dc_.RestoreDC(dc_base_level_ + target)) return;
+  state_ = saved_[target - 1];
+  saved_.resize(target - 1);
+  // An object deleted since the save cannot be selected back: the one in use stays.
+  if (Deleted(state_.pen_serial)) {
+    state_.pen = before.pen;
+    state_.pen_serial = before.pen_serial;
+  }
+  if (Deleted(state_.brush_serial)) {
+    dc_.SelectBrush(brush_before);
+    state_.brush_serial = before.brush_serial;
+  }
+  if (Deleted(state_.font_serial)) {
+    state_.font = before.font;
+    state_.font_serial = before.font_serial;
+  }
+  RealizePen();
+}
+
 bool Playback::StateRecord(std::uint16_t function, ParamReader& in) {
   MappingState& s = state_;
   const bool extents_fixed = s.map_mode != MM_ISOTROPIC && s.map_mode != MM_ANISOTROPIC;
@@ -256,14 +283,7 @@ bool Playback::StateRecord(std::uint16_t function, ParamReader& in) {
       return true;
     case kRestoreDc: {
       const int level = in.I16();
-      if (in.failed()) return true;
-      const int depth = static_cast<int>(saved_.size());
-      const int target = level < 0 ? depth + level + 1 : level;
-      // Only the picture's own saves can be restored, never the one the player made.
-      if (target < 1 || target > depth) return true;
-      if (!dc_.RestoreDC(dc_base_level_ + target)) return true;
-      state_ = saved_[target - 1];
-      saved_.resize(target - 1);
+      if (!in.failed()) RestoreDc(level);
       return true;
     }
     case kSetBkMode:

@@ -19,6 +19,20 @@ bool Playback::ReadPoints(ParamReader& in, std::size_t count,
   return !in.failed();
 }
 
+// Under a scaling mapping GDI takes a figure's box as including its right and bottom edges
+// and maps the last unit inside the box, (right - 1, bottom - 1), so the box comes out in
+// device pixels with its right and bottom inclusive. Rectangle then draws through that last
+// column and row; the ellipse family excludes them as usual. Without scaling the box is
+// mapped as it is.
+gdi::Rect Playback::FigureBox(std::int32_t l, std::int32_t t, std::int32_t r,
+                              std::int32_t b) const {
+  if (!Scaled()) return MapRect(l, t, r, b);
+  const gdi::Rect n = gdi::Rect{l, t, r, b}.Normalized();
+  const gdi::Point a = Map(n.left, n.top);
+  const gdi::Point c = Map(n.right - 1, n.bottom - 1);
+  return gdi::Rect{a.x, a.y, c.x, c.y}.Normalized();
+}
+
 namespace {
 
 // The fields of records that list a box as bottom, right, top, left.
@@ -84,17 +98,12 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
     case kEllipse: {
       const Box b = ReadBox(in);
       if (in.failed()) return true;
-      const gdi::Rect r = MapRect(b.left, b.top, b.right, b.bottom);
+      const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       RealizePen();
-      if (function == kRectangle) {
-        // Under a scaling mapping GDI draws a rectangle as the closed path through its four
-        // mapped corners, so the right and bottom edges are drawn too; at one device pixel per
-        // unit it keeps its usual excluded edges.
-        const gdi::Rect n = r.Normalized();
-        if (Scaled())
-          dc_.Rectangle(n.left, n.top, n.right + 1, n.bottom + 1);
-        else
-          dc_.Rectangle(r.left, r.top, r.right, r.bottom);
+      if (function == kRectangle && Scaled()) {
+        dc_.Rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
+      } else if (function == kRectangle) {
+        dc_.Rectangle(r.left, r.top, r.right, r.bottom);
       } else {
         dc_.Ellipse(r.left, r.top, r.right, r.bottom);
       }
@@ -105,7 +114,7 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       const std::int32_t w = in.I16();
       const Box b = ReadBox(in);
       if (in.failed()) return true;
-      const gdi::Rect r = MapRect(b.left, b.top, b.right, b.bottom);
+      const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       RealizePen();
       dc_.RoundRect(r.left, r.top, r.right, r.bottom,
                     static_cast<std::int32_t>(std::lround(w * std::abs(ScaleX()))),
@@ -121,7 +130,7 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       const std::int32_t xs = in.I16();
       const Box b = ReadBox(in);
       if (in.failed()) return true;
-      const gdi::Rect r = MapRect(b.left, b.top, b.right, b.bottom);
+      const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       const gdi::Point s = Map(xs, ys), e = Map(xe, ye);
       RealizePen();
       if (function == kArc) {

@@ -36,9 +36,10 @@ gdi::ColorRef Playback::Color(std::uint32_t colorref) const {
 
 void Playback::AddObject(Object object) {
   // The lowest free slot, as GDI fills the table; a full table drops the object.
-  for (Object& slot : objects_) {
-    if (std::holds_alternative<std::monostate>(slot)) {
-      slot = std::move(object);
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (std::holds_alternative<std::monostate>(objects_[i])) {
+      objects_[i] = std::move(object);
+      serials_[i] = next_serial_++;
       return;
     }
   }
@@ -75,11 +76,14 @@ void Playback::SelectObject(std::uint16_t index) {
   const Object& o = objects_[index];
   if (const auto* pen = std::get_if<LogicalPen>(&o)) {
     state_.pen = *pen;
+    state_.pen_serial = serials_[index];
     RealizePen();
   } else if (const auto* brush = std::get_if<gdi::Brush>(&o)) {
     dc_.SelectBrush(*brush);
+    state_.brush_serial = serials_[index];
   } else if (const auto* font = std::get_if<LogicalFont>(&o)) {
     state_.font = *font;
+    state_.font_serial = serials_[index];
   } else if (std::holds_alternative<Palette>(o)) {
     state_.palette = index;
   } else if (const auto* region = std::get_if<LogicalRegion>(&o)) {
@@ -93,9 +97,15 @@ void Playback::SetClip(std::optional<gdi::Region> clip) {
   dc_.SetClipRegion(clip ? std::move(clip) : caller_clip_);
 }
 
+bool Playback::Deleted(std::uint64_t serial) const {
+  return serial != 0 && deleted_.count(serial) != 0;
+}
+
 void Playback::DeleteObject(std::uint16_t index) {
   if (index >= objects_.size()) return;
   if (state_.palette == index) state_.palette = -1;
+  if (!std::holds_alternative<std::monostate>(objects_[index]))
+    deleted_.insert(serials_[index]);
   objects_[index] = std::monostate{};
 }
 

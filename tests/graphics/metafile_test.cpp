@@ -1,0 +1,174 @@
+// TMetafile and TMetafileCanvas: recording, playback onto a card, nesting, files kept byte for
+// byte, and recordings written as metafile files, against the GDI oracle's goldens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "graphics/bitmap.h"
+#include "graphics/canvas.h"
+#include "graphics/errors.h"
+#include "graphics/metafile.h"
+#include "graphics/metafile_canvas.h"
+#include "graphics/picture.h"
+#include "support/bmp.h"
+#include "support/golden.h"
+
+namespace {
+
+using graphics::TMetafile;
+using graphics::TMetafileCanvas;
+
+const std::filesystem::path kGolden = PINTORA_WMF_GOLDEN_DIR;
+const std::filesystem::path kCorpus = std::filesystem::path(PINTORA_SHARED_DIR) / "corpus/wmf";
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ExpectGolden(const std::string& name, const gdi::Surface& actual) {
+  const auto expected = testsupport::ReadBmp(kGolden / (name + ".bmp"));
+  ASSERT_TRUE(expected) << name;
+  const auto diff = testsupport::CompareRgb(*expected, actual);
+  if (diff.differing_pixels) {
+    const auto out = std::filesystem::path(testing::TempDir()) / (name + ".actual.bmp");
+    testsupport::WriteBmp(out, actual, 24);
+    ADD_FAILURE() << name << ": " << diff.description << "; rendering written to " << out;
+  }
+}
+
+// The two recordings of the card editor's "Catch": a red square recorded and drawn, then a
+// second recording that plays the first and adds a blue square, drawn again.
+void Catch(graphics::TCanvas& card, TMetafile& metafile) {
+  {
+    TMetafileCanvas recording(metafile);
+    recording.Brush().SetColor(graphics::clRed);
+    recording.Rectangle(0, 0, 100, 100);
+  }
+  card.Draw(0, 0, metafile);
+  {
+    TMetafileCanvas recording(metafile);
+    recording.Draw(0, 0, metafile);
+    recording.Brush().SetColor(graphics::clBlue);
+    recording.Rectangle(100, 100, 200, 200);
+  }
+  card.Draw(0, 0, metafile);
+}
+
+// catch.gdi and catch-small.gdi: the same two recordings with emf_begin/emf_play, the frame the
+// size of the screen, on cards of 200 x 200 and 150 x 120.
+TEST(TMetafile, CatchDrawsTheTwoSquaresAsTheOracle) {
+  struct Case {
+    const char* golden;
+    std::int32_t width, height;
+  };
+  for (const Case& c : {Case{"catch", 200, 200}, Case{"catch-small", 150, 120}}) {
+    gdi::Surface card(c.width, c.height);
+    auto canvas = graphics::MakeSurfaceCanvas(card);
+    TMetafile metafile;
+    Catch(*canvas, metafile);
+    EXPECT_EQ(metafile.Width(), 1024);
+    EXPECT_EQ(metafile.Height(), 768);
+    ExpectGolden(c.golden, card);
+  }
+}
+
+TEST(TMetafile, ARecordingReplacesThePictureOnlyWhenItEnds) {
+  gdi::Surface card(20, 20);
+  auto canvas = graphics::MakeSurfaceCanvas(card);
+  TMetafile metafile;
+  metafile.SetWidth(20);
+  metafile.SetHeight(20);
+  TMetafileCanvas recording(metafile);
+  recording.Pen().SetColor(graphics::clRed);
+  recording.MoveTo(0, 5);
+  recording.LineTo(10, 5);
+  EXPECT_EQ(metafile.Content(), nullptr);
+  EXPECT_EQ(recording.Pixel(0, 5), gdi::CLR_INVALID);  // a recording has no pixels
+  recording.End();
+  recording.LineTo(10, 10);  // after the end: recorded nowhere
+  canvas->Draw(0, 0, metafile);
+  for (std::int32_t x = 0; x < 20; ++x)
+    EXPECT_EQ(card.At(x, 5) & 0xFFFFFF, x < 10 ? 0xFF0000u : 0xFFFFFFu) << x;
+  EXPECT_EQ(card.At(10, 7) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(TMetafile, FilesAreKeptByteForByte) {
+  for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
+    if (entry.path().extension() != ".wmf") continue;
+    const auto bytes = ReadFile(entry.path());
+    TMetafile metafile;
+    metafile.LoadFromStream(bytes);
+    std::vector<std::uint8_t> saved;
+    metafile.SaveToStream(saved);
+    EXPECT_EQ(saved, bytes) << entry.path();
+    EXPECT_EQ(metafile.WmfBytes(), bytes) << entry.path();
+  }
+}
+
+TEST(TMetafile, ADamagedFileIsRefusedAndThePictureKept) {
+  TMetafile metafile;
+  metafile.LoadFromStream(ReadFile(kCorpus / "pillow-drawing.wmf"));
+  const auto before = metafile.Content();
+  for (const std::vector<std::uint8_t>& bytes :
+       {ReadFile(kCorpus / "bad/poi-61338.wmf"), std::vector<std::uint8_t>{1, 2, 3}}) {
+    EXPECT_THROW(metafile.LoadFromStream(bytes), graphics::EInvalidGraphic);
+    EXPECT_EQ(metafile.Content(), before);
+    EXPECT_EQ(metafile.Width(), 110);
+  }
+}
+
+TEST(TMetafile, PicturesReadWmfFilesAsMetafiles) {
+  graphics::TPicture picture;
+  picture.LoadFromFile((kCorpus / "twelvemonkeys-test.wmf").string());
+  ASSERT_NE(picture.Graphic(), nullptr);
+  EXPECT_EQ(picture.Graphic()->Kind(), graphics::GraphicKind::kMetafile);
+  EXPECT_EQ(picture.Width(), 133);
+  EXPECT_EQ(picture.Height(), 107);
+}
+
+TEST(TMetafile, AssignsOnlyFromMetafilesAndCopiesAreIndependent) {
+  TMetafile a;
+  a.LoadFromStream(ReadFile(kCorpus / "pillow-drawing.wmf"));
+  graphics::TBitmap bitmap(4, 4);
+  EXPECT_THROW(a.Assign(bitmap), graphics::EConvertError);
+  auto copy = a.Clone();
+  {
+    TMetafileCanvas recording(a);
+    recording.Rectangle(0, 0, 5, 5);
+  }
+  EXPECT_EQ(copy->Width(), 110);
+  std::vector<std::uint8_t> saved;
+  copy->SaveToStream(saved);
+  EXPECT_EQ(saved, ReadFile(kCorpus / "pillow-drawing.wmf"));
+}
+
+// The Catch recording written as a metafile file and played with the oracle's playwmf into
+// (0, 0, 1024, 768) on a 200 x 200 surface (catch-saved.gdi); our player on the same bytes
+// must give the same pixels.
+TEST(TMetafile, ARecordingWrittenAsAFilePlaysAsTheOracleShowsIt) {
+  gdi::Surface scratch(10, 10);
+  auto scratch_canvas = graphics::MakeSurfaceCanvas(scratch);
+  TMetafile metafile;
+  Catch(*scratch_canvas, metafile);
+  const std::vector<std::uint8_t> bytes = metafile.WmfBytes();
+  {
+    std::ofstream out(std::filesystem::path(testing::TempDir()) / "catch-saved.wmf",
+                      std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  TMetafile reread;
+  reread.LoadFromStream(bytes);
+  EXPECT_EQ(reread.Width(), 1024);
+  EXPECT_EQ(reread.Height(), 768);
+  gdi::Surface card(200, 200);
+  auto canvas = graphics::MakeSurfaceCanvas(card);
+  canvas->Draw(0, 0, reread);
+  ExpectGolden("catch-saved", card);
+}
+
+}  // namespace
