@@ -551,12 +551,12 @@ Result Run(std::string_view script, const std::filesystem::path& base_dir,
   int line_number = 0;
   try {
     std::size_t pos = 0;
-    while (pos <= script.size()) {
+    // Lines are counted as the oracle counts them: a final newline starts no further line.
+    while (pos < script.size()) {
       const std::size_t eol = std::min(script.find('\n', pos), script.size());
       ++line_number;
       const Args args = Tokenize(script.substr(pos, eol - pos));
       if (!args.empty()) interpreter.Execute(args);
-      if (eol == script.size()) break;
       pos = eol + 1;
     }
     ++line_number;
