@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "graphics/bitmap.h"
 #include "graphics/canvas.h"
@@ -111,6 +112,42 @@ TEST(CanvasBackground, FiguresSetModeAndColourFromTheBrush) {
     const gdi::DcState& state = canvas.Target().dc()->state();
     EXPECT_EQ(state.bk_mode, c.mode);
     EXPECT_EQ(state.bk_color, c.background);
+  }
+}
+
+// tests/graphics/oracle/canvas_brushes.gdi: the inside takes the brush; a clear brush and the
+// gaps of a hatch brush let the card show through.
+TEST(CanvasBackground, FigureInsidesFollowTheBrush) {
+  struct Case {
+    const char* name;
+    TBrushStyle style;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"solid", bsSolid,
+       {"GGGGGGGGGGGG", "GKKKKKKKKKKG", "GKRRRRRRRRKG", "GKRRRRRRRRKG", "GKRRRRRRRRKG",
+        "GKRRRRRRRRKG", "GKRRRRRRRRKG", "GKRRRRRRRRKG", "GKRRRRRRRRKG", "GKRRRRRRRRKG",
+        "GKKKKKKKKKKG", "GGGGGGGGGGGG"}},
+      {"clear", bsClear,
+       {"GGGGGGGGGGGG", "GKKKKKKKKKKG", "GKGGGGGGGGKG", "GKGGGGGGGGKG", "GKGGGGGGGGKG",
+        "GKGGGGGGGGKG", "GKGGGGGGGGKG", "GKGGGGGGGGKG", "GKGGGGGGGGKG", "GKGGGGGGGGKG",
+        "GKKKKKKKKKKG", "GGGGGGGGGGGG"}},
+      {"diagonal cross", bsDiagCross,
+       {"GGGGGGGGGGGG", "GKKKKKKKKKKG", "GKRGGRGGGGKG", "GKGRRGGGGGKG", "GKGRRGGGGGKG",
+        "GKRGGRGGGGKG", "GKGGGGRGGRKG", "GKGGGGGRRGKG", "GKGGGGGRRGKG", "GKGGGGRGGRKG",
+        "GKKKKKKKKKKG", "GGGGGGGGGGGG"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap bitmap(12, 12);
+    TCanvas& canvas = bitmap.Canvas();
+    for (std::int32_t y = 0; y < 12; ++y) {
+      for (std::int32_t x = 0; x < 12; ++x) canvas.SetPixel(x, y, 0x00FF00);
+    }
+    canvas.Brush().SetColor(clRed);
+    canvas.Brush().SetStyle(c.style);
+    canvas.Rectangle(1, 1, 11, 11);
+    for (std::int32_t y = 0; y < 12; ++y) EXPECT_EQ(RowLetters(canvas, y, 12), c.rows[y]) << y;
   }
 }
 
