@@ -195,14 +195,27 @@ bool TImage::Inside(int x, int y) const {
   return x >= 0 && y >= 0 && x < TControl::Width() && y < TControl::Height();
 }
 
+QPoint TImage::PicturePoint(int x, int y) const {
+  // A stretched picture reports control positions, as the platform does.
+  if (stretch_) return QPoint(x, y);
+  return View().PixelAt(QPointF(x, y));
+}
+
+void TImage::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const QPoint p = PicturePoint(x, y);
+  TGraphicControl::MouseDown(button, shift, p.x(), p.y());
+}
+
 void TImage::MouseMove(TShiftState shift, int x, int y) {
   if (!shift.Contains(ssLeft) && !Inside(x, y)) return;
-  TGraphicControl::MouseMove(shift, x, y);
+  const QPoint p = PicturePoint(x, y);
+  TGraphicControl::MouseMove(shift, p.x(), p.y());
 }
 
 void TImage::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (button != mbLeft && !Inside(x, y)) return;
-  TGraphicControl::MouseUp(button, shift, x, y);
+  const QPoint p = PicturePoint(x, y);
+  TGraphicControl::MouseUp(button, shift, p.x(), p.y());
 }
 
 }  // namespace forms

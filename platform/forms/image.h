@@ -62,11 +62,15 @@ class TImage : public TGraphicControl {
  protected:
   // Only a captured mouse (the left button held since a press here) reports positions outside
   // the control; a release of another button outside it belongs to whatever lies there.
+  // Positions are reported in picture pixels: on a scaled screen one picture pixel is one
+  // device pixel, not one layout unit.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:
   [[nodiscard]] bool Inside(int x, int y) const;
+  [[nodiscard]] QPoint PicturePoint(int x, int y) const;
   void ShowGraphic(const graphics::TGraphic* graphic);
 
   graphics::TPicture picture_;

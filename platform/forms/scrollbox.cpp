@@ -2,7 +2,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QFrame>
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -23,9 +25,18 @@ class ScrollBoxWidget final : public Bridged<QFrame> {
 // that a child let through stops here, so that the box never sees a click on a child.
 class Viewport final : public QWidget {
  public:
-  Viewport(QWidget* parent, TControl* box) : QWidget(parent), box_(box) {}
+  Viewport(QWidget* parent, TControl* box, QScrollBar* horizontal, QScrollBar* vertical)
+      : QWidget(parent), box_(box), horizontal_(horizontal), vertical_(vertical) {}
 
  protected:
+  // The wheel scrolls the content, sideways when the wheel turns sideways or Alt is held.
+  void wheelEvent(QWheelEvent* event) override {
+    const bool sideways = event->angleDelta().x() != 0 ||
+                          (event->modifiers() & Qt::AltModifier) != 0;
+    QScrollBar* bar = sideways ? horizontal_ : vertical_;
+    if (bar->isVisible()) QCoreApplication::sendEvent(bar, event);
+    event->accept();
+  }
   void mousePressEvent(QMouseEvent* event) override {
     event->accept();
     if (childAt(event->position().toPoint()) != nullptr) return;
@@ -45,6 +56,8 @@ class Viewport final : public QWidget {
 
  private:
   TControl* box_;
+  QScrollBar* horizontal_;
+  QScrollBar* vertical_;
   bool mine_ = false;
 };
 
@@ -52,10 +65,12 @@ class Viewport final : public QWidget {
 
 TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, new ScrollBoxWidget) {
   QWidget* frame = Widget();
-  viewport_ = new Viewport(frame, this);
-  viewport_->setMouseTracking(true);
   horizontal_ = new QScrollBar(Qt::Horizontal, frame);
   vertical_ = new QScrollBar(Qt::Vertical, frame);
+  viewport_ = new Viewport(frame, this, horizontal_, vertical_);
+  viewport_->setMouseTracking(true);
+  // The viewport lies below the bars.
+  viewport_->lower();
   horizontal_->hide();
   vertical_->hide();
   QObject::connect(horizontal_, &QScrollBar::valueChanged, frame,

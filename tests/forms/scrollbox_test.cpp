@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QWheelEvent>
 #include <memory>
 
 #include "forms/application.h"
@@ -84,6 +85,22 @@ TEST_F(ScrollBoxTest, ScrolledChildKeepsItsContentPlaceAndReadsInVisibleCoordina
   box_->UpdateScrollBars();
   EXPECT_EQ(box_->HorzScrollPosition(), 150 - box_->ClientWidth());
   marker.SetParent(nullptr);
+}
+
+TEST_F(ScrollBoxTest, WheelScrollsTheContent) {
+  child_->SetBounds(0, 0, 50, 300);
+  child_->Widget()->show();
+  box_->UpdateScrollBars();
+  // Where a turn of the wheel over the box or its children arrives once the toolkit has passed
+  // it up from the children, which do not take it.
+  QWidget* viewport = box_->ClientWidget();
+  const QPoint at(10, 10);
+  QWheelEvent wheel(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+  EXPECT_GT(box_->VertScrollPosition(), 0);
+  EXPECT_EQ(child_->Top(), -box_->VertScrollPosition());
+  EXPECT_EQ(box_->HorzScrollPosition(), 0);
 }
 
 TEST_F(ScrollBoxTest, ClickOnTheBoxCountsOnlyWhereNoChildLies) {
