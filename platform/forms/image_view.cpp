@@ -116,6 +116,8 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
     if (source.isEmpty()) return;
     const QRectF target(source.left() / ratio, source.top() / ratio, source.width() / ratio,
                         source.height() / ratio);
+    painter.fillRect(target, Qt::black);
+    painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
     painter.drawImage(target, pixels, source);
     return;
   }
