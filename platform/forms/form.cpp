@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "forms/application.h"
+#include "graphics/bitmap.h"
 #include "forms/handler.h"
 #include "forms/menus.h"
 
@@ -277,6 +278,14 @@ void TForm::Close() {
     return;
   }
   if (WindowCloseRequested()) Widget()->hide();
+}
+
+graphics::TCanvas& TForm::Canvas() {
+  if (!canvas_bitmap_) {
+    canvas_bitmap_ = std::make_unique<graphics::TBitmap>(std::max(1, client_width_),
+                                                         std::max(1, client_height_));
+  }
+  return canvas_bitmap_->Canvas();
 }
 
 bool ShowWindow(QWidget* handle, int command) {

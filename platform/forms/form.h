@@ -6,12 +6,18 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "forms/control.h"
 #include "forms/modal.h"
 
 class QMenuBar;
+
+namespace graphics {
+class TBitmap;
+class TCanvas;
+}  // namespace graphics
 
 namespace forms {
 
@@ -94,6 +100,10 @@ class TForm : public TWinControl {
   // form is hidden.
   void Close();
 
+  // The form's own canvas: it draws into an off-screen bitmap of the client size made on first
+  // use; nothing of it reaches the screen.
+  [[nodiscard]] graphics::TCanvas& Canvas();
+
   // The window's own handle, for the window-system calls (ShowWindow).
   [[nodiscard]] QWidget* Handle() const { return Widget(); }
 
@@ -143,6 +153,7 @@ class TForm : public TWinControl {
   bool modal_ = false;
   bool created_ = false;
   QEventLoop* modal_loop_ = nullptr;
+  std::unique_ptr<graphics::TBitmap> canvas_bitmap_;
 };
 
 // The window system's show-window call on a window's own handle.

@@ -244,13 +244,15 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner, new Bridged<QLabel>) 
   auto* label = static_cast<QLabel*>(Widget());
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setTextFormat(Qt::PlainText);
-  label->setAutoFillBackground(true);
+  label->setAutoFillBackground(false);
   AdjustSize();
 }
 
 void TLabel::CaptionChanged() {
   TGraphicControl::CaptionChanged();
   static_cast<QLabel*>(Widget())->setText(QString::fromStdString(StripAccessMarks(Caption())));
+  // An empty label shows nothing, not even its background.
+  Widget()->setAutoFillBackground(!transparent_ && !Caption().empty());
   AdjustSize();
 }
 
@@ -261,7 +263,7 @@ void TLabel::FontChanged() {
 
 void TLabel::ColorChanged() {
   TGraphicControl::ColorChanged();
-  Widget()->setAutoFillBackground(!transparent_);
+  Widget()->setAutoFillBackground(!transparent_ && !Caption().empty());
 }
 
 void TLabel::SetAutoSize(bool auto_size) {
@@ -271,7 +273,7 @@ void TLabel::SetAutoSize(bool auto_size) {
 
 void TLabel::SetTransparent(bool transparent) {
   transparent_ = transparent;
-  Widget()->setAutoFillBackground(!transparent);
+  Widget()->setAutoFillBackground(!transparent && !Caption().empty());
   Widget()->update();
 }
 
