@@ -33,8 +33,10 @@ void DeviceContext::Rectangle(std::int32_t left, std::int32_t top, std::int32_t 
   const raster::PenExtent extent = raster::PenExtentOf(pen);
   if (pen.style == PS_INSIDEFRAME && !raster::IsCosmetic(pen)) {
     l -= extent.low, t -= extent.low, r -= extent.high, b -= extent.high;
-    if (l > r) l = r = (std::int64_t{box.left} + box.right - 1) / 2;
-    if (t > b) t = b = (std::int64_t{box.top} + box.bottom - 1) / 2;
+    // A box narrower than the pen turns inside out, and GDI swaps the sides back: the stroke
+    // then reaches beyond the box.
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
   }
   if (pen.style == PS_NULL) {
     // Without a pen the brush covers the box less its last column and row.
