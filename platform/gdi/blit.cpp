@@ -6,6 +6,7 @@
 // mapping of destination to source pixels is computed on the full, unclipped extents; only the
 // visible destination pixels are visited, so huge extents cost no more than the surface.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -29,6 +30,18 @@ struct Range {
   [[nodiscard]] bool Empty() const { return hi <= lo; }
   [[nodiscard]] Range Intersect(Range o) const { return {std::max(lo, o.lo), std::min(hi, o.hi)}; }
 };
+
+// The far corner of a transfer along one axis. PatBlt finds it as a 32-bit sum that wraps, so
+// an extent running past the 32-bit range turns round and covers the pixels on the other side
+// of the corner. A transfer with a source whose corner does not fit draws nothing.
+std::optional<i64> FarExtent(std::int32_t origin, std::int32_t extent, bool wrap) {
+  const i64 exact = i64{origin} + extent;
+  if (exact >= INT32_MIN && exact <= INT32_MAX) return extent;
+  if (!wrap) return std::nullopt;
+  const auto far = static_cast<std::int32_t>(static_cast<std::uint32_t>(origin) +
+                                             static_cast<std::uint32_t>(extent));
+  return i64{far} - origin;
+}
 
 Range Covered(i64 origin, i64 extent) {
   return extent >= 0 ? Range{origin, origin + extent} : Range{origin + extent + 1, origin + 1};
@@ -143,6 +156,34 @@ AxisMap MapSourceAxis(AxisKind kind, i64 d0, i64 de, i64 s0, i64 se, Range visib
   return map;
 }
 
+// Measured with the GDI oracle: the operations (one bit per truth-table index) whose pattern
+// GDI combines with the source away from the destination, with its cell moved as
+// MixedPatternOrigin says. MERGECOPY is one of them; PATCOPY, PATINVERT and every other
+// operation of pattern and destination alone are not.
+constexpr std::uint8_t kMovedPatternOps[32] = {
+    0x0E, 0x10, 0xB0, 0x0A, 0xD1, 0x05, 0x01, 0x90, 0x22, 0x24, 0xD6, 0x7A, 0xB0, 0x44, 0x64, 0xE4,
+    0x07, 0x26, 0x62, 0x0D, 0x4C, 0x6B, 0x24, 0xC4, 0x09, 0x84, 0xA0, 0x0E, 0x50, 0x0D, 0x08, 0x18,
+};
+
+// Where the pattern cell (0, 0) lies for the operations above: GDI moves the brush origin by
+// twice the distance from the source to the destination when it copies without stretching,
+// and by twice the visible destination corner when it stretches or mirrors. The result is
+// reduced to the pattern's period so that it stays in range.
+Point MixedPatternOrigin(std::uint8_t index, Point origin, const Brush& brush, const AxisMap& xs,
+                         const AxisMap& ys, i64 visible_left, i64 visible_top) {
+  if (!((kMovedPatternOps[index >> 3] >> (index & 7)) & 1)) return origin;
+  i64 period_x = 8, period_y = 8;
+  if (brush.style == BS_PATTERN && !brush.pattern.empty()) {
+    period_x = brush.pattern.width();
+    period_y = brush.pattern.height();
+  }
+  const bool moves = xs.identity && ys.identity;
+  const i64 shift_x = moves ? -2 * xs.offset : 2 * visible_left;
+  const i64 shift_y = moves ? -2 * ys.offset : 2 * visible_top;
+  auto reduce = [](i64 v, i64 period) { return static_cast<std::int32_t>(((v % period) + period) % period); };
+  return {reduce(origin.x + shift_x, period_x), reduce(origin.y + shift_y, period_y)};
+}
+
 enum class Combine { kSample, kAnd, kOr };
 
 Combine CombineFor(int stretch_mode) {
@@ -165,19 +206,19 @@ class Transfer {
 
   [[nodiscard]] bool uses_source() const { return uses_source_; }
 
-  bool Run(i64 dx, i64 dy, i64 dw, i64 dh, const Surface* source, i64 sx, i64 sy, i64 sw,
-           i64 sh) {
+  bool Run(std::int32_t dx, std::int32_t dy, std::int32_t dw32, std::int32_t dh32,
+           const Surface* source, std::int32_t sx, std::int32_t sy, std::int32_t sw32,
+           std::int32_t sh32) {
+    const bool wrap = !uses_source_;
+    const auto dwe = FarExtent(dx, dw32, wrap), dhe = FarExtent(dy, dh32, wrap);
+    const auto swe = FarExtent(sx, sw32, wrap), she = FarExtent(sy, sh32, wrap);
+    if (!dwe || !dhe || !swe || !she) return false;
+    const i64 dw = *dwe, dh = *dhe, sw = *swe, sh = *she;
     if (uses_source_ && (source == nullptr || sw == 0 || sh == 0)) return false;
     if (dw == 0 || dh == 0) return true;
     const Region clip = dc_.EffectiveClip();
     if (clip.IsEmpty()) return true;
     const Rect cb = clip.Bounds();
-
-    std::optional<raster::BrushPattern> pattern;
-    if (uses_pattern_) {
-      pattern.emplace(dc_.state(), brush_);
-      if (pattern->IsNull()) return true;  // a null brush paints nothing
-    }
 
     const Combine combine = CombineFor(dc_.state().stretch_mode);
     const bool whole_runs = combine != Combine::kSample;
@@ -192,6 +233,18 @@ class Transfer {
       ys = MapPatternAxis(dy, dh, {cb.top, cb.bottom});
     }
     if (xs.dest.Empty() || ys.dest.Empty()) return true;
+
+    std::optional<raster::BrushPattern> pattern;
+    if (uses_pattern_) {
+      DcState state = dc_.state();
+      if (uses_source_) {
+        const Range vx = Covered(dx, dw).Intersect({cb.left, cb.right});
+        const Range vy = Covered(dy, dh).Intersect({cb.top, cb.bottom});
+        state.brush_org = MixedPatternOrigin(index_, state.brush_org, brush_, xs, ys, vx.lo, vy.lo);
+      }
+      pattern.emplace(state, brush_);
+      if (pattern->IsNull()) return true;  // a null brush paints nothing
+    }
 
     // A source that is the destination itself: a plain move walks rows away from the overlap
     // and takes each row through a scratch row; anything else reads from a copy taken first.
@@ -310,8 +363,8 @@ class Transfer {
 
 namespace raster {
 
-bool PatternBlt(DeviceContext& dc, std::int64_t x, std::int64_t y, std::int64_t w,
-                     std::int64_t h, Rop3 rop, const Brush& brush) {
+bool PatternBlt(DeviceContext& dc, std::int32_t x, std::int32_t y, std::int32_t w,
+                std::int32_t h, Rop3 rop, const Brush& brush) {
   Transfer t(dc, rop, brush);
   if (t.uses_source()) return false;
   return t.Run(x, y, w, h, nullptr, 0, 0, w, h);

@@ -45,7 +45,7 @@ class BrushPattern {
 // A pattern-only block transfer (PatBlt) of (x, y, w, h) with `brush` as the pattern, under the
 // context's clip; extents of either sign as PatBlt takes them. False for an operation that reads
 // a source. The fills use it with their own brush.
-bool PatternBlt(DeviceContext& dc, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+bool PatternBlt(DeviceContext& dc, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                 Rop3 rop, const Brush& brush);
 
 // Fills spans with a brush under the context's mix mode.
