@@ -297,3 +297,62 @@ TEST_F(ImageDisplayTest, MetafileShowsByPlaybackAtItsSize) {
 
 }  // namespace
 }  // namespace forms
+
+namespace forms {
+namespace {
+
+// On a screen of two device pixels per layout unit (the test runs once more with
+// QT_SCALE_FACTOR=2): one picture pixel is one device pixel, and positions count picture pixels.
+class ImageScaledTest : public ImageDisplayTest {
+ protected:
+  void SetUp() override {
+    ImageDisplayTest::SetUp();
+    if (image_->Widget()->devicePixelRatioF() != 2.0) {
+      GTEST_SKIP() << "needs a screen scaled by 2 (QT_SCALE_FACTOR=2)";
+    }
+  }
+};
+
+TEST_F(ImageScaledTest, OnePicturePixelPerDevicePixel) {
+  // A checkerboard of red and blue, which any scaling or smoothing would disturb.
+  gdi::Surface pixels(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) pixels.Set(x, y, (x + y) % 2 ? 0x00FF0000 : 0x000000FF);
+  SetPictureTo(*image_, graphics::TBitmap(std::move(pixels)));
+  const QImage screen = parent_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(screen.width(), 120);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(screen.pixel(x, y), (x + y) % 2 ? 0xFFFF0000u : 0xFF0000FFu) << x << "," << y;
+  EXPECT_EQ(screen.pixel(4, 0), 0xFF00FF00u);
+  EXPECT_EQ(screen.pixel(0, 4), 0xFF00FF00u);
+}
+
+TEST_F(ImageScaledTest, RepaintAndMouseCountPicturePixels) {
+  SetPictureTo(*image_, Filled(40, 30, graphics::clWhite));
+  SpinEventLoop();
+  PaintRecorder recorder;
+  image_->Widget()->installEventFilter(&recorder);
+  graphics::TCanvas& canvas = image_->Canvas();
+  canvas.Brush().SetColor(graphics::clBlue);
+  canvas.FillRect({6, 4, 10, 8});
+  SpinEventLoop();
+  ASSERT_EQ(recorder.regions.size(), 1u);
+  EXPECT_EQ(recorder.regions[0], QRegion(3, 2, 2, 2));
+
+  int x = -1;
+  int y = -1;
+  image_->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int px, int py) {
+    x = px;
+    y = py;
+  };
+  QWidget* widget = image_->Widget();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 2), QPointF(widget->mapToGlobal(QPoint(3, 2))),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  EXPECT_EQ(x, 6);
+  EXPECT_EQ(y, 4);
+}
+
+}  // namespace
+}  // namespace forms
