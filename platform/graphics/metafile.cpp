@@ -42,12 +42,21 @@ class FrameMapping {
     const gdi::Point b = Map(gdi::Point{r.right, r.bottom});
     return {a.x, a.y, b.x, b.y};
   }
-  // A figure's box: scaled, its right and bottom edges are drawn as well, as GDI does for a
-  // figure under a scaling transform.
-  [[nodiscard]] gdi::Rect Figure(const gdi::Rect& r) const {
+  // A figure's box under scaling, as GDI takes it then: the last unit inside the box,
+  // (right - 1, bottom - 1), is mapped, giving a box whose right and bottom are inclusive.
+  [[nodiscard]] gdi::Rect FigureBox(const gdi::Rect& r) const {
     if (Identity()) return Map(r);
-    const gdi::Rect n = Map(r).Normalized();
-    return {n.left, n.top, n.right + 1, n.bottom + 1};
+    const gdi::Rect n = r.Normalized();
+    return gdi::Rect{Map(gdi::Point{n.left, n.top}).x, Map(gdi::Point{n.left, n.top}).y,
+                     Map(gdi::Point{n.right - 1, n.bottom - 1}).x,
+                     Map(gdi::Point{n.right - 1, n.bottom - 1}).y}
+        .Normalized();
+  }
+  // Rectangle draws through the inclusive edges; the ellipse family leaves them out.
+  [[nodiscard]] gdi::Rect Rectangle(const gdi::Rect& r) const {
+    if (Identity()) return Map(r);
+    const gdi::Rect b = FigureBox(r);
+    return {b.left, b.top, b.right + 1, b.bottom + 1};
   }
   [[nodiscard]] std::int32_t Width(std::int32_t w) const { return Round(w * std::abs(sx_)); }
   [[nodiscard]] std::int32_t Height(std::int32_t h) const { return Round(h * std::abs(sy_)); }
@@ -85,13 +94,13 @@ void PlayRecords(const MetafileContent& content, CanvasTarget& target, const gdi
             const gdi::Point p = map.Map(r.to);
             target.LineTo(p.x, p.y);
           } else if constexpr (std::is_same_v<R, record::Rectangle>) {
-            const gdi::Rect b = map.Figure(r.box);
+            const gdi::Rect b = map.Rectangle(r.box);
             target.Rectangle(b.left, b.top, b.right, b.bottom);
           } else if constexpr (std::is_same_v<R, record::Ellipse>) {
-            const gdi::Rect b = map.Map(r.box);
+            const gdi::Rect b = map.FigureBox(r.box);
             target.Ellipse(b.left, b.top, b.right, b.bottom);
           } else if constexpr (std::is_same_v<R, record::RoundRect>) {
-            const gdi::Rect b = map.Map(r.box);
+            const gdi::Rect b = map.FigureBox(r.box);
             target.RoundRect(b.left, b.top, b.right, b.bottom, map.Width(r.corner_width),
                              map.Height(r.corner_height));
           } else if constexpr (std::is_same_v<R, record::FillRect>) {
