@@ -148,13 +148,11 @@ void StrokeWideOutline(DeviceContext& dc, const PlacedShape& figure) {
 
 void DrawRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
   const Pen& pen = dc.state().pen;
-  PlacedShape figure = placed;
-  const bool wide = !IsCosmetic(pen);
-  if (wide && pen.style == PS_INSIDEFRAME) {
-    // The figure shrinks so that the stroke's outer edge runs along the box.
-    const std::int64_t low = pen.width / 2, high = (pen.width - 1) / 2;
-    figure = placed.Grown(-low, -high);
+  if (!IsCosmetic(pen)) {
+    DrawWideRoundedFigure(dc, placed);
+    return;
   }
+  const PlacedShape& figure = placed;
   const Rect clip = dc.EffectiveClip().Bounds();
   {
     const std::int64_t row_lo = std::max<std::int64_t>(clip.top, figure.origin.y);
@@ -169,12 +167,47 @@ void DrawRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
     }
   }
   if (pen.style == PS_NULL) return;
-  if (wide) {
-    StrokeWideOutline(dc, figure);
-    return;
-  }
   if (figure.shape.corner_width <= 2 || figure.shape.corner_height <= 2) return;
   StrokeCosmeticOutline(dc, RoundedOutline(figure.shape), figure.origin);
+}
+
+std::vector<Point> OutlinePath(const RoundedOutline& outline, PointL origin) {
+  std::vector<Point> path(static_cast<std::size_t>(outline.length()));
+  outline.ForEachPixel([&](PointL p, std::int64_t index) {
+    path[static_cast<std::size_t>(index)] = {static_cast<std::int32_t>(origin.x + p.x),
+                                             static_cast<std::int32_t>(origin.y + p.y)};
+  });
+  return path;
+}
+
+void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
+  // GDI draws a figure with a geometric pen as the polygon through the pixels of its one-pixel
+  // outline: filled with the brush and stroked with round joins. An inside-frame pen first
+  // shrinks the figure so that the stroke's outer edge runs along the box.
+  const PlacedShape& figure = placed;
+  if (figure.width() > 2 && figure.height() > 2 && figure.shape.corner_width > 2 &&
+      figure.shape.corner_height > 2) {
+    const std::vector<Point> path = OutlinePath(RoundedOutline(figure.shape), figure.origin);
+    dc.Polygon(path);
+  } else if (figure.width() > 0 && figure.height() > 0) {
+    const auto x = static_cast<std::int32_t>(figure.origin.x);
+    const auto y = static_cast<std::int32_t>(figure.origin.y);
+    dc.Rectangle(x, y, static_cast<std::int32_t>(x + figure.width()),
+                 static_cast<std::int32_t>(y + figure.height()));
+  }
+}
+
+Rect InsideFrameBox(const Rect& box, const Pen& pen) {
+  if (pen.style != PS_INSIDEFRAME || IsCosmetic(pen)) return box;
+  // The box shrinks by the pen's reach so that the stroke's outer edge runs along it; a box
+  // narrower than the pen collapses onto its middle.
+  std::int64_t l = std::int64_t{box.left} + pen.width / 2, t = std::int64_t{box.top} + pen.width / 2;
+  std::int64_t r = std::int64_t{box.right} - (pen.width - 1) / 2,
+               b = std::int64_t{box.bottom} - (pen.width - 1) / 2;
+  if (l > r) l = r = (std::int64_t{box.left} + box.right) / 2;
+  if (t > b) t = b = (std::int64_t{box.top} + box.bottom) / 2;
+  return {static_cast<std::int32_t>(l), static_cast<std::int32_t>(t),
+          static_cast<std::int32_t>(r), static_cast<std::int32_t>(b)};
 }
 
 }  // namespace gdi::raster
@@ -183,11 +216,18 @@ namespace gdi {
 
 void DeviceContext::Ellipse(std::int32_t left, std::int32_t top, std::int32_t right,
                             std::int32_t bottom) {
-  const Rect box = Rect{left, top, right, bottom}.Normalized();
+  const Pen pen = state_.pen;
+  const Rect box = raster::InsideFrameBox(Rect{left, top, right, bottom}.Normalized(), pen);
+  if (pen.style == PS_INSIDEFRAME && !raster::IsCosmetic(pen)) state_.pen.style = PS_SOLID;
+  struct RestorePen {
+    DcState& state;
+    Pen pen;
+    ~RestorePen() { state.pen = pen; }
+  } restore{state_, pen};
   const std::int64_t width = box.Width(), height = box.Height();
   // Boxes of one or two pixels across have no room for a curve; GDI draws them as rectangles.
   if (width <= 2 || height <= 2) {
-    Rectangle(left, top, right, bottom);
+    Rectangle(box.left, box.top, box.right, box.bottom);
     return;
   }
   if (width > raster::kMaxWalkedDiameter || height > raster::kMaxWalkedDiameter) return;

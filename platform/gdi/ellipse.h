@@ -134,6 +134,16 @@ struct RowSpan {
 // differ from this by a pixel along the edges.
 void StrokeWideOutline(DeviceContext& dc, const PlacedShape& figure);
 
+// The outline's pixels in path order, in device coordinates.
+[[nodiscard]] std::vector<Point> OutlinePath(const RoundedOutline& outline, PointL origin);
+
+// The box a figure is drawn in: for a geometric inside-frame pen, the box shrunk so that the
+// stroke stays inside it; otherwise the box itself.
+[[nodiscard]] Rect InsideFrameBox(const Rect& box, const Pen& pen);
+
+// Draws a rounded figure with a geometric pen (width 2 or more).
+void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& figure);
+
 // Draws a whole rounded figure the way Ellipse and RoundRect do: the inside with the brush, then
 // the outline with the pen, an inside-frame pen keeping a wide stroke inside the box.
 void DrawRoundedFigure(DeviceContext& dc, const PlacedShape& figure);

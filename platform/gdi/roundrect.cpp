@@ -5,18 +5,26 @@
 
 #include "dc.h"
 #include "ellipse.h"
+#include "pen_style.h"
 
 namespace gdi {
 
 void DeviceContext::RoundRect(std::int32_t left, std::int32_t top, std::int32_t right,
                               std::int32_t bottom, std::int32_t corner_width,
                               std::int32_t corner_height) {
-  const Rect box = Rect{left, top, right, bottom}.Normalized();
+  const Pen pen = state_.pen;
+  const Rect box = raster::InsideFrameBox(Rect{left, top, right, bottom}.Normalized(), pen);
+  if (pen.style == PS_INSIDEFRAME && !raster::IsCosmetic(pen)) state_.pen.style = PS_SOLID;
+  struct RestorePen {
+    DcState& state;
+    Pen pen;
+    ~RestorePen() { state.pen = pen; }
+  } restore{state_, pen};
   const std::int64_t width = box.Width(), height = box.Height();
   const std::int64_t cw = std::min<std::int64_t>(std::llabs(corner_width), width);
   const std::int64_t ch = std::min<std::int64_t>(std::llabs(corner_height), height);
   if (cw <= 2 || ch <= 2 || width <= 2 || height <= 2) {
-    Rectangle(left, top, right, bottom);
+    Rectangle(box.left, box.top, box.right, box.bottom);
     return;
   }
   if (width > raster::kMaxWalkedDiameter || height > raster::kMaxWalkedDiameter) return;
