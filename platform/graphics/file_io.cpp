@@ -53,6 +53,18 @@ std::string FolderOf(const std::string& file_name) {
   return file_name.substr(0, slash);
 }
 
+// The file a write to file_name lands in: a symbolic link is followed, so the link stays and
+// its target is replaced, as writing through the link would do.
+std::string ResolvedTarget(const std::string& file_name) {
+  struct stat link {};
+  if (::lstat(file_name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return file_name;
+  char* real = ::realpath(file_name.c_str(), nullptr);
+  if (real == nullptr) return file_name;
+  std::string resolved(real);
+  std::free(real);
+  return resolved;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& file_name) {
@@ -77,7 +89,12 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& file_name) {
 }
 
 void WriteFileReplacing(const std::string& file_name, std::span<const std::uint8_t> bytes) {
-  const std::string folder = FolderOf(file_name);
+  const std::string target = ResolvedTarget(file_name);
+  // A file that could not be opened for writing must not be replaced by a rename either.
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+    throw EFCreateError(file_name);
+  }
+  const std::string folder = FolderOf(target);
   std::string temp = folder + "/.picture-XXXXXX";
   Descriptor fd(::mkstemp(temp.data()));
   if (fd.get() < 0) throw EFCreateError(file_name);
@@ -85,7 +102,7 @@ void WriteFileReplacing(const std::string& file_name, std::span<const std::uint8
   // The new file gets the old one's permissions, or those a newly created file would get.
   struct stat existing {};
   mode_t mode;
-  if (::stat(file_name.c_str(), &existing) == 0) {
+  if (::stat(target.c_str(), &existing) == 0) {
     mode = existing.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -94,7 +111,7 @@ void WriteFileReplacing(const std::string& file_name, std::span<const std::uint8
   }
   const bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) &&
                        ::fsync(fd.get()) == 0 && fd.Close() &&
-                       ::rename(temp.c_str(), file_name.c_str()) == 0;
+                       ::rename(temp.c_str(), target.c_str()) == 0;
   if (!written) {
     ::unlink(temp.c_str());
     throw EFCreateError(file_name);

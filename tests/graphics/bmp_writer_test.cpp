@@ -144,6 +144,17 @@ TEST_F(SaveFolder, SaveThatFailsHalfwayKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
+TEST_F(SaveFolder, SaveThroughALinkReplacesTheLinkedFileAndKeepsTheLink) {
+  const fs::path real = folder_ / "real.bmp";
+  const fs::path link = folder_ / "link.bmp";
+  std::ofstream(real) << "old contents";
+  fs::create_symlink(real, link);
+  TBitmap bitmap(2, 3);
+  bitmap.SaveToFile(link.string());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadBytes(real), EncodeBmp(bitmap.Surface()));
+}
+
 TEST_F(SaveFolder, SaveIntoAMissingFolderFailsWithTheCreateText) {
   const std::string target = (folder_ / "missing" / "card.bmp").string();
   try {
