@@ -25,13 +25,30 @@ std::int32_t Round(double v) {
   return static_cast<std::int32_t>(std::floor(v + 0.5));
 }
 
+// The reference screen's size in millimetres.
+constexpr std::int32_t kScreenWidthMm = 271;
+constexpr std::int32_t kScreenHeightMm = 203;
+
+// A recording's frame is kept in 0.01 mm, rounded, as the platform keeps it; in pixels it is
+// then a little off the size it was made with, unless that is the whole screen. Playback
+// stretches that exact frame onto the destination.
+double FramePixels(std::int32_t pixels, std::int32_t screen_mm, std::int32_t screen_pixels) {
+  const std::int64_t n = std::int64_t{pixels} * screen_mm * 100;
+  const std::int64_t hundredths_mm = (2 * n + screen_pixels) / (2 * screen_pixels);
+  return double(hundredths_mm) * screen_pixels / (double(screen_mm) * 100);
+}
+
 // Frame pixels onto the destination rectangle.
 class FrameMapping {
  public:
   FrameMapping(const MetafileContent& content, const gdi::Rect& dest)
       : dest_(dest),
-        sx_(content.width > 0 ? dest.Width() / double(content.width) : 1.0),
-        sy_(content.height > 0 ? dest.Height() / double(content.height) : 1.0) {}
+        sx_(content.width > 0 ? dest.Width() / FramePixels(content.width, kScreenWidthMm,
+                                                           kReferenceScreenWidth)
+                              : 1.0),
+        sy_(content.height > 0 ? dest.Height() / FramePixels(content.height, kScreenHeightMm,
+                                                             kReferenceScreenHeight)
+                               : 1.0) {}
 
   [[nodiscard]] bool Identity() const { return sx_ == 1 && sy_ == 1; }
   [[nodiscard]] gdi::Point Map(gdi::Point p) const {

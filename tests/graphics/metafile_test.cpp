@@ -77,6 +77,29 @@ TEST(TMetafile, CatchDrawsTheTwoSquaresAsTheOracle) {
   }
 }
 
+// recorded-1x.gdi and recorded-2x.gdi: a recording with a frame of its own size drawn at that
+// size and at twice it. The frame's rounding makes even the first a scaled playback.
+TEST(TMetafile, ARecordingStretchesAsTheOracleStretchesIt) {
+  for (const int scale : {1, 2}) {
+    gdi::Surface card(220, 220);
+    auto canvas = graphics::MakeSurfaceCanvas(card);
+    TMetafile metafile;
+    metafile.SetWidth(100);
+    metafile.SetHeight(100);
+    {
+      TMetafileCanvas recording(metafile);
+      recording.Brush().SetColor(graphics::clRed);
+      recording.Rectangle(10, 10, 50, 50);
+      recording.Ellipse(60, 10, 90, 40);
+      recording.MoveTo(5, 95);
+      recording.LineTo(95, 95);
+      recording.SetPixel(70, 70, 0x00FF00);
+    }
+    canvas->StretchDraw({0, 0, 100 * scale, 100 * scale}, metafile);
+    ExpectGolden("recorded-" + std::to_string(scale) + "x", card);
+  }
+}
+
 TEST(TMetafile, ARecordingReplacesThePictureOnlyWhenItEnds) {
   gdi::Surface card(20, 20);
   auto canvas = graphics::MakeSurfaceCanvas(card);
