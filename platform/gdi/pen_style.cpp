@@ -1,6 +1,7 @@
 #include "pen_style.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace gdi::raster {
 namespace {
@@ -47,7 +48,11 @@ std::span<const std::int32_t> DashLengths(int style) {
   }
 }
 
-bool IsCosmetic(const Pen& pen) { return pen.width <= 1 || pen.style == PS_NULL; }
+std::int32_t StrokeWidth(const Pen& pen) {
+  return pen.width == INT32_MIN ? INT32_MAX : std::abs(pen.width);
+}
+
+bool IsCosmetic(const Pen& pen) { return StrokeWidth(pen) <= 1 || pen.style == PS_NULL; }
 
 StyledLine::StyledLine(PenPainter& painter, int style, const Rect& clip_bounds)
     : painter_(painter), dashes_(DashLengths(style)), clip_(clip_bounds) {

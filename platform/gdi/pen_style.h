@@ -14,6 +14,9 @@ namespace gdi::raster {
 // empty for a solid pen.
 [[nodiscard]] std::span<const std::int32_t> DashLengths(int style);
 
+// A pen's width as GDI draws it: CreatePen takes the magnitude of a negative width.
+[[nodiscard]] std::int32_t StrokeWidth(const Pen& pen);
+
 // Whether a pen draws as a one-pixel cosmetic pen (widths 0 and 1, and any width of PS_NULL).
 [[nodiscard]] bool IsCosmetic(const Pen& pen);
 

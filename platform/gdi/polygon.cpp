@@ -117,7 +117,7 @@ void DeviceContext::PolyPolygon(std::span<const Point> points,
   if (pen.style != PS_NULL && !raster::IsCosmetic(pen)) {
     // A geometric pen's stroke and the brush do not overlap: the brush fills what the stroke
     // leaves of the interior, and the stroke of all outlines is painted once.
-    raster::StrokeArea stroke(clip, pen.width);
+    raster::StrokeArea stroke(clip, raster::StrokeWidth(pen));
     std::size_t start = 0;
     for (std::int32_t c : counts) {
       stroke.AddPath(points.subspan(start, std::size_t(c)), raster::PathEnd::kClosed);

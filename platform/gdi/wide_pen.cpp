@@ -177,14 +177,15 @@ void StrokeArea::Paint(PenPainter& painter) {
 
 PenExtent PenExtentOf(const Pen& pen) {
   if (IsCosmetic(pen)) return {};
-  return {-(pen.width / 2), (pen.width - 1) / 2};
+  const std::int32_t width = StrokeWidth(pen);
+  return {-(width / 2), (width - 1) / 2};
 }
 
 void DrawPenPath(DeviceContext& dc, std::span<const Point> points, PathEnd end) {
   const Pen& pen = dc.state().pen;
   if (pen.style == PS_NULL || points.empty()) return;
   if (!IsCosmetic(pen)) {
-    StrokeArea stroke(dc.EffectiveClip().Bounds(), pen.width);
+    StrokeArea stroke(dc.EffectiveClip().Bounds(), StrokeWidth(pen));
     stroke.AddPath(points, end);
     PenPainter painter(dc);
     stroke.Paint(painter);

@@ -29,10 +29,10 @@ std::int32_t Coord(std::mt19937& rng, std::int32_t size) {
 Pen RandomPen(std::mt19937& rng) {
   static constexpr int kStyles[] = {PS_SOLID, PS_DASH,      PS_DOT,  PS_DASHDOT,
                                     PS_DASHDOTDOT, PS_INSIDEFRAME, PS_NULL};
-  static constexpr std::int32_t kWidths[] = {0, 1, 1, 2, 3, 4, 5, 8, 11};
+  static constexpr std::int32_t kWidths[] = {0, 1, 1, 2, 3, 4, 5, 8, 11, -1, -4};
   Pen pen;
   pen.style = kStyles[rng() % 7];
-  pen.width = kWidths[rng() % 9];
+  pen.width = kWidths[rng() % 11];
   pen.color = rng() & 0x00FFFFFF;
   return pen;
 }
