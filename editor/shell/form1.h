@@ -1,0 +1,385 @@
+// The card editor's one main window: every control, menu item, dialog and timer as a named
+// member, the editor state that the subsystems share, and the handlers.
+//
+// The window is built in the constructor (layout_*.cpp). Each subsystem implements its handlers
+// in its own folder and binds them to their events in a Bind...Handlers() function of its own,
+// which the constructor calls once all controls exist. Events whose subsystem is not there yet
+// stay unbound.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "forms/comctrls.h"
+#include "forms/dialogs_color.h"
+#include "forms/dialogs_file.h"
+#include "forms/form.h"
+#include "forms/image.h"
+#include "forms/menus.h"
+#include "forms/scrollbox.h"
+#include "forms/speedbutton.h"
+#include "forms/stdctrls.h"
+#include "forms/timer.h"
+#include "forms/updown.h"
+#include "gdi/types.h"
+#include "graphics/canvas.h"
+#include "random_below.h"
+
+namespace pintora {
+
+using TPoint = gdi::Point;
+
+// The shape that a drag on the card draws; held in one byte.
+enum class TShapeTool : std::uint8_t { stLine = 0, stRectangle = 1, stEllipse = 2, stRoundRect = 3 };
+using enum TShapeTool;
+
+// The editor globals: one set for the program, written by the refresh tick from the up-downs
+// and read by the placement cursor and the figure panel. The main window holds them, since the
+// program has exactly one main window.
+struct EditorGlobals {
+  std::int32_t CursorCol = 0;
+  std::int32_t CursorRow = 0;
+  std::int32_t ObjectWidth = 0;
+  std::int32_t ObjectHeight = 0;
+  std::int32_t FigureCenterX = 0;
+  std::int32_t FigureCenterY = 0;
+  std::int32_t FigureTotal = 0;
+  std::int32_t FigureRadius = 0;
+};
+
+class TForm1 : public forms::TForm {
+ public:
+  explicit TForm1(forms::TComponent* owner);
+  ~TForm1() override;
+
+  // --- Components without a place on screen --------------------------------------------------
+  forms::TMainMenu MainMenu1{this};
+  forms::TOpenDialog OpenDialog1{this};
+  forms::TSaveDialog SaveDialog1{this};
+  forms::TSaveDialog SaveDialog2{this};
+  forms::TOpenDialog OpenDialog2{this};
+  forms::TSaveDialog SaveDialog3{this};
+  forms::TColorDialog ColorDialog1{this};
+  forms::TTimer Timer1{this};
+  forms::TTimer Start{this};
+  forms::TTimer Timer2{this};
+  forms::TTimer Timer3{this};
+
+  // --- The menu bar ------------------------------------------------------------------------
+  forms::TMenuItem File1{this};
+  forms::TMenuItem NewCard1{this};
+  forms::TMenuItem New1{this};
+  forms::TMenuItem Open1{this};
+  forms::TMenuItem Save1{this};
+  forms::TMenuItem Saveas1{this};
+  forms::TMenuItem Print1{this};
+  forms::TMenuItem N2{this};
+  forms::TMenuItem ExportasOrvane1{this};
+  forms::TMenuItem N1{this};
+  forms::TMenuItem Exit1{this};
+  forms::TMenuItem Control1{this};
+  forms::TMenuItem Height1{this};
+  forms::TMenuItem Left1{this};
+  forms::TMenuItem Top1{this};
+  forms::TMenuItem Top2{this};
+  forms::TMenuItem ResetCursor1{this};
+  forms::TMenuItem Edit1{this};
+  forms::TMenuItem Annul1{this};
+  forms::TMenuItem Protected1{this};
+  forms::TMenuItem N3{this};
+  forms::TMenuItem Cut1{this};
+  forms::TMenuItem Copy1{this};
+  forms::TMenuItem Paste1{this};
+  forms::TMenuItem Paste21{this};
+  forms::TMenuItem Color1{this};
+  forms::TMenuItem Bruch1{this};
+  forms::TMenuItem BrushColorref1{this};
+  forms::TMenuItem PenColorref2{this};
+  forms::TMenuItem Effects1{this};
+  forms::TMenuItem Normal1{this};
+  forms::TMenuItem Cutx1{this};
+  forms::TMenuItem as1{this};
+  forms::TMenuItem ColorTram1{this};
+  forms::TMenuItem PenColorref1{this};
+  forms::TMenuItem ColorrefCopy1{this};
+  forms::TMenuItem as21{this};
+  forms::TMenuItem as31{this};
+  forms::TMenuItem Light1{this};
+  forms::TMenuItem Etas1{this};
+  forms::TMenuItem Brush1{this};
+  forms::TMenuItem as41{this};
+  forms::TMenuItem Windows1{this};
+  forms::TMenuItem q1{this};
+  forms::TMenuItem Result1{this};
+  forms::TMenuItem Help1{this};
+  forms::TMenuItem About1{this};
+
+  // --- The toolbar Panel1 --------------------------------------------------------------------
+  forms::TPanel Panel1{this};
+  forms::TSpeedButton LineButton{this};
+  forms::TSpeedButton RectangleButton{this};
+  forms::TSpeedButton EllipseButton{this};
+  forms::TSpeedButton RoundRectButton{this};
+  forms::TSpeedButton SpeedButton1{this};
+  forms::TSpeedButton PenButton{this};
+  forms::TSpeedButton BrushButton{this};
+  forms::TPanel Panel2{this};  // brush swatch
+  forms::TPanel Panel3{this};  // pen swatch
+  forms::TBitBtn BitBtn1{this};
+  forms::TButton Button4{this};
+  forms::TPanel Panel13{this};  // cover until start-up
+
+  // --- The pen bar PenBar --------------------------------------------------------------------
+  forms::TPanel PenBar{this};
+  forms::TSpeedButton SolidPen{this};
+  forms::TSpeedButton DashPen{this};
+  forms::TSpeedButton DotPen{this};
+  forms::TSpeedButton DashDotPen{this};
+  forms::TSpeedButton DashDotDotPen{this};
+  forms::TSpeedButton ClearPen{this};
+  forms::TButton Button7{this};
+  forms::TEdit PenSize{this};
+  forms::TUpDown PenWidth{this};
+  forms::TSpeedButton PenColor{this};
+  forms::TButton Button6{this};
+  forms::TLabel Label5{this};
+  forms::TLabel Label3{this};
+  forms::TLabel Label4{this};
+  forms::TEdit Edit2{this};
+  forms::TUpDown eL{this};
+  forms::TEdit Edit3{this};
+  forms::TUpDown eT{this};
+
+  // The palette: 30 source pictures, the 22 thumbnails over some of them, 30 stamp buttons. The
+  // rows are laid out from the table in palette_table.h.
+  forms::TScrollBox ScrollBox2{this};
+  forms::TImage Image1{this};
+  forms::TImage Image2{this};
+  forms::TImage Image3{this};
+  forms::TImage Image4{this};
+  forms::TImage Image5{this};
+  forms::TImage Image6{this};
+  forms::TImage Image7{this};
+  forms::TImage Image8{this};
+  forms::TImage Image9{this};
+  forms::TImage Image10{this};
+  forms::TImage Image11{this};
+  forms::TImage Image12{this};
+  forms::TImage Image13{this};
+  forms::TImage Image14{this};
+  forms::TImage Image15{this};
+  forms::TImage Image16{this};
+  forms::TImage Image17{this};
+  forms::TImage Image18{this};
+  forms::TImage Image19{this};
+  forms::TImage Image20{this};
+  forms::TImage Image21{this};
+  forms::TImage Image22{this};
+  forms::TImage Image23{this};
+  forms::TImage Image24{this};
+  forms::TImage Image25{this};
+  forms::TImage Image26{this};
+  forms::TImage Image27{this};
+  forms::TImage Image28{this};
+  forms::TImage Image29{this};
+  forms::TImage Image30{this};
+  forms::TImage Image31{this};
+  forms::TImage Image32{this};
+  forms::TImage Image33{this};
+  forms::TImage Image34{this};
+  forms::TImage Image35{this};
+  forms::TImage Image36{this};
+  forms::TImage Image37{this};
+  forms::TImage Image38{this};
+  forms::TImage Image39{this};
+  forms::TImage Image40{this};
+  forms::TImage Image41{this};
+  forms::TImage Image42{this};
+  forms::TImage Image43{this};
+  forms::TImage Image44{this};
+  forms::TImage Image45{this};
+  forms::TImage Image46{this};
+  forms::TImage Image47{this};
+  forms::TImage Image48{this};
+  forms::TImage Image49{this};
+  forms::TImage Image50{this};
+  forms::TImage Image51{this};
+  forms::TImage Image52{this};
+  forms::TBitBtn BitBtn2{this};
+  forms::TBitBtn BitBtn3{this};
+  forms::TBitBtn BitBtn4{this};
+  forms::TBitBtn BitBtn5{this};
+  forms::TBitBtn BitBtn6{this};
+  forms::TBitBtn BitBtn7{this};
+  forms::TBitBtn BitBtn8{this};
+  forms::TBitBtn BitBtn9{this};
+  forms::TBitBtn BitBtn10{this};
+  forms::TBitBtn BitBtn11{this};
+  forms::TBitBtn BitBtn12{this};
+  forms::TBitBtn BitBtn13{this};
+  forms::TBitBtn BitBtn14{this};
+  forms::TBitBtn BitBtn15{this};
+  forms::TBitBtn BitBtn16{this};
+  forms::TBitBtn BitBtn17{this};
+  forms::TBitBtn BitBtn18{this};
+  forms::TBitBtn BitBtn19{this};
+  forms::TBitBtn BitBtn20{this};
+  forms::TBitBtn BitBtn21{this};
+  forms::TBitBtn BitBtn22{this};
+  forms::TBitBtn BitBtn23{this};
+  forms::TBitBtn BitBtn24{this};
+  forms::TBitBtn BitBtn25{this};
+  forms::TBitBtn BitBtn26{this};
+  forms::TBitBtn BitBtn27{this};
+  forms::TBitBtn BitBtn28{this};
+  forms::TBitBtn BitBtn29{this};
+  forms::TBitBtn BitBtn30{this};
+  forms::TBitBtn BitBtn31{this};
+
+  forms::TPanel Panel6{this};  // the "Visual" view
+  forms::TImage Image54{this};
+  forms::TScrollBox ScrollBox3{this};  // the "Protected" view
+  forms::TImage Image53{this};        // the undo snapshot
+  forms::TSpeedButton SpeedButton2{this};
+  forms::TSpeedButton SpeedButton3{this};
+
+  // The object editor panel e, over the whole pen bar while shown.
+  forms::TPanel e{this};
+  forms::TBitBtn BitBtn32{this};
+  forms::TBitBtn BitBtn33{this};
+  forms::TPanel Panel7{this};
+  forms::TScrollBox ScrollBox4{this};
+  forms::TImage ie{this};
+  forms::TButton Button9{this};
+  forms::TButton Button10{this};
+  forms::TPanel Panel8{this};
+  forms::TLabel Label6{this};
+  forms::TLabel Label7{this};
+  forms::TLabel Label8{this};
+  forms::TImage tx{this};
+  forms::TPanel Panel9{this};
+  forms::TImage v{this};
+  forms::TImage v2{this};
+  forms::TUpDown h1{this};
+  forms::TUpDown w1{this};
+  forms::TButton Save2{this};
+  forms::TBitBtn BitBtn34{this};
+  forms::TBitBtn BitBtn35{this};
+  forms::TButton Button8{this};
+  forms::TButton Button11{this};
+  forms::TButton Button12{this};
+
+  forms::TPanel Panel12{this};  // cover until start-up
+
+  // --- The brush bar BrushBar ----------------------------------------------------------------
+  forms::TPanel BrushBar{this};
+  forms::TSpeedButton SolidBrush{this};
+  forms::TSpeedButton ClearBrush{this};
+  forms::TSpeedButton HorizontalBrush{this};
+  forms::TSpeedButton VerticalBrush{this};
+  forms::TSpeedButton FDiagonalBrush{this};
+  forms::TSpeedButton BDiagonalBrush{this};
+  forms::TSpeedButton CrossBrush{this};
+  forms::TSpeedButton DiagCrossBrush{this};
+  forms::TSpeedButton BrushColor{this};
+  forms::TPanel Panel11{this};  // cover until start-up
+
+  // --- The drawing area ScrollBox1 -----------------------------------------------------------
+  forms::TScrollBox ScrollBox1{this};
+  forms::TImage Image{this};  // the card
+  forms::TImage cur{this};    // the placement cursor marker
+
+  // The figure panel Panel4.
+  forms::TPanel Panel4{this};
+  forms::TLabel Label1{this};
+  forms::TLabel Label2{this};
+  forms::TButton Button1{this};
+  forms::TPanel Panel5{this};
+  forms::TUpDown a{this};
+  forms::TUpDown b{this};
+  forms::TEdit ED{this};
+  forms::TEdit Edit4{this};
+  forms::TEdit Edit5{this};
+  forms::TEdit Edit6{this};
+  forms::TUpDown cc{this};
+  forms::TButton Button2{this};
+  forms::TButton Button3{this};
+  forms::TButton Button5{this};
+
+  forms::TPanel Panel10{this};  // cover until start-up
+
+  forms::TStatusBar StatusBar1{this};
+
+  // The palette's pictures and buttons by number: ImageNumbered(5) is Image5 (1 to 54),
+  // BitBtnNumbered(3) is BitBtn3 (1 to 35).
+  [[nodiscard]] forms::TImage& ImageNumbered(int number);
+  [[nodiscard]] forms::TBitBtn& BitBtnNumbered(int number);
+
+  // --- Editor state --------------------------------------------------------------------------
+  EditorGlobals Globals;
+  // The random source that the pixel sprays draw from; seeded by FormCreate.
+  RandomSource Random;
+
+  // --- Start-up, editor state and window commands (editor/shell) ----------------------------
+  void FormCreate(forms::TObject* sender);
+  // Start.OnTimer: uncovers the window once, about a second after creation.
+  void StartTimer(forms::TObject* sender);
+  // Timer1.OnTimer: loads the standard card (at start-up, and after New Card).
+  void Timer1Timer(forms::TObject* sender);
+  void Exit1Click(forms::TObject* sender);
+  void q1Click(forms::TObject* sender);
+  void Result1Click(forms::TObject* sender);
+  void About1Click(forms::TObject* sender);
+  // Image53 takes the card's size and an independent copy of the card picture.
+  void TakeSnapshot();
+  // 0 .. n - 1 from the shared random source; 0 without a draw for n = 0.
+  std::int32_t RandomBelow(std::int32_t n) { return Random.Below(n); }
+
+  // --- The periodic refresh (editor/shell) --------------------------------------------------
+  void Timer2Timer(forms::TObject* sender);
+  void Edit2Change(forms::TObject* sender);
+  void Edit3Change(forms::TObject* sender);
+
+  // --- Shape tools (editor/drawing) ---------------------------------------------------------
+  void LineButtonClick(forms::TObject* sender);
+  void RectangleButtonClick(forms::TObject* sender);
+  void EllipseButtonClick(forms::TObject* sender);
+  void RoundRectButtonClick(forms::TObject* sender);
+  void SpeedButton1Click(forms::TObject* sender);
+  void Button4Click(forms::TObject* sender);
+  void FormMouseDown(forms::TObject* sender, forms::TMouseButton button, forms::TShiftState shift,
+                     int x, int y);
+  void FormMouseMove(forms::TObject* sender, forms::TShiftState shift, int x, int y);
+  void FormMouseUp(forms::TObject* sender, forms::TMouseButton button, forms::TShiftState shift,
+                   int x, int y);
+
+  // --- The window's fields ------------------------------------------------------------------
+  // A shape drag on the card is under way: from AnchorPt, with the band now drawn to TrackPt.
+  bool Dragging = false;
+  TPoint AnchorPt;
+  TPoint TrackPt;
+  TShapeTool ShapeTool = stLine;
+  // The current file name; empty while there is none.
+  std::string DocumentPath;
+
+ private:
+  // The constructor's parts, one per area of the window (layout_*.cpp).
+  void LayoutWindow();
+  void LayoutMenu();
+  void LayoutToolbar();
+  void LayoutPenBar();
+  void LayoutPalette();
+  void LayoutObjectEditor();
+  void LayoutBrushBar();
+  void LayoutDrawingArea();
+  void LayoutComponents();
+  void LoadPictures();
+  // Binds the events of the shell's and the drawing tools' handlers.
+  void BindShellHandlers();
+  void BindDrawingHandlers();
+
+  // Draws the current shape tool between the two points with the given pen mode.
+  void DrawShape(graphics::TPenMode mode, TPoint from, TPoint to);
+};
+
+}  // namespace pintora
