@@ -90,7 +90,10 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner, new ImageWidget) {
   View().BeforeShow = [this] { PictureChanged(); };
 }
 
-TImage::~TImage() { View().BeforeShow = nullptr; }
+TImage::~TImage() {
+  // The widget is gone already when the parent's went first.
+  if (auto* view = static_cast<ImageWidget*>(Widget())) view->BeforeShow = nullptr;
+}
 
 SurfaceView& TImage::View() const { return *static_cast<ImageWidget*>(Widget()); }
 
@@ -117,7 +120,7 @@ void TImage::SetAutoSize(bool auto_size) {
 
 void TImage::SetStretch(bool stretch) {
   stretch_ = stretch;
-  View().SetStretch(stretch);
+  if (Widget()) View().SetStretch(stretch);
 }
 
 void TImage::SetTransparent(bool transparent) {
@@ -127,7 +130,7 @@ void TImage::SetTransparent(bool transparent) {
 
 void TImage::SetCursor(TCursor cursor) {
   cursor_ = cursor;
-  Widget()->setCursor(ShapeOf(cursor));
+  if (Widget()) Widget()->setCursor(ShapeOf(cursor));
 }
 
 int TImage::Width() {
@@ -158,6 +161,8 @@ void TImage::PictureChanged() {
 }
 
 void TImage::ShowGraphic(const graphics::TGraphic* graphic) {
+  // Nothing to show on once the widget went with a parent's.
+  if (!Widget()) return;
   SurfaceView& view = View();
   const auto* bitmap = dynamic_cast<const graphics::TBitmap*>(graphic);
   const gdi::Surface* surface = bitmap ? &bitmap->Surface() : nullptr;
@@ -197,7 +202,7 @@ bool TImage::Inside(int x, int y) const {
 
 QPoint TImage::PicturePoint(int x, int y) const {
   // A stretched picture reports control positions, as the platform does.
-  if (stretch_) return QPoint(x, y);
+  if (stretch_ || !Widget()) return QPoint(x, y);
   return View().PixelAt(QPointF(x, y));
 }
 

@@ -57,6 +57,7 @@ class TImage : public TGraphicControl {
   // every paint and whenever the event loop is about to wait.
   void PictureChanged();
 
+  // The display widget; only while Widget() is not null (a parent's widget takes it along).
   [[nodiscard]] SurfaceView& View() const;
 
  protected:

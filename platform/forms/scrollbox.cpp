@@ -73,9 +73,9 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, new ScrollBoxWidg
   viewport_->lower();
   horizontal_->hide();
   vertical_->hide();
-  QObject::connect(horizontal_, &QScrollBar::valueChanged, frame,
+  QObject::connect(horizontal_.data(), &QScrollBar::valueChanged, frame,
                    [this](int value) { ScrollTo(value, scroll_y_); });
-  QObject::connect(vertical_, &QScrollBar::valueChanged, frame,
+  QObject::connect(vertical_.data(), &QScrollBar::valueChanged, frame,
                    [this](int value) { ScrollTo(scroll_x_, value); });
   if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
     idle_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, frame,
@@ -90,8 +90,8 @@ QWidget* TScrollBox::ClientWidget() const { return viewport_; }
 int TScrollBox::ClientWidth() const { return client_width_; }
 int TScrollBox::ClientHeight() const { return client_height_; }
 
-bool TScrollBox::HorzScrollBarVisible() const { return !horizontal_->isHidden(); }
-bool TScrollBox::VertScrollBarVisible() const { return !vertical_->isHidden(); }
+bool TScrollBox::HorzScrollBarVisible() const { return horizontal_ && !horizontal_->isHidden(); }
+bool TScrollBox::VertScrollBarVisible() const { return vertical_ && !vertical_->isHidden(); }
 
 int TScrollBox::ContentWidth() const {
   int right = 0;
@@ -115,11 +115,11 @@ int TScrollBox::ContentHeight() const {
 
 void TScrollBox::BoundsChanged(bool size_changed) {
   TWinControl::BoundsChanged(size_changed);
-  if (size_changed && viewport_ != nullptr) UpdateScrollBars();
+  if (size_changed && viewport_) UpdateScrollBars();
 }
 
 void TScrollBox::UpdateScrollBars() {
-  if (updating_ || viewport_ == nullptr) return;
+  if (updating_ || !viewport_ || !horizontal_ || !vertical_) return;
   updating_ = true;
   const int outer_w = Width();
   const int outer_h = Height();
@@ -143,8 +143,8 @@ void TScrollBox::UpdateScrollBars() {
   const int max_x = need_h ? content_w - cw : 0;
   const int max_y = need_v ? content_h - ch : 0;
   {
-    const QSignalBlocker block_h(horizontal_);
-    const QSignalBlocker block_v(vertical_);
+    const QSignalBlocker block_h(horizontal_.data());
+    const QSignalBlocker block_v(vertical_.data());
     horizontal_->setRange(0, max_x);
     horizontal_->setPageStep(std::max(1, cw));
     horizontal_->setSingleStep(8);
@@ -160,11 +160,13 @@ void TScrollBox::UpdateScrollBars() {
 
 void TScrollBox::SetHorzScrollPosition(int position) {
   UpdateScrollBars();
+  if (!horizontal_) return;
   ScrollTo(std::clamp(position, 0, horizontal_->maximum()), scroll_y_);
 }
 
 void TScrollBox::SetVertScrollPosition(int position) {
   UpdateScrollBars();
+  if (!vertical_) return;
   ScrollTo(scroll_x_, std::clamp(position, 0, vertical_->maximum()));
 }
 
@@ -175,9 +177,9 @@ void TScrollBox::ScrollTo(int x, int y) {
   const int dy = scroll_y_ - y;
   scroll_x_ = x;
   scroll_y_ = y;
-  {
-    const QSignalBlocker block_h(horizontal_);
-    const QSignalBlocker block_v(vertical_);
+  if (horizontal_ && vertical_) {
+    const QSignalBlocker block_h(horizontal_.data());
+    const QSignalBlocker block_v(vertical_.data());
     horizontal_->setValue(x);
     vertical_->setValue(y);
   }

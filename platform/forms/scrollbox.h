@@ -7,10 +7,10 @@
 #pragma once
 
 #include <QMetaObject>
+#include <QPointer>
+#include <QScrollBar>
 
 #include "forms/control.h"
-
-class QScrollBar;
 
 namespace forms {
 
@@ -46,9 +46,10 @@ class TScrollBox : public TWinControl {
  private:
   void ScrollTo(int x, int y);
 
-  QWidget* viewport_ = nullptr;
-  QScrollBar* horizontal_ = nullptr;
-  QScrollBar* vertical_ = nullptr;
+  // Owned by the box's widget, which may go first when a parent's widget is deleted.
+  QPointer<QWidget> viewport_;
+  QPointer<QScrollBar> horizontal_;
+  QPointer<QScrollBar> vertical_;
   int scroll_x_ = 0;
   int scroll_y_ = 0;
   int client_width_ = 0;

@@ -13,6 +13,8 @@
 #include "forms/clipboard.h"
 #include "graphics/bitmap.h"
 #include "graphics/errors.h"
+#include "graphics/metafile.h"
+#include "graphics/metafile_canvas.h"
 #include "graphics/picture.h"
 
 namespace forms {
@@ -163,6 +165,28 @@ TEST_F(ClipboardTest, MetafileIsOfferedAsAMetafileAndNotAsABitmap) {
     const QByteArray bytes = data->data(QString::fromLatin1(type));
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), wmf) << type;
   }
+}
+
+TEST_F(ClipboardTest, RecordedMetafileGoesThereAsItsWmfFile) {
+  graphics::TMetafile metafile;
+  metafile.SetWidth(20);
+  metafile.SetHeight(20);
+  {
+    graphics::TMetafileCanvas recording(metafile);
+    recording.Brush().SetColor(graphics::clRed);
+    recording.Rectangle(0, 0, 10, 10);
+  }
+  graphics::TPicture picture;
+  picture.AssignGraphic(&metafile);
+  clipboard_.Assign(picture);
+  EXPECT_FALSE(clipboard_.HasFormat(CF_BITMAP));
+  const std::optional<std::vector<std::uint8_t>> bytes = clipboard_.GetMetafile();
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(*bytes, metafile.WmfBytes());
+  // The bytes are a metafile that reads back.
+  graphics::TMetafile back;
+  back.LoadFromStream(*bytes);
+  EXPECT_EQ(back.Width(), 20);
 }
 
 TEST_F(ClipboardTest, TextOrNothingIsNoBitmap) {

@@ -16,6 +16,8 @@
 #include "forms/image_view.h"
 #include "graphics/bitmap.h"
 #include "graphics/errors.h"
+#include "graphics/metafile.h"
+#include "graphics/metafile_canvas.h"
 
 namespace forms {
 namespace {
@@ -293,6 +295,21 @@ TEST_F(ImageDisplayTest, MetafileShowsByPlaybackAtItsSize) {
   // What the recording does not paint lets the parent through.
   EXPECT_EQ(screen.pixel(5, 0), 0xFF00FF00u);
   EXPECT_EQ(screen.pixel(4, 6), 0xFF00FF00u);
+}
+
+TEST_F(ImageDisplayTest, RecordedMetafileShowsWhatItDrewAndNothingElse) {
+  graphics::TMetafile metafile;
+  metafile.SetWidth(30);
+  metafile.SetHeight(24);
+  {
+    graphics::TMetafileCanvas recording(metafile);
+    recording.Brush().SetColor(graphics::clRed);
+    recording.Rectangle(0, 0, 12, 12);
+  }
+  SetPictureTo(*image_, metafile);
+  const QImage screen = Screen();
+  EXPECT_EQ(screen.pixel(6, 6), 0xFFFF0000u);
+  EXPECT_EQ(screen.pixel(20, 18), 0xFF00FF00u);
 }
 
 }  // namespace

@@ -103,6 +103,17 @@ TEST_F(ScrollBoxTest, WheelScrollsTheContent) {
   EXPECT_EQ(box_->HorzScrollPosition(), 0);
 }
 
+TEST_F(ScrollBoxTest, ChildOutlivesTheBox) {
+  // A window's members may go in any order; the box's widget takes the child's widget along.
+  child_->SetBounds(0, 0, 300, 50);
+  box_.reset();
+  EXPECT_EQ(child_->Parent(), nullptr);
+  EXPECT_EQ(child_->Widget(), nullptr);
+  child_->SetAutoSize(true);
+  EXPECT_EQ(child_->Width(), 300);
+  child_.reset();
+}
+
 TEST_F(ScrollBoxTest, ClickOnTheBoxCountsOnlyWhereNoChildLies) {
   child_->SetBounds(0, 0, 30, 30);
   child_->Widget()->show();
