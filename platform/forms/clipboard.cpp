@@ -19,9 +19,9 @@ namespace forms {
 namespace {
 
 // What another program may offer as a raster image, in the order we try to decode it.
-constexpr const char* kRasterMimeTypes[] = {"image/png", "image/bmp", "image/x-bmp",
-                                            "image/x-ms-bmp", "image/jpeg", "image/gif",
-                                            "image/tiff", "image/x-portable-pixmap"};
+constexpr const char* kRasterMimeTypes[] = {
+    "image/png",  "image/bmp", "image/x-bmp", "image/x-ms-bmp",
+    "image/jpeg", "image/gif", "image/tiff",  "image/x-portable-pixmap"};
 
 // The text a refused read reports; the platform has no text of its own for it, so it says
 // what happened in the platform's language.
@@ -225,7 +225,9 @@ void TClipboard::Clear() {
   if (QClipboard* target = system()) target->clear(QClipboard::Clipboard);
 }
 
-QClipboard* TClipboard::system() const { return SystemOrApplication(system_); }
+QClipboard* TClipboard::system() const {
+  return SystemOrApplication(system_);
+}
 
 TClipboard& Clipboard() {
   // It holds no state of its own: each use goes to the running application's clipboard.

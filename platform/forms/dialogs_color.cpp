@@ -20,7 +20,9 @@ namespace {
 
 }  // namespace
 
-TColorDialog::TColorDialog(TComponent* owner) : TComponent(owner) { custom_colors_.fill(clWhite); }
+TColorDialog::TColorDialog(TComponent* owner) : TComponent(owner) {
+  custom_colors_.fill(clWhite);
+}
 
 bool TColorDialog::Execute() {
   const std::optional<ColorDialogAnswer> answer =

@@ -5,13 +5,15 @@ namespace forms {
 void ScriptedDialogHost::AnswerFile(std::string file_name, int filter_index) {
   Answer([this, file_name = std::move(file_name), filter_index](const ModalQuestion&) {
     const FileDialogRequest& request = files_.back();
-    file_answer_ = FileDialogAnswer{file_name, filter_index > 0 ? filter_index
-                                                                : request.filter_index};
+    file_answer_ =
+        FileDialogAnswer{file_name, filter_index > 0 ? filter_index : request.filter_index};
     return IDOK;
   });
 }
 
-void ScriptedDialogHost::AnswerColor(TColor color) { AnswerColor(color, nullptr); }
+void ScriptedDialogHost::AnswerColor(TColor color) {
+  AnswerColor(color, nullptr);
+}
 
 void ScriptedDialogHost::AnswerColor(TColor color, std::function<void(TCustomColors&)> edit) {
   Answer([this, color, edit = std::move(edit)](const ModalQuestion&) {

@@ -78,8 +78,10 @@ class ImageWidget final : public Bridged<SurfaceView> {
 
 [[nodiscard]] Qt::CursorShape ShapeOf(TCursor cursor) {
   switch (cursor) {
-    case crCross: return Qt::CrossCursor;
-    default: return Qt::ArrowCursor;
+    case crCross:
+      return Qt::CrossCursor;
+    default:
+      return Qt::ArrowCursor;
   }
 }
 
@@ -95,7 +97,9 @@ TImage::~TImage() {
   if (auto* view = static_cast<ImageWidget*>(Widget())) view->BeforeShow = nullptr;
 }
 
-SurfaceView& TImage::View() const { return *static_cast<ImageWidget*>(Widget()); }
+SurfaceView& TImage::View() const {
+  return *static_cast<ImageWidget*>(Widget());
+}
 
 graphics::TPicture& TImage::Picture() {
   PictureChanged();

@@ -15,7 +15,9 @@ SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent) {
   }
 }
 
-SurfaceView::~SurfaceView() { QObject::disconnect(idle_); }
+SurfaceView::~SurfaceView() {
+  QObject::disconnect(idle_);
+}
 
 void SurfaceView::SetSurface(gdi::Surface* surface) {
   surface_ = surface;
@@ -47,7 +49,9 @@ QSize SurfaceView::PixelSize() const {
   return image_.size();
 }
 
-double SurfaceView::PixelRatio() const { return devicePixelRatioF(); }
+double SurfaceView::PixelRatio() const {
+  return devicePixelRatioF();
+}
 
 void SurfaceView::FlushDirty() {
   if (BeforeShow) BeforeShow();
@@ -122,8 +126,8 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
     return;
   }
 
-  const QRectF target = stretch_ ? QRectF(rect())
-                                 : QRectF(0, 0, size.width() / ratio, size.height() / ratio);
+  const QRectF target =
+      stretch_ ? QRectF(rect()) : QRectF(0, 0, size.width() / ratio, size.height() / ratio);
   painter.drawImage(target, image_);
 }
 

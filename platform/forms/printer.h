@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "graphics/bitmap.h"
 #include "forms/printer_errors.h"
+#include "graphics/bitmap.h"
 
 namespace graphics {
 class TCanvas;

@@ -1,12 +1,12 @@
 #include "forms/scrollbox.h"
 
 #include <QAbstractEventDispatcher>
-#include <QFrame>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace forms {
@@ -31,8 +31,8 @@ class Viewport final : public QWidget {
  protected:
   // The wheel scrolls the content, sideways when the wheel turns sideways or Alt is held.
   void wheelEvent(QWheelEvent* event) override {
-    const bool sideways = event->angleDelta().x() != 0 ||
-                          (event->modifiers() & Qt::AltModifier) != 0;
+    const bool sideways =
+        event->angleDelta().x() != 0 || (event->modifiers() & Qt::AltModifier) != 0;
     QScrollBar* bar = sideways ? horizontal_ : vertical_;
     if (bar->isVisible()) QCoreApplication::sendEvent(bar, event);
     event->accept();
@@ -84,14 +84,26 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, new ScrollBoxWidg
   SetBounds(0, 0, 185, 41);
 }
 
-TScrollBox::~TScrollBox() { QObject::disconnect(idle_); }
+TScrollBox::~TScrollBox() {
+  QObject::disconnect(idle_);
+}
 
-QWidget* TScrollBox::ClientWidget() const { return viewport_; }
-int TScrollBox::ClientWidth() const { return client_width_; }
-int TScrollBox::ClientHeight() const { return client_height_; }
+QWidget* TScrollBox::ClientWidget() const {
+  return viewport_;
+}
+int TScrollBox::ClientWidth() const {
+  return client_width_;
+}
+int TScrollBox::ClientHeight() const {
+  return client_height_;
+}
 
-bool TScrollBox::HorzScrollBarVisible() const { return horizontal_ && !horizontal_->isHidden(); }
-bool TScrollBox::VertScrollBarVisible() const { return vertical_ && !vertical_->isHidden(); }
+bool TScrollBox::HorzScrollBarVisible() const {
+  return horizontal_ && !horizontal_->isHidden();
+}
+bool TScrollBox::VertScrollBarVisible() const {
+  return vertical_ && !vertical_->isHidden();
+}
 
 int TScrollBox::ContentWidth() const {
   int right = 0;

@@ -27,14 +27,16 @@ class SpeedButtonWidget final : public Bridged<QWidget> {
     option.text = caption;
     option.icon = glyph.isNull() ? QIcon() : QIcon(glyph);
     option.iconSize = glyph.isNull() ? QSize() : glyph.size();
-    option.toolButtonStyle = glyph.isNull()   ? Qt::ToolButtonTextOnly
+    option.toolButtonStyle = glyph.isNull()      ? Qt::ToolButtonTextOnly
                              : caption.isEmpty() ? Qt::ToolButtonIconOnly
                                                  : Qt::ToolButtonTextBesideIcon;
     option.subControls = QStyle::SC_ToolButton;
     option.activeSubControls = QStyle::SC_None;
     option.features = QStyleOptionToolButton::None;
-    if (down || pressed_) option.state |= QStyle::State_Sunken | QStyle::State_On;
-    else option.state |= QStyle::State_Raised;
+    if (down || pressed_)
+      option.state |= QStyle::State_Sunken | QStyle::State_On;
+    else
+      option.state |= QStyle::State_Raised;
     if (flat) option.state |= QStyle::State_AutoRaise;
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
   }
@@ -144,7 +146,9 @@ void TSpeedButton::SetGlyph(const graphics::TBitmap& glyph) {
   GlyphChanged();
 }
 
-void TSpeedButton::GlyphChanged() { UpdateFace(); }
+void TSpeedButton::GlyphChanged() {
+  UpdateFace();
+}
 
 void TSpeedButton::Click() {
   if (group_index_ != 0) SetDown(!down_);

@@ -57,7 +57,8 @@ class PaintRecorder final : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+    if (event->type() == QEvent::Paint)
+      regions.push_back(static_cast<QPaintEvent*>(event)->region());
     return false;
   }
 };
@@ -130,7 +131,8 @@ class ImageMouseTest : public ImageTest {
     ImageTest::SetUp();
     image_->Widget()->show();
     image_->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) {
-      log_.push_back("down " + Name(b) + Held(s) + " " + std::to_string(x) + "," + std::to_string(y));
+      log_.push_back("down " + Name(b) + Held(s) + " " + std::to_string(x) + "," +
+                     std::to_string(y));
     };
     image_->OnMouseMove = [this](TObject*, TShiftState s, int x, int y) {
       log_.push_back("move" + Held(s) + " " + std::to_string(x) + "," + std::to_string(y));
@@ -141,9 +143,7 @@ class ImageMouseTest : public ImageTest {
     image_->OnClick = [this](TObject*) { log_.push_back("click"); };
   }
 
-  static std::string Name(TMouseButton b) {
-    return b == mbLeft ? "L" : b == mbRight ? "R" : "M";
-  }
+  static std::string Name(TMouseButton b) { return b == mbLeft ? "L" : b == mbRight ? "R" : "M"; }
   static std::string Held(TShiftState s) {
     std::string out;
     if (s.Contains(ssShift)) out += "+shift";
@@ -364,8 +364,9 @@ TEST_F(ImageScaledTest, RepaintAndMouseCountPicturePixels) {
     y = py;
   };
   QWidget* widget = image_->Widget();
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 2), QPointF(widget->mapToGlobal(QPoint(3, 2))),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 2),
+                    QPointF(widget->mapToGlobal(QPoint(3, 2))), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(widget, &press);
   EXPECT_EQ(x, 6);
   EXPECT_EQ(y, 4);

@@ -29,7 +29,8 @@ class SheetDevice final : public PrintDevice {
   void DrawImage(const QImage& image, QPoint at) override {
     ++images;
     for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) sheet.setPixel(at.x() + x, at.y() + y, image.pixel(x, y));
+      for (int x = 0; x < image.width(); ++x)
+        sheet.setPixel(at.x() + x, at.y() + y, image.pixel(x, y));
   }
   void EndJob() override { ++ended; }
   void AbortJob() override { ++aborted; }

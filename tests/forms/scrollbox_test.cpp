@@ -125,8 +125,8 @@ TEST_F(ScrollBoxTest, ClickOnTheBoxCountsOnlyWhereNoChildLies) {
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
       const Qt::MouseButtons held =
           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-      QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton,
-                        held, Qt::NoModifier);
+      QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton, held,
+                        Qt::NoModifier);
       QApplication::sendEvent(target, &event);
     }
   };

@@ -65,7 +65,10 @@ TEST_F(SpeedButtonTest, GroupKeepsExactlyOneButtonDownWithinItsParent) {
     const char* expected;  // line, rect, ellipse, elsewhere
   };
   const Step steps[] = {
-      {&rect, "uDuD"}, {&rect, "uDuD"}, {&ellipse, "uuDD"}, {&line, "DuuD"},
+      {&rect, "uDuD"},
+      {&rect, "uDuD"},
+      {&ellipse, "uuDD"},
+      {&line, "DuuD"},
   };
   for (const Step& step : steps) {
     step.clicked->Click();
