@@ -9,7 +9,7 @@ namespace graphics::wmf::detail {
 namespace {
 
 // Whether a packed DIB stores its rows bottom-up, in which case the source coordinates of
-// StretchDIBits and SetDIBitsToDevice count from its last row.
+// every DIB transfer record count from its last row.
 bool BottomUp(std::span<const std::uint8_t> dib) {
   ParamReader in(dib);
   const std::uint32_t header = in.U32();
@@ -53,7 +53,9 @@ bool Playback::BitmapRecord(std::uint16_t function, ParamReader& in) {
         return true;
       }
       auto dib = DecodePackedDib(in.rest());
-      if (dib) blit(x, y, w, h, &dib.value(), sx, sy, w, h, rop);
+      if (!dib) return true;
+      const std::int32_t top = BottomUp(in.rest()) ? dib.value().height() - sy - h : sy;
+      blit(x, y, w, h, &dib.value(), sx, top, w, h, rop);
       return true;
     }
     case kStretchBlt:
@@ -69,7 +71,9 @@ bool Playback::BitmapRecord(std::uint16_t function, ParamReader& in) {
         return true;
       }
       auto dib = DecodePackedDib(in.rest());
-      if (dib) blit(x, y, w, h, &dib.value(), sx, sy, sw, sh, rop);
+      if (!dib) return true;
+      const std::int32_t top = BottomUp(in.rest()) ? dib.value().height() - sy - sh : sy;
+      blit(x, y, w, h, &dib.value(), sx, top, sw, sh, rop);
       return true;
     }
     case kStretchDib: {

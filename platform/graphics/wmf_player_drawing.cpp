@@ -191,11 +191,13 @@ bool Playback::RegionRecord(std::uint16_t function, ParamReader& in) {
     }
     case kFillRegion:
     case kFrameRegion: {
-      const std::uint16_t region_index = in.U16();
-      const std::uint16_t brush_index = in.U16();
+      // The parameters come in reverse order of the call: the frame's height and width, then
+      // the brush, then the region.
       const bool frame = function == kFrameRegion;
       const std::int32_t h = frame ? in.I16() : 0;
       const std::int32_t w = frame ? in.I16() : 0;
+      const std::uint16_t brush_index = in.U16();
+      const std::uint16_t region_index = in.U16();
       if (in.failed()) return true;
       const LogicalRegion* region = RegionAt(region_index);
       if (!region || brush_index >= objects_.size()) return true;
@@ -206,13 +208,23 @@ bool Playback::RegionRecord(std::uint16_t function, ParamReader& in) {
         dc_.FillRegion(device, *brush);
         return true;
       }
+      // The frame is the part of the region that the region moved by the frame's width or
+      // height in any of the four directions does not cover.
       const auto fw = std::max<std::int32_t>(1, std::lround(w * std::abs(ScaleX())));
       const auto fh = std::max<std::int32_t>(1, std::lround(h * std::abs(ScaleY())));
-      for (const gdi::Rect& r : device.rects()) {
-        gdi::Region border(r);
-        border.SubtractRect({r.left + fw, r.top + fh, r.right - fw, r.bottom - fh});
-        dc_.FillRegion(border, *brush);
-      }
+      const auto shifted = [&](std::int32_t dx, std::int32_t dy) {
+        gdi::Region moved;
+        for (const gdi::Rect& r : device.rects())
+          moved.UnionRect({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
+        return moved;
+      };
+      gdi::Region inner = shifted(fw, 0);
+      inner.Intersect(shifted(-fw, 0));
+      inner.Intersect(shifted(0, fh));
+      inner.Intersect(shifted(0, -fh));
+      gdi::Region border = device;
+      for (const gdi::Rect& r : inner.rects()) border.SubtractRect(r);
+      dc_.FillRegion(border, *brush);
       return true;
     }
     case kPaintRegion:

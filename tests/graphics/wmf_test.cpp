@@ -293,7 +293,8 @@ TEST_P(WmfGolden, MatchesTheOracle) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, WmfGolden,
                          testing::Values("scaled-pens", "window-records",
-                                         "save-restore-clip", "fractional-scale"));
+                                         "save-restore-clip", "fractional-scale",
+                                         "regions-and-patterns", "dib-transfers"));
 
 // ---- The corpus ----------------------------------------------------------------------------
 

@@ -85,6 +85,71 @@ scenes['fractional-scale'] = (wmf(window(0, 0, 841, 673) + pts + [
     polygon((30, 200), (400, 260), (811, 640), (120, 600)),
 ], (0, 0, 841, 673), 606), (0, 0, 133, 107), (133, 107))
 
+def region(rects_by_scan):
+    """A region record from scans [(top, bottom, [(left, right), ...]), ...]."""
+    scans = b''
+    for top, bottom, spans in rects_by_scan:
+        xs = [c for span in spans for c in span]
+        scans += struct.pack('<3H', len(xs), top, bottom) + struct.pack('<%dH' % len(xs), *xs)
+        scans += struct.pack('<H', len(xs))
+    left = min(l for _, _, sp in rects_by_scan for l, _ in sp)
+    right = max(r for _, _, sp in rects_by_scan for _, r in sp)
+    top, bottom = rects_by_scan[0][0], rects_by_scan[-1][1]
+    body = struct.pack('<HHIHHH4h', 0, 6, 0, 22 + len(scans), len(rects_by_scan), 4,
+                       left, top, right, bottom) + scans
+    words = struct.unpack('<%dH' % (len(body) // 2), body)
+    return rec(0x06FF, *words)
+
+def dib24(w, h, pixel):
+    """A packed bottom-up 24-bit DIB; pixel(x, y) gives (r, g, b) with y from the top."""
+    stride = (w * 3 + 3) & ~3
+    rows = b''
+    for y in range(h - 1, -1, -1):
+        row = b''.join(bytes((b, g, r)) for r, g, b in (pixel(x, y) for x in range(w)))
+        rows += row + b'\0' * (stride - len(row))
+    return struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(rows), 0, 0, 0, 0) + rows
+
+def dib1(rows8, colours):
+    """A packed bottom-up 8 x 8 1-bit DIB with a two-colour table."""
+    table = b''.join(bytes((b, g, r, 0)) for r, g, b in colours)
+    bits = b''.join(bytes((v, 0, 0, 0)) for v in reversed(rows8))
+    return struct.pack('<IiiHHIIiiII', 40, 8, 8, 1, 1, 0, len(bits), 0, 0, 2, 0) + table + bits
+
+def words(data):
+    if len(data) % 2:
+        data += b'\0'
+    return struct.unpack('<%dH' % (len(data) // 2), data)
+
+# Regions: a two-rectangle region filled, framed, painted, inverted and used as clip, then the
+# clip moved; DIB pattern brush and raster-op fills.
+checker = dib1([0xAA, 0x55] * 4, [(255, 0, 0), (255, 255, 255)])
+scenes['regions-and-patterns'] = (wmf(window(0, 0, 200, 120) + [
+    pen(0, 0, (0, 0, 0)), select(0), brush(0, (0, 0, 255)), select(1),
+    region([(10, 40, [(10, 60)]), (40, 70, [(10, 30), (40, 60)])]),     # slot 2
+    brush(0, (0, 160, 0)),                                              # slot 3
+    rec(0x0228, 2, 3),                  # FILLREGION region, brush
+    rec(0x0429, 2, 1, 3, 2),            # FRAMEREGION region, brush, height, width
+    rec(0x012A, 2),                     # INVERTREGION
+    rec(0x0142, 5, 0, *words(checker)), # DIBCREATEPATTERNBRUSH: slot 4
+    select(4),
+    rectangle(80, 10, 190, 60),
+    rec(0x012C, 2),                     # SELECTCLIPREGION
+    rec(0x0220, 40, 70),                # OFFSETCLIPRGN y, x
+    rec(0x061D, 0x0062, 0x00FF, 50, 120, 20, 70),  # PATBLT WHITENESS h, w, y, x
+    rec(0x012B, 2),                     # PAINTREGION (clipped to the moved region)
+], (0, 0, 200, 120), 96), (0, 0, 200, 120), (200, 120))
+
+# Block transfers from DIBs: stretched, plain and through StretchDIBits, with raster ops.
+gradient = dib24(6, 4, lambda x, y: (x * 40, y * 60, 200))
+scenes['dib-transfers'] = (wmf(window(0, 0, 160, 100) + [
+    brush(0, (255, 255, 0)), select(0),
+    rec(0x0B41, 0x0020, 0x00CC, 4, 6, 0, 0, 40, 60, 5, 5, *words(gradient)),  # DIBSTRETCHBLT
+    rec(0x0940, 0x0020, 0x00CC, 1, 2, 3, 4, 5, 80, *words(gradient)),        # DIBBITBLT
+    rec(0x0F43, 0x0020, 0x00CC, 0, 2, 3, 1, 2, 30, 30, 60, 100,
+        *words(gradient)),                                                  # STRETCHDIB
+    rec(0x0940, 0x0009, 0x0055, 0, 0, 0, 20, 30, 10, 90),  # DIBBITBLT without a DIB: DSTINVERT
+], (0, 0, 160, 100), 96), (0, 0, 160, 100), (160, 100))
+
 if __name__ == '__main__':
     for name, (data, rect, surface) in scenes.items():
         with open(name + '.wmf', 'wb') as f:
