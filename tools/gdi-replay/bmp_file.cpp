@@ -2,7 +2,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <vector>
+
+#include "graphics/bmp_reader.h"
 
 namespace gdiscript {
 namespace {
@@ -34,71 +37,17 @@ void PutU(std::string& out, std::uint32_t v, int size) {
 }  // namespace
 
 BitmapOrError DecodeBmp(const std::string& bytes) {
+  // The project's reader knows every header kind and coding; only the depth is read here, as
+  // it decides the depth of a loaded surface.
+  const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           bytes.size());
+  graphics::Result<gdi::Surface> decoded = graphics::DecodeBmp(file);
+  if (!decoded) return decoded.error().detail.empty() ? std::string("not a readable BMP file")
+                                                      : decoded.error().detail;
   Reader r(bytes);
-  if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return std::string("not a BMP file");
-  const std::uint32_t data_offset = r.U(10, 4);
   const std::uint32_t header_size = r.U(14, 4);
-  if (header_size < 40) return std::string("unsupported BMP header size");
-  const auto width = static_cast<std::int32_t>(r.U(18, 4));
-  const auto raw_height = static_cast<std::int32_t>(r.U(22, 4));
-  const int bpp = static_cast<int>(r.U(28, 2));
-  const std::uint32_t compression = r.U(30, 4);
-  std::uint32_t colours_used = r.U(46, 4);
-  if (r.short_read()) return std::string("truncated BMP header");
-  const bool bitfields = compression == 3 && (bpp == 16 || bpp == 32);
-  if (compression != 0 && !bitfields) return std::string("compressed BMP files are not supported");
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-    return std::string("unsupported bits per pixel");
-  if (width <= 0 || raw_height == 0 || raw_height == INT32_MIN)
-    return std::string("bad BMP dimensions");
-  const bool top_down = raw_height < 0;
-  const std::int32_t height = top_down ? -raw_height : raw_height;
-  if (!gdi::Surface::SizeAllowed(width, height)) return std::string("BMP too large");
-
-  // Colour masks for 16 and 32 bits; BI_BITFIELDS masks follow the 40-byte header.
-  std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
-  if (bpp == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
-  if (bitfields)
-    for (int i = 0; i < 3; ++i) masks[i] = r.U(54 + 4 * i, 4);
-  std::vector<gdi::Pixel> palette;
-  if (bpp <= 8) {
-    if (colours_used == 0 || colours_used > (1u << bpp)) colours_used = 1u << bpp;
-    for (std::uint32_t i = 0; i < colours_used; ++i)
-      palette.push_back(r.U(14 + header_size + 4 * i, 4) & 0x00FFFFFF);
-  }
-  const std::size_t stride = ((std::size_t(width) * bpp + 31) / 32) * 4;
-  if (data_offset + stride * height > bytes.size()) return std::string("truncated BMP pixels");
-
-  auto channel = [](std::uint32_t v, std::uint32_t mask) -> std::uint32_t {
-    if (mask == 0) return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1)) ++shift;
-    const std::uint32_t max = mask >> shift;
-    return ((v & mask) >> shift) * 255 / max;
-  };
-  Bitmap out{gdi::Surface(width, height), bpp};
-  for (std::int32_t row = 0; row < height; ++row) {
-    const std::size_t base = data_offset + stride * row;
-    gdi::Pixel* dst = out.pixels.MutableRow(top_down ? row : height - 1 - row);
-    for (std::int32_t x = 0; x < width; ++x) {
-      gdi::Pixel p = 0;
-      if (bpp <= 8) {
-        const std::size_t bit = std::size_t(x) * bpp;
-        const std::uint32_t byte = r.U(base + bit / 8, 1);
-        const std::uint32_t index = (byte >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
-        p = index < palette.size() ? palette[index] : 0;
-      } else if (bpp == 24) {
-        p = r.U(base + 3 * std::size_t(x), 3);
-      } else if (bpp == 32 && !bitfields) {
-        p = r.U(base + 4 * std::size_t(x), 4);
-      } else {
-        const std::uint32_t v = r.U(base + std::size_t(x) * (bpp / 8), bpp / 8);
-        p = (channel(v, masks[0]) << 16) | (channel(v, masks[1]) << 8) | channel(v, masks[2]);
-      }
-      dst[x] = p;
-    }
-  }
-  return out;
+  const int bpp = static_cast<int>(header_size == 12 ? r.U(24, 2) : r.U(28, 2));
+  return Bitmap{decoded.take(), bpp};
 }
 
 BitmapOrError ReadBmpFile(const std::filesystem::path& path) {

@@ -1,5 +1,5 @@
-// Reading and writing Windows bitmap files for the script interpreter: uncompressed files of
-// 1, 4, 8, 16, 24 and 32 bits per pixel in, 24 or 32 bits per pixel out.
+// Reading and writing Windows bitmap files for the script interpreter: every file the graphics
+// layer reads in, 24 or 32 bits per pixel out.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 namespace gdiscript {
 
 struct Bitmap {
-  gdi::Surface pixels;  // colours as 0x00RRGGBB; at 32 bpp the file's fourth byte is kept
+  gdi::Surface pixels;  // colours as 0x00RRGGBB
   int bits_per_pixel = 24;  // of the file
 };
 
