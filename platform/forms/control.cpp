@@ -55,6 +55,8 @@ TControl::TControl(TComponent* owner, QWidget* widget) : TComponent(owner), widg
     if (!applying_parent_font_) parent_font_ = false;
     FontChanged();
   };
+  // The widget shows the default font from the start, not the toolkit's own.
+  TControl::FontChanged();
 }
 
 TControl::~TControl() {

@@ -128,8 +128,25 @@ void TForm::WindowResized(int width, int height) {
   }
   client_width_ = width;
   client_height_ = client_height;
+  window_resizing_ = true;
   ApplyBounds(Left(), Top(), client_width_ + kFrameWidth,
               client_height_ + kFrameHeight + MenuHeight());
+  window_resizing_ = false;
+}
+
+// The toolkit window holds the client area and the menu bar; the window manager adds the frame.
+void TForm::BoundsChanged(bool) {
+  QWidget* window = Widget();
+  const QSize wanted(client_width_, client_height_ + MenuHeight());
+  if (!window_resizing_ && window->size() != wanted) {
+    window->resize(wanted);
+    ApplyFixedSize();
+  }
+  if (!window_resizing_ && window->isVisible() && position_ == poDesigned &&
+      window->pos() != QPoint(Left(), Top())) {
+    window->move(Left(), Top());
+  }
+  LayoutWindow();
 }
 
 void TForm::ApplyWindowFlags() {
@@ -182,6 +199,8 @@ void TForm::SetWindowState(TWindowState state) {
     case wsMinimized: Widget()->showMinimized(); break;
     case wsMaximized: Widget()->showMaximized(); break;
   }
+  // The new size may reach the window only later; lay out for the size it has now.
+  WindowResized(Widget()->width(), Widget()->height());
 }
 
 void TForm::SetMenu(TMainMenu* menu) {

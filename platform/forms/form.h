@@ -129,6 +129,7 @@ class TForm : public TWinControl {
 
  protected:
   void CaptionChanged() override;
+  void BoundsChanged(bool size_changed) override;
 
  private:
   void ApplyWindowFlags();
@@ -152,6 +153,7 @@ class TForm : public TWinControl {
   int modal_result_ = mrNone;
   bool modal_ = false;
   bool created_ = false;
+  bool window_resizing_ = false;
   QEventLoop* modal_loop_ = nullptr;
   std::unique_ptr<graphics::TBitmap> canvas_bitmap_;
 };

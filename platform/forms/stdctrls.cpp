@@ -1,6 +1,8 @@
 #include "forms/stdctrls.h"
 
 #include <QFontMetrics>
+
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -279,12 +281,14 @@ void TLabel::SetTransparent(bool transparent) {
 
 void TLabel::AdjustSize() {
   if (!auto_size_) return;
-  const QFontMetrics metrics(ToQFont(Font()));
+  const QFontMetricsF metrics(ToQFont(Font()));
   // An empty caption measures as one blank, so an empty label keeps the height of a line.
   std::string text = StripAccessMarks(Caption());
   if (text.empty()) text = " ";
-  const int width = metrics.horizontalAdvance(QString::fromStdString(text));
-  SetBounds(Left(), Top(), width, metrics.height());
+  // Whole pixels that hold the text: the advance and the cell (ascent plus descent) rounded up.
+  const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdString(text))));
+  const int height = static_cast<int>(std::ceil(metrics.ascent() + metrics.descent()));
+  SetBounds(Left(), Top(), width, height);
 }
 
 // --- TBevel --------------------------------------------------------------------------------

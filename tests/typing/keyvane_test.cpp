@@ -85,7 +85,10 @@ TEST_F(Keyvane, WindowAsDesigned) {
   // The result line lies in front of the top rows of the text box.
   const QObjectList& stack = form->ClientWidget()->children();
   EXPECT_GT(stack.indexOf(form->Label2.Widget()), stack.indexOf(form->RichEdit1.Widget()));
-  EXPECT_EQ(form->Label2.Top() + form->Label2.Height() > form->RichEdit1.Top(), true);
+  EXPECT_GT(form->Label2.Top() + form->Label2.Height(), form->RichEdit1.Top());
+  // The status line sizes itself to its first text.
+  EXPECT_EQ(form->Label1.Width(), 248);
+  EXPECT_EQ(form->Label1.Height(), 24);
   ExpectWaiting();
   EXPECT_EQ(form->ProgressBar1.Position(), 0);
 }
