@@ -184,6 +184,9 @@ Point MixedPatternOrigin(std::uint8_t index, Point origin, const Brush& brush, c
   return {reduce(origin.x + shift_x, period_x), reduce(origin.y + shift_y, period_y)};
 }
 
+// Transfers larger than this fill past the caches: the pixels would not stay in them anyway.
+constexpr std::uint64_t kStreamingBytes = std::uint64_t{16} << 20;
+
 enum class Combine { kSample, kAnd, kOr };
 
 Combine CombineFor(int stretch_mode) {
@@ -271,6 +274,8 @@ class Transfer {
       if (pattern->HasTransparentBackground()) background_row_.resize(width);
     }
     kernel_ = rop3::SelectKernel(index_, solid_, !background_row_.empty());
+    streaming_ = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(ys.dest.hi - ys.dest.lo) *
+                     sizeof(Pixel) > kStreamingBytes;
     Pixel* pixels = target_.MutableData();
     const auto stride = static_cast<std::size_t>(target_.width());
 
@@ -295,6 +300,7 @@ class Transfer {
     rop3::RowOperands ops;
     ops.dst = row + a;
     ops.count = static_cast<std::size_t>(b - a);
+    ops.streaming = streaming_;
     const std::size_t at = static_cast<std::size_t>(a - xs.dest.lo);
     if (source_) ops.src = SourceSpan(xs, ys, y, a, b, at);
     if (pattern) {
@@ -352,6 +358,7 @@ class Transfer {
   bool uses_source_ = false;
   bool uses_pattern_ = false;
   bool solid_ = true;
+  bool streaming_ = false;
   const Surface* source_ = nullptr;
   rop3::RowKernel kernel_ = nullptr;
   std::vector<Pixel> source_row_;

@@ -4,6 +4,10 @@
 #include <atomic>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gdi::rop3 {
 
 namespace {
@@ -33,15 +37,6 @@ constexpr std::uint8_t kTransparentBackground[256] = {
 
 // Row loops over plain arrays, written so the compiler vectorises them: one loop per operation
 // and operand shape, the operation a compile-time functor.
-template <typename Op>
-void SolidLoop(std::uint8_t, const RowOperands& row) {
-  Pixel* __restrict d = row.dst;
-  const Pixel* __restrict s = row.src;
-  const Pixel p = row.solid;
-  const std::size_t n = row.count;
-  for (std::size_t i = 0; i < n; ++i) d[i] = Op::Apply(p, s ? s[i] : 0, d[i]);
-}
-
 template <typename Op>
 void SolidLoopWithSource(std::uint8_t, const RowOperands& row) {
   Pixel* __restrict d = row.dst;
@@ -80,13 +75,14 @@ void CopySource(std::uint8_t, const RowOperands& row) {
   std::memmove(row.dst, row.src, row.count * sizeof(Pixel));
 }
 
-void FillConstant(Pixel* d, std::size_t n, Pixel v) { std::fill(d, d + n, v); }
-void Blackness(std::uint8_t, const RowOperands& row) { FillConstant(row.dst, row.count, 0); }
+void Blackness(std::uint8_t, const RowOperands& row) {
+  FillPixels(row.dst, row.count, 0, row.streaming);
+}
 void Whiteness(std::uint8_t, const RowOperands& row) {
-  FillConstant(row.dst, row.count, ~Pixel{0});
+  FillPixels(row.dst, row.count, ~Pixel{0}, row.streaming);
 }
 void SolidPatCopy(std::uint8_t, const RowOperands& row) {
-  FillConstant(row.dst, row.count, row.solid);
+  FillPixels(row.dst, row.count, row.solid, row.streaming);
 }
 void PatternPatCopy(std::uint8_t, const RowOperands& row) {
   std::memcpy(row.dst, row.pattern, row.count * sizeof(Pixel));
@@ -120,6 +116,36 @@ RowKernel FastKernel(std::uint8_t index, bool solid) {
 }
 
 }  // namespace
+
+void FillPixels(Pixel* d, std::size_t n, Pixel v, bool streaming) {
+#if defined(__SSE2__)
+  if (streaming && n >= 64) {
+    // Align to 16 bytes, then write whole vectors past the caches.
+    while ((reinterpret_cast<std::uintptr_t>(d) & 15u) != 0 && n > 0) {
+      *d++ = v;
+      --n;
+    }
+    const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), vv);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 4), vv);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 8), vv);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 12), vv);
+    }
+    for (; i < n; ++i) d[i] = v;
+    _mm_sfence();
+    return;
+  }
+#endif
+  (void)streaming;
+  const auto b = static_cast<unsigned char>(v);
+  if (v == Pixel{b} * 0x01010101u) {
+    std::memset(d, b, n * sizeof(Pixel));
+  } else {
+    std::fill(d, d + n, v);
+  }
+}
 
 Pixel Evaluate(std::uint8_t index, Pixel p, Pixel s, Pixel d) {
   // The OR of the minterms whose truth-table bit is set.

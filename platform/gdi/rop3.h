@@ -31,7 +31,12 @@ struct RowOperands {
   // of TransparentBackgroundIndex applies instead.
   const std::uint8_t* background = nullptr;
   std::size_t count = 0;
+  // Set for transfers much larger than the caches: constant fills then bypass them.
+  bool streaming = false;
 };
+
+// Sets n pixels to v; with `streaming`, with stores that bypass the caches.
+void FillPixels(Pixel* d, std::size_t n, Pixel v, bool streaming);
 
 using RowKernel = void (*)(std::uint8_t index, const RowOperands& row);
 
