@@ -11,6 +11,26 @@
 namespace gdi {
 namespace {
 
+Brush SolidBrush(ColorRef color) {
+  Brush b;
+  b.color = color;
+  return b;
+}
+
+Brush HatchBrush(ColorRef color, int hatch) {
+  Brush b;
+  b.style = BS_HATCHED;
+  b.color = color;
+  b.hatch = hatch;
+  return b;
+}
+
+[[maybe_unused]] Brush NullBrush() {
+  Brush b;
+  b.style = BS_NULL;
+  return b;
+}
+
 Surface RandomSurface(std::int32_t w, std::int32_t h, unsigned seed) {
   Surface s(w, h);
   std::mt19937 rng(seed);
@@ -78,7 +98,7 @@ TEST(CardCopy, SelfCombinationGivesTheDocumentedResults) {
   for (const auto& c : cases) {
     Surface s = card;
     DeviceContext dc(s);
-    dc.SelectBrush(Brush{BS_SOLID, 0x00C08040});
+    dc.SelectBrush(SolidBrush(0x00C08040));
     ASSERT_TRUE(dc.StretchBlt(-1000, -1000, 40 + 1000, 30 + 1000, &s, -1000, -1000, 1040, 1030,
                               c.rop));
     for (std::int32_t y = 0; y < 30; ++y)
@@ -130,8 +150,8 @@ TEST(SelfCopy, EqualsACopyFromASnapshot) {
     Surface via_copy = self;
     const Surface snapshot = self;
     DeviceContext a(self), b(via_copy);
-    a.SelectBrush(Brush{BS_HATCHED, 0x000000FF, HS_DIAGCROSS});
-    b.SelectBrush(Brush{BS_HATCHED, 0x000000FF, HS_DIAGCROSS});
+    a.SelectBrush(HatchBrush(0x000000FF, HS_DIAGCROSS));
+    b.SelectBrush(HatchBrush(0x000000FF, HS_DIAGCROSS));
     ASSERT_TRUE(a.StretchBlt(c.dx, c.dy, c.dw, c.dh, &self, c.sx, c.sy, c.sw, c.sh, c.rop));
     ASSERT_TRUE(b.StretchBlt(c.dx, c.dy, c.dw, c.dh, &snapshot, c.sx, c.sy, c.sw, c.sh, c.rop));
     EXPECT_EQ(Changed(via_copy, self), Rect{}) << c.dx << "," << c.dy << " from " << c.sx << ","
@@ -229,7 +249,7 @@ TEST(Transfers, FailuresAndNoOps) {
   EXPECT_FALSE(dc.BitBlt(0, 0, 4, 4, nullptr, 0, 0, SRCAND));
   EXPECT_FALSE(dc.StretchBlt(0, 0, 4, 4, &before, 0, 0, 0, 4, SRCCOPY));
   EXPECT_TRUE(dc.BitBlt(0, 0, 4, 4, nullptr, 0, 0, DSTINVERT)) << "no source needed";
-  dc.SelectBrush(Brush{BS_NULL});
+  dc.SelectBrush(NullBrush());
   EXPECT_TRUE(dc.PatBlt(4, 4, 4, 4, PATCOPY));
   EXPECT_EQ(Changed(before, s), (Rect{0, 0, 4, 4}));
 }
@@ -268,9 +288,9 @@ TEST(Transfers, FastPathsAndTheEvaluatorAgree) {
     for (Surface* s : {&fast, &slow}) {
       rop3::SetFastPathsEnabled(s == &fast);
       DeviceContext dc(*s);
-      dc.SelectBrush(Brush{BS_SOLID, 0x0033CC99});
+      dc.SelectBrush(SolidBrush(0x0033CC99));
       ASSERT_TRUE(dc.BitBlt(3, 4, 30, 30, &src, 0, 0, rop));
-      dc.SelectBrush(Brush{BS_HATCHED, 0x000000FF, HS_CROSS});
+      dc.SelectBrush(HatchBrush(0x000000FF, HS_CROSS));
       ASSERT_TRUE(dc.StretchBlt(45, 2, -40, 35, &src, 2, 3, 25, 20, rop));
     }
     rop3::SetFastPathsEnabled(true);

@@ -9,6 +9,26 @@
 namespace gdi {
 namespace {
 
+Brush SolidBrush(ColorRef color) {
+  Brush b;
+  b.color = color;
+  return b;
+}
+
+Brush HatchBrush(ColorRef color, int hatch) {
+  Brush b;
+  b.style = BS_HATCHED;
+  b.color = color;
+  b.hatch = hatch;
+  return b;
+}
+
+[[maybe_unused]] Brush NullBrush() {
+  Brush b;
+  b.style = BS_NULL;
+  return b;
+}
+
 constexpr ColorRef kFore = 0x000000FF;  // red
 constexpr ColorRef kBack = 0x0000FFFF;  // yellow
 constexpr Pixel kGround = 0x00406080;
@@ -29,16 +49,16 @@ struct HatchCase {
   Point origin;
 };
 
-class HatchBrush : public ::testing::TestWithParam<HatchCase> {};
+class HatchCells : public ::testing::TestWithParam<HatchCase> {};
 
 // PatBlt and a brush span (the interior of a figure) paint the same hatch, aligned to the brush
 // origin; the gaps take the background colour in OPAQUE mode and keep the surface otherwise.
-TEST_P(HatchBrush, CellsFollowTheOriginAndTheBackgroundMode) {
+TEST_P(HatchCells, CellsFollowTheOriginAndTheBackgroundMode) {
   const HatchCase& c = GetParam();
   for (const bool through_span : {false, true}) {
     Surface s(21, 19, kGround);
     DeviceContext dc(s);
-    dc.SelectBrush(Brush{BS_HATCHED, kFore, c.hatch});
+    dc.SelectBrush(HatchBrush(kFore, c.hatch));
     dc.SetBkMode(c.bk_mode);
     dc.SetBkColor(kBack);
     dc.SetBrushOrg(c.origin);
@@ -68,7 +88,7 @@ std::vector<HatchCase> AllHatchCases() {
   return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(SixByModeByOrigin, HatchBrush, ::testing::ValuesIn(AllHatchCases()));
+INSTANTIATE_TEST_SUITE_P(SixByModeByOrigin, HatchCells, ::testing::ValuesIn(AllHatchCases()));
 
 // MERGECOPY from a source unlike the destination: brush AND source; the hatch gaps give
 // source AND background colour when OPAQUE and the source itself when TRANSPARENT (oracle).
@@ -80,9 +100,9 @@ TEST(BrushMergeCopy, SolidAndHatchBrushes) {
     int bk_mode;
     Pixel on, off;  // at the vertical hatch line x = 4 and elsewhere, for source C3A5F0
   } cases[] = {
-      {Brush{BS_SOLID, 0x0080C0F0}, OPAQUE, 0x00C3A580 & 0x00F0C080, 0x00C3A5F0 & 0x00F0C080},
-      {Brush{BS_HATCHED, kFore, HS_VERTICAL}, OPAQUE, 0x00C30000, 0x00C3A5F0 & 0x00FFFF00},
-      {Brush{BS_HATCHED, kFore, HS_VERTICAL}, TRANSPARENT, 0x00C30000, 0x00C3A5F0},
+      {SolidBrush(0x0080C0F0), OPAQUE, 0x00C3A580 & 0x00F0C080, 0x00C3A5F0 & 0x00F0C080},
+      {HatchBrush(kFore, HS_VERTICAL), OPAQUE, 0x00C30000, 0x00C3A5F0 & 0x00FFFF00},
+      {HatchBrush(kFore, HS_VERTICAL), TRANSPARENT, 0x00C30000, 0x00C3A5F0},
   };
   for (const auto& c : cases) {
     Surface s(16, 2, kGround);
@@ -109,7 +129,7 @@ TEST(BrushMergeCopy, CellMovesWithTheSourceOffset) {
   for (const auto& c : cases) {
     Surface s(16, 1, 0);
     DeviceContext dc(s);
-    dc.SelectBrush(Brush{BS_HATCHED, 0x00FFFFFF, HS_VERTICAL});
+    dc.SelectBrush(HatchBrush(0x00FFFFFF, HS_VERTICAL));
     dc.SetBkColor(0);
     ASSERT_TRUE(dc.BitBlt(c.dx, 0, 8 - c.sx, 1, &src, c.sx, 0, MERGECOPY));
     std::int32_t found = -1;
@@ -156,7 +176,7 @@ TEST(BrushPainter, MixModesAndTransparentHatch) {
   const Surface before = s;
   DeviceContext dc(s);
   dc.SetROP2(R2_NOTXORPEN);
-  dc.SelectBrush(Brush{BS_SOLID, 0x00123456});
+  dc.SelectBrush(SolidBrush(0x00123456));
   for (int pass = 0; pass < 2; ++pass) {
     raster::BrushPainter painter(dc);
     painter.Span(1, -5, 30);
@@ -166,7 +186,7 @@ TEST(BrushPainter, MixModesAndTransparentHatch) {
     for (int x = 0; x < 16; ++x) ASSERT_EQ(s.At(x, y), before.At(x, y));
   dc.SetROP2(R2_XORPEN);
   dc.SetBkMode(TRANSPARENT);
-  dc.SelectBrush(Brush{BS_HATCHED, 0x00FFFFFF, HS_VERTICAL});
+  dc.SelectBrush(HatchBrush(0x00FFFFFF, HS_VERTICAL));
   {
     raster::BrushPainter painter(dc);
     painter.Span(0, 0, 16);

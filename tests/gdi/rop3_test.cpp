@@ -131,7 +131,9 @@ TEST(Rop3Kernels, TransparentBackgroundOperationsIgnoreThePattern) {
     const std::uint8_t back = rop3::TransparentBackgroundIndex(index);
     EXPECT_EQ(back >> 4, back & 0x0F) << "index " << index;
     // An operation that does not read the pattern is the same on the background.
-    if (!Rop3UsesPattern(Rop3(index) << 16)) EXPECT_EQ(back, index);
+    if (!Rop3UsesPattern(Rop3(index) << 16)) {
+      EXPECT_EQ(back, index);
+    }
   }
 }
 
