@@ -59,6 +59,11 @@ struct MappingState {
   std::uint64_t font_serial = 0;
 };
 
+// The bounds of what a picture draws, in reference pixels, right and bottom included.
+struct ContentBounds {
+  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+};
+
 class Playback {
  public:
   Playback(const Document& doc, gdi::DeviceContext& dc, const gdi::Rect& dest,
@@ -107,6 +112,17 @@ class Playback {
   // The reference space (the picture's pixels) onto the destination.
   double ref_width_ = 1;
   double ref_height_ = 1;
+  // Reference pixels onto the destination: the reference point that lands on its top-left
+  // corner, and device pixels per reference pixel.
+  double origin_x_ = 0;
+  double origin_y_ = 0;
+  double scale_x_ = 1;
+  double scale_y_ = 1;
+  // Set on the measuring pass of a plain picture: what the figures cover goes here.
+  ContentBounds* bounds_ = nullptr;
+  void FitToContent();
+  void Extend(gdi::Point device);
+  void ExtendBox(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b);
   gdi::Rect dest_;
   MappingState state_;
   std::vector<MappingState> saved_;

@@ -85,9 +85,47 @@ Playback::Playback(const Document& doc, gdi::DeviceContext& dc, const gdi::Rect&
   state_.viewport_ext = ref;
   objects_.resize(doc.object_count);
   serials_.resize(doc.object_count);
+  scale_x_ = dest.Width() / ref_width_;
+  scale_y_ = dest.Height() / ref_height_;
+}
+
+void Playback::FitToContent() {
+  // A plain metafile has no box: the platform shows what it draws, the bounds of its figures
+  // stretched onto the rectangle. A first pass over a surface without pixels finds them.
+  gdi::Surface nothing;
+  gdi::DeviceContext scratch(nothing);
+  Playback measure(doc_, scratch,
+                   {0, 0, static_cast<std::int32_t>(ref_width_),
+                    static_cast<std::int32_t>(ref_height_)},
+                   nullptr);
+  ContentBounds bounds;
+  measure.bounds_ = &bounds;
+  measure.Run();
+  if (bounds.right < bounds.left || bounds.bottom < bounds.top) return;
+  origin_x_ = bounds.left;
+  origin_y_ = bounds.top;
+  if (bounds.right > bounds.left) scale_x_ = dest_.Width() / (bounds.right - bounds.left);
+  if (bounds.bottom > bounds.top) scale_y_ = dest_.Height() / (bounds.bottom - bounds.top);
+}
+
+void Playback::Extend(gdi::Point p) {
+  if (bounds_ == nullptr) return;
+  bounds_->left = std::min<double>(bounds_->left, p.x);
+  bounds_->top = std::min<double>(bounds_->top, p.y);
+  bounds_->right = std::max<double>(bounds_->right, p.x);
+  bounds_->bottom = std::max<double>(bounds_->bottom, p.y);
+}
+
+void Playback::ExtendBox(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+  if (bounds_ == nullptr) return;
+  // A figure covers its box up to the last unit inside it.
+  const gdi::Rect n = gdi::Rect{l, t, r, b}.Normalized();
+  Extend(Map(n.left, n.top));
+  Extend(Map(n.right - 1, n.bottom - 1));
 }
 
 void Playback::Run() {
+  if (!doc_.placeable && bounds_ == nullptr) FitToContent();
   // The picture starts from GDI's defaults and leaves the context as it found it; only the
   // caller's clip stays in force.
   dc_base_level_ = dc_.SaveDC();
@@ -105,13 +143,13 @@ void Playback::Run() {
 }
 
 double Playback::ScaleX() const {
-  double s = dest_.Width() / ref_width_;
+  double s = scale_x_;
   if (state_.map_mode != MM_TEXT) s *= double(state_.viewport_ext.x) / state_.window_ext.x;
   return s;
 }
 
 double Playback::ScaleY() const {
-  double s = dest_.Height() / ref_height_;
+  double s = scale_y_;
   if (state_.map_mode != MM_TEXT) s *= double(state_.viewport_ext.y) / state_.window_ext.y;
   return s;
 }
@@ -134,8 +172,8 @@ gdi::Point Playback::Map(std::int32_t x, std::int32_t y) const {
   }
   rx += s.viewport_org.x;
   ry += s.viewport_org.y;
-  return {RoundToDevice(dest_.left + rx * (dest_.Width() / ref_width_)),
-          RoundToDevice(dest_.top + ry * (dest_.Height() / ref_height_))};
+  return {RoundToDevice(dest_.left + (rx - origin_x_) * scale_x_),
+          RoundToDevice(dest_.top + (ry - origin_y_) * scale_y_)};
 }
 
 gdi::Rect Playback::MapRect(std::int32_t l, std::int32_t t, std::int32_t r,

@@ -3,9 +3,11 @@
 // The picture's logical coordinates go through the metafile's own mapping (mapping mode,
 // window and viewport origins and extents) into a reference space, and from there onto the
 // destination rectangle. The reference space starts out as MM_ANISOTROPIC with window and
-// viewport both the picture's size in pixels, so a metafile that sets its window maps that
-// window onto the whole rectangle, and one that also sets its viewport places the viewport in
-// picture pixels. Pen widths and font heights are logical sizes and scale with the picture;
+// viewport both the picture's size in pixels, so a placeable metafile that sets its window
+// maps that window onto the whole rectangle, and one that also sets its viewport places the
+// viewport in picture pixels. A plain metafile has no box to lay it out by: what it draws (the
+// bounds of its figures, lines, pixels and transfers) is stretched onto the rectangle, as the
+// platform shows such a file. Pen widths and font heights are logical sizes and scale with the picture;
 // a width-0 pen stays one device pixel wide. The brush origin stays at the device's own.
 //
 // Records the player does not know are skipped; a record whose parameters are too short for
@@ -23,7 +25,8 @@
 namespace graphics::wmf {
 
 // The picture's natural size in pixels at 96 pixels per inch: from the placeable box, or for a
-// plain metafile from its first window extent taken as pixels. Zero when neither gives one.
+// plain metafile from its first window extent taken as pixels (one unit a pixel, as in
+// MM_TEXT; a plain file says nothing about its units). Zero when neither gives one.
 struct PictureSize {
   std::int32_t width = 0;
   std::int32_t height = 0;

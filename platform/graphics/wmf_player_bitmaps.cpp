@@ -26,6 +26,7 @@ bool Playback::BitmapRecord(std::uint16_t function, ParamReader& in) {
                         const gdi::Surface* source, std::int32_t sx, std::int32_t sy,
                         std::int32_t sw, std::int32_t sh, gdi::Rop3 rop) {
     const gdi::Point a = Map(x, y), b = Map(x + w, y + h);
+    ExtendBox(x, y, x + w, y + h);
     if (source == nullptr || !gdi::Rop3UsesSource(rop)) {
       dc_.PatBlt(a.x, a.y, b.x - a.x, b.y - a.y, rop);
     } else {

@@ -61,6 +61,8 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       if (function == kMoveTo) {
         dc_.MoveTo(p.x, p.y);
       } else {
+        Extend(dc_.state().position);
+        Extend(p);
         RealizePen();
         dc_.LineTo(p.x, p.y);
       }
@@ -71,6 +73,7 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       const std::size_t count = in.U16();
       std::vector<gdi::Point> points;
       if (in.failed() || !ReadPoints(in, count, points)) return true;
+      for (const gdi::Point& p : points) Extend(p);
       RealizePen();
       if (function == kPolyline) {
         dc_.Polyline(points);
@@ -90,6 +93,7 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       }
       std::vector<gdi::Point> points;
       if (!ReadPoints(in, total, points)) return true;
+      for (const gdi::Point& p : points) Extend(p);
       RealizePen();
       dc_.PolyPolygon(points, counts);
       return true;
@@ -98,6 +102,7 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
     case kEllipse: {
       const Box b = ReadBox(in);
       if (in.failed()) return true;
+      ExtendBox(b.left, b.top, b.right, b.bottom);
       const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       RealizePen();
       if (function == kRectangle && Scaled()) {
@@ -114,6 +119,7 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       const std::int32_t w = in.I16();
       const Box b = ReadBox(in);
       if (in.failed()) return true;
+      ExtendBox(b.left, b.top, b.right, b.bottom);
       const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       RealizePen();
       dc_.RoundRect(r.left, r.top, r.right, r.bottom,
@@ -130,6 +136,7 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       const std::int32_t xs = in.I16();
       const Box b = ReadBox(in);
       if (in.failed()) return true;
+      ExtendBox(b.left, b.top, b.right, b.bottom);
       const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       const gdi::Point s = Map(xs, ys), e = Map(xe, ye);
       RealizePen();
@@ -148,6 +155,7 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       const std::int32_t x = in.I16();
       if (in.failed()) return true;
       const gdi::Point p = Map(x, y);
+      Extend(p);
       dc_.SetPixel(p.x, p.y, Color(color));
       return true;
     }

@@ -151,8 +151,7 @@ TEST(WmfReader, NaturalSizeIsThePlaceableBoxAt96DpiOrThePlainWindowExtent) {
 
 // ---- Mapping, hand-checked on a plain file played one to one ----------------------------
 
-// A plain file drawn at its own size plays one logical unit per pixel until its mapping
-// records say otherwise; a pixel set at logical (x, y) shows where they put it.
+// A pixel set at logical (x, y) shows where the mapping records put it.
 TEST(WmfPlayer, MappingModesPlaceAPixelWhereGdiPutsIt) {
   const std::uint32_t black = 0;
   struct Case {
@@ -186,8 +185,10 @@ TEST(WmfPlayer, MappingModesPlaceAPixelWhereGdiPutsIt) {
         {wmf::kScaleViewportExt, 2, 3, 2, 3}}, 4, 6, 6, 9},
   };
   for (const Case& c : cases) {
-    // The first window extent gives a plain file its size: 80 x 80, drawn at 80 x 80.
+    // An 80 x 80 box at 96 per inch, drawn at 80 x 80: one unit per pixel (to within the
+    // 0.01 mm rounding of the box) until the mapping records say otherwise.
     WmfBuilder file;
+    file.Placeable({0, 0, 80, 80, 96});
     file.Record(wmf::kSetWindowExt, {80, 80});
     for (const auto& r : c.mapping) {
       std::vector<int> p(r.begin() + 1, r.end());
@@ -221,6 +222,7 @@ TEST(WmfPlayer, SkipsRecordsWhoseFieldsOrObjectsAreMissing) {
   // One object slot: the second pen is dropped, selecting slot 1 does nothing, and the
   // polygon claiming 1000 points in a 3-point record is skipped; only the last pixel shows.
   auto file = WmfBuilder()
+                  .Placeable({0, 0, 8, 8, 96})
                   .Objects(1)
                   .Record(wmf::kCreatePenIndirect, {0, 0, 0, WmfBuilder::Lo(red), WmfBuilder::Hi(red)})
                   .Record(wmf::kCreatePenIndirect, {0, 0, 0, 0, 0})
@@ -294,7 +296,8 @@ TEST_P(WmfGolden, MatchesTheOracle) {
 INSTANTIATE_TEST_SUITE_P(Scenes, WmfGolden,
                          testing::Values("scaled-pens", "window-records",
                                          "save-restore-clip", "fractional-scale",
-                                         "regions-and-patterns", "dib-transfers"));
+                                         "regions-and-patterns", "dib-transfers",
+                                         "plain-fit-to-content"));
 
 // ---- The corpus ----------------------------------------------------------------------------
 

@@ -150,6 +150,15 @@ scenes['dib-transfers'] = (wmf(window(0, 0, 160, 100) + [
     rec(0x0940, 0x0009, 0x0055, 0, 0, 0, 20, 30, 10, 90),  # DIBBITBLT without a DIB: DSTINVERT
 ], (0, 0, 160, 100), 96), (0, 0, 160, 100), (160, 100))
 
+# A plain metafile has no box: what it draws, its figures' bounds, is stretched onto the
+# rectangle, whatever its window says.
+scenes['plain-fit-to-content'] = (wmf(window(0, 0, 100, 80) + [
+    pen(0, 0, (0, 0, 0)), select(0), brush(2, (0, 0, 255), 4), select(1),
+    rectangle(20, 10, 60, 40),
+    setpixel(70, 50, (255, 0, 0)),
+    moveto(20, 45), lineto(50, 45),
+]), (0, 0, 120, 90), (120, 90))
+
 if __name__ == '__main__':
     for name, (data, rect, surface) in scenes.items():
         with open(name + '.wmf', 'wb') as f:
