@@ -80,14 +80,6 @@ void StrokeCosmeticOutline(DeviceContext& dc, const RoundedOutline& outline, Poi
   });
 }
 
-void FillOutline(DeviceContext& dc, const RoundedOutline& outline, PointL origin) {
-  BrushPainter brush(dc);
-  if (brush.IsNull()) return;
-  outline.ForEachRowSpan([&](std::int64_t row, std::int64_t first, std::int64_t last) {
-    brush.Span(origin.y + row, origin.x + first, origin.x + last + 1);
-  });
-}
-
 std::vector<RowSpan> FilledRows(const PlacedShape& figure, std::int64_t row_lo,
                                 std::int64_t row_hi) {
   std::vector<RowSpan> rows(static_cast<std::size_t>(std::max<std::int64_t>(row_hi - row_lo, 0)));
@@ -116,34 +108,6 @@ PlacedShape PlacedShape::Grown(std::int64_t before, std::int64_t after) const {
   g.shape.corner_width = std::max<std::int64_t>(shape.corner_width + before + after, 0);
   g.shape.corner_height = std::max<std::int64_t>(shape.corner_height + before + after, 0);
   return g;
-}
-
-void StrokeWideOutline(DeviceContext& dc, const PlacedShape& figure) {
-  const Pen& pen = dc.state().pen;
-  const std::int64_t low = pen.width / 2, high = (pen.width - 1) / 2;
-  const PlacedShape outer = figure.Grown(low, high);
-  const PlacedShape inner = figure.Grown(-(high + 1), -(low + 1));
-  const Rect clip = dc.EffectiveClip().Bounds();
-  const std::int64_t row_lo = std::max<std::int64_t>(clip.top, outer.origin.y);
-  const std::int64_t row_hi = std::min<std::int64_t>(clip.bottom, outer.origin.y + outer.height());
-  if (row_lo >= row_hi) return;
-  const std::vector<RowSpan> out_rows = FilledRows(outer, row_lo, row_hi);
-  const std::vector<RowSpan> in_rows = FilledRows(inner, row_lo, row_hi);
-  Brush ink;
-  ink.style = BS_SOLID;
-  ink.color = pen.color;
-  BrushPainter painter(dc, ink);
-  for (std::size_t i = 0; i < out_rows.size(); ++i) {
-    const RowSpan o = out_rows[i], n = in_rows[i];
-    const std::int64_t y = row_lo + static_cast<std::int64_t>(i);
-    if (o.first > o.last) continue;
-    if (n.first > n.last) {
-      painter.Span(y, o.first, o.last + 1);
-      continue;
-    }
-    painter.Span(y, o.first, std::min(n.first, o.last + 1));
-    painter.Span(y, std::max(n.last + 1, o.first), o.last + 1);
-  }
 }
 
 void DrawRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {

@@ -100,10 +100,6 @@ class RoundedOutline {
 // phase following the path index.
 void StrokeCosmeticOutline(DeviceContext& dc, const RoundedOutline& outline, PointL origin);
 
-// Fills the rows of an outline with the DC's brush, from its first to its last column, so that
-// the brush covers the outline pixels too.
-void FillOutline(DeviceContext& dc, const RoundedOutline& outline, PointL origin);
-
 // A rounded figure placed on the device: its shape and the device position of its box's
 // top-left pixel.
 struct PlacedShape {
@@ -127,12 +123,6 @@ struct RowSpan {
 // row_lo. Corners of two pixels or less fill the whole box.
 [[nodiscard]] std::vector<RowSpan> FilledRows(const PlacedShape& figure, std::int64_t row_lo,
                                               std::int64_t row_hi);
-
-// Strokes a figure with a geometric pen of width 2 or more: the pixels of the figure grown by
-// the pen's reach outwards that do not belong to the figure shrunk by its reach inwards, in the
-// pen colour under the DC's mix mode. GDI's own wide curves come from its path stroker and can
-// differ from this by a pixel along the edges.
-void StrokeWideOutline(DeviceContext& dc, const PlacedShape& figure);
 
 // The outline's pixels in path order, in device coordinates.
 [[nodiscard]] std::vector<Point> OutlinePath(const RoundedOutline& outline, PointL origin);
