@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rop3.h"
+
 namespace gdi::raster {
 
 Rop2Mask MakeRop2Mask(int rop2, Pixel pen) {
@@ -98,7 +100,9 @@ BrushPainter::BrushPainter(DeviceContext& dc, const Brush& brush)
       clip_(dc.EffectiveClip()),
       pattern_(dc.state(), brush),
       rop2_(dc.state().rop2),
-      solid_mask_(MakeRop2Mask(rop2_, pattern_.solid_pixel())) {}
+      solid_mask_(MakeRop2Mask(rop2_, pattern_.solid_pixel())),
+      streaming_(std::uint64_t(surface_.width()) * std::uint64_t(surface_.height()) *
+                     sizeof(Pixel) > kStreamingSurfaceBytes) {}
 
 BrushPainter::~BrushPainter() { surface_.MarkDirty(touched_); }
 
@@ -116,7 +120,8 @@ void BrushPainter::RawSpan(std::int32_t y, std::int32_t x0, std::int32_t x1) {
   Pixel* row = surface_.MutableRow(y);
   if (pattern_.IsSolid()) {
     if (rop2_ == R2_COPYPEN) {
-      std::fill(row + x0, row + x1, pattern_.solid_pixel());
+      rop3::FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), pattern_.solid_pixel(),
+                       streaming_);
     } else {
       for (std::int32_t x = x0; x < x1; ++x) row[x] = solid_mask_.Apply(row[x]);
     }

@@ -69,6 +69,9 @@ class BrushPainter {
   BrushPattern pattern_;
   int rop2_;
   Rop2Mask solid_mask_;
+  // On surfaces larger than the caches, solid spans are written past them.
+  static constexpr std::uint64_t kStreamingSurfaceBytes = std::uint64_t{16} << 20;
+  bool streaming_;
   Rect touched_;
 };
 
