@@ -218,6 +218,14 @@ std::vector<std::uint8_t> TMetafile::WmfBytes() const {
   return EncodeRecordsAsWmf(*content_);
 }
 
+std::vector<std::uint8_t> TMetafile::MetafileBits() const {
+  std::vector<std::uint8_t> bytes = WmfBytes();
+  if (bytes.size() >= 22 && bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 &&
+      bytes[3] == 0x9A)
+    bytes.erase(bytes.begin(), bytes.begin() + 22);
+  return bytes;
+}
+
 void TMetafile::SaveToStream(std::vector<std::uint8_t>& out) const { out = WmfBytes(); }
 
 bool RegisterMetafileFormats() {

@@ -44,8 +44,12 @@ class TMetafile final : public TGraphic {
   // metafile at 96 units per inch.
   void SaveToStream(std::vector<std::uint8_t>& out) const override;
 
-  // The Windows metafile bytes of the picture, for the clipboard's metafile format.
+  // The Windows metafile bytes of the picture as a file holds them (a recording with the
+  // placeable header).
   [[nodiscard]] std::vector<std::uint8_t> WmfBytes() const;
+  // The metafile itself without a placeable header, as the clipboard's metafile format carries
+  // it next to the picture's size.
+  [[nodiscard]] std::vector<std::uint8_t> MetafileBits() const;
 
   [[nodiscard]] const std::shared_ptr<const MetafileContent>& Content() const { return content_; }
   // What a finished recording leaves behind: its records replace the picture.

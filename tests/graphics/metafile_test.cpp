@@ -2,6 +2,7 @@
 // byte, and recordings written as metafile files, against the GDI oracle's goldens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -184,6 +185,10 @@ TEST(TMetafile, ARecordingWrittenAsAFilePlaysAsTheOracleShowsIt) {
                       std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
+  // The clipboard's form is the same metafile without the placeable header.
+  const std::vector<std::uint8_t> bits = metafile.MetafileBits();
+  ASSERT_EQ(bits.size() + 22, bytes.size());
+  EXPECT_TRUE(std::equal(bits.begin(), bits.end(), bytes.begin() + 22));
   TMetafile reread;
   reread.LoadFromStream(bytes);
   EXPECT_EQ(reread.Width(), 1024);

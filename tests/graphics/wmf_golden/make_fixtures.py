@@ -159,6 +159,16 @@ scenes['plain-fit-to-content'] = (wmf(window(0, 0, 100, 80) + [
     moveto(20, 45), lineto(50, 45),
 ]), (0, 0, 120, 90), (120, 90))
 
+# ExtTextOut with ETO_OPAQUE and no characters: only the background box, in the background
+# colour, which needs no font. Then an empty TextOut, which draws nothing.
+scenes['opaque-text-box'] = (wmf(window(0, 0, 100, 50) + [
+    rec(0x0201, *colorref(255, 255, 0)),          # SETBKCOLOR
+    rec(0x0A32, 20, 10, 0, 2, 10, 5, 60, 30),     # EXTTEXTOUT y, x, count, options, box
+    rec(0x0201, *colorref(0, 128, 255)),
+    rec(0x0A32, 40, 50, 0, 2, 70, 35, 95, 48),
+    rec(0x0521, 0, 5, 5),                          # TEXTOUT count, y, x
+], (0, 0, 100, 50), 96), (0, 0, 100, 50), (100, 50))
+
 if __name__ == '__main__':
     for name, (data, rect, surface) in scenes.items():
         with open(name + '.wmf', 'wb') as f:
