@@ -56,10 +56,9 @@ TBitmap& TPicture::Bitmap() {
   return static_cast<TBitmap&>(*graphic_);
 }
 
-void TPicture::Assign(const TPicture& other) {
-  if (&other == this) return;
-  AssignGraphic(other.graphic_.get());
-}
+// Assigning a picture to itself replaces its graphic by an equal copy too, which gives a bitmap
+// a fresh canvas with the default settings.
+void TPicture::Assign(const TPicture& other) { AssignGraphic(other.graphic_.get()); }
 
 void TPicture::LoadFromFile(const std::string& file_name) {
   const std::string_view extension = Extension(file_name);

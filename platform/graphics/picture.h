@@ -24,7 +24,7 @@ class TPicture {
   TPicture() = default;
   TPicture(const TPicture& other) { Assign(other); }
   TPicture& operator=(const TPicture& other) {
-    if (this != &other) Assign(other);
+    Assign(other);
     return *this;
   }
   TPicture(TPicture&&) noexcept = default;
@@ -44,7 +44,8 @@ class TPicture {
   [[nodiscard]] std::int32_t Width() const { return graphic_ ? graphic_->Width() : 0; }
   [[nodiscard]] std::int32_t Height() const { return graphic_ ? graphic_->Height() : 0; }
 
-  // An independent copy of the other picture's graphic (an empty one empties this).
+  // An independent copy of the other picture's graphic (an empty one empties this). Assigning
+  // a picture to itself replaces its graphic by an equal copy.
   void Assign(const TPicture& other);
 
   // The reader is chosen by the extension without regard to case. On failure the picture is

@@ -175,6 +175,24 @@ TEST(Picture, AssignGivesAnIndependentCopy) {
   EXPECT_EQ(snapshot.Graphic(), nullptr);
 }
 
+// The card copied onto itself: the same pixels on a new bitmap whose canvas has the defaults.
+TEST(Picture, AssignToItselfGivesAnEqualCopyWithAFreshCanvas) {
+  TPicture card;
+  TCanvas& old_canvas = card.ImageCanvas(3, 3);
+  old_canvas.SetPixel(2, 2, clRed);
+  old_canvas.Pen().SetWidth(5);
+  old_canvas.Brush().SetStyle(bsCross);
+  old_canvas.SetCopyMode(gdi::DSTINVERT);
+  const TGraphic* before = card.Graphic();
+  card.Assign(card);
+  EXPECT_NE(card.Graphic(), before);
+  TCanvas& canvas = card.Bitmap().Canvas();
+  EXPECT_EQ(canvas.Pixel(2, 2), clRed);
+  EXPECT_EQ(canvas.Pen().Width(), 1);
+  EXPECT_EQ(canvas.Brush().Style(), bsSolid);
+  EXPECT_EQ(canvas.CopyMode(), gdi::SRCCOPY);
+}
+
 TEST(Picture, BitmapOfAnEmptyPictureIsAnEmptyBitmap) {
   TPicture picture;
   TBitmap& bitmap = picture.Bitmap();
