@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -111,6 +112,48 @@ TEST_F(ErrorBox, FailureInMouseDownReleasesTheCapture) {
   EXPECT_EQ(ups, 1);
   EXPECT_EQ(clicks, 1);
   form.Hide();
+}
+
+// The message loop of Run ends on Terminate from a handler, once that handler has returned, and
+// when the main form closes.
+TEST(Run, EndsAfterTheHandlerThatCalledTerminate) {
+  Application->ResetForTest();
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  EXPECT_EQ(Application->MainForm(), form);
+  bool handler_finished = false;
+  QTimer::singleShot(0, [&] {
+    RunHandler([&] {
+      Application->Terminate();
+      handler_finished = true;
+    });
+  });
+  Application->Run();
+  EXPECT_TRUE(handler_finished);
+  EXPECT_TRUE(Application->Terminated());
+  // Once terminated, Run returns at once.
+  Application->Run();
+  form->Hide();
+  Application->ResetForTest();
+}
+
+TEST(Run, EndsWhenTheMainFormCloses) {
+  Application->ResetForTest();
+  TForm* form = nullptr;
+  TForm* second = nullptr;
+  Application->CreateForm(form);
+  Application->CreateForm(second);
+  EXPECT_EQ(Application->MainForm(), form);
+  QTimer::singleShot(0, [&] {
+    second->Show();
+    second->Close();  // another form only hides
+    EXPECT_FALSE(Application->Terminated());
+    form->Close();
+  });
+  Application->Run();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_FALSE(form->Widget()->isVisible());
+  Application->ResetForTest();
 }
 
 }  // namespace
