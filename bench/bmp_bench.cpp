@@ -28,8 +28,8 @@ const gdi::Surface& Picture() {
     for (std::int32_t y = 0; y < kSide; ++y) {
       gdi::Pixel* row = s.MutableRow(y);
       for (std::int32_t x = 0; x < kSide; ++x) {
-        row[x] = (gdi::Pixel(x / 64 * 37 + y / 64 * 11) * 0x010305 + (random() & 0x0F0F0F)) &
-                 0x00FFFFFF;
+        row[x] =
+            (gdi::Pixel(x / 64 * 37 + y / 64 * 11) * 0x010305 + (random() & 0x0F0F0F)) & 0x00FFFFFF;
       }
     }
     return s;
@@ -58,8 +58,8 @@ void BM_DecodeOurs(benchmark::State& state) {
 void BM_DecodeStbImage(benchmark::State& state) {
   for (auto _ : state) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(File().data(), int(File().size()), &w, &h,
-                                            &channels, 0);
+    stbi_uc* pixels =
+        stbi_load_from_memory(File().data(), int(File().size()), &w, &h, &channels, 0);
     if (pixels == nullptr) state.SkipWithError("refused");
     benchmark::DoNotOptimize(pixels);
     stbi_image_free(pixels);
@@ -115,8 +115,8 @@ void BM_EncodeStbImageWrite(benchmark::State& state) {
 }
 
 void BM_EncodeQImage(benchmark::State& state) {
-  const QImage image(reinterpret_cast<const uchar*>(Picture().data()), kSide, kSide,
-                     kSide * 4, QImage::Format_RGB32);
+  const QImage image(reinterpret_cast<const uchar*>(Picture().data()), kSide, kSide, kSide * 4,
+                     QImage::Format_RGB32);
   for (auto _ : state) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -47,9 +47,15 @@ void TBitmap::Resize(std::int32_t width, std::int32_t height) {
   surface_.MarkDirty(surface_.bounds());
 }
 
-void TBitmap::SetWidth(std::int32_t width) { Resize(width, surface_.height()); }
-void TBitmap::SetHeight(std::int32_t height) { Resize(surface_.width(), height); }
-void TBitmap::SetSize(std::int32_t width, std::int32_t height) { Resize(width, height); }
+void TBitmap::SetWidth(std::int32_t width) {
+  Resize(width, surface_.height());
+}
+void TBitmap::SetHeight(std::int32_t height) {
+  Resize(surface_.width(), height);
+}
+void TBitmap::SetSize(std::int32_t width, std::int32_t height) {
+  Resize(width, height);
+}
 
 TCanvas& TBitmap::Canvas() {
   if (!canvas_) canvas_ = MakeSurfaceCanvas(surface_);
@@ -67,7 +73,9 @@ void TBitmap::Draw(TCanvas& canvas, const gdi::Rect& rect) const {
   canvas.StretchSurface(rect, surface_);
 }
 
-std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(*this); }
+std::unique_ptr<TGraphic> TBitmap::Clone() const {
+  return std::make_unique<TBitmap>(*this);
+}
 
 void TBitmap::Assign(const TGraphic& source) {
   const auto* bitmap = dynamic_cast<const TBitmap*>(&source);
@@ -83,6 +91,8 @@ void TBitmap::LoadFromStream(std::span<const std::uint8_t> bytes) {
   SetSurface(decoded.take());
 }
 
-void TBitmap::SaveToStream(std::vector<std::uint8_t>& out) const { EncodeBmp(surface_, out); }
+void TBitmap::SaveToStream(std::vector<std::uint8_t>& out) const {
+  EncodeBmp(surface_, out);
+}
 
 }  // namespace graphics

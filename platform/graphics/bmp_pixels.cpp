@@ -8,7 +8,9 @@
 namespace graphics::bmp {
 namespace {
 
-DecodeError BadIndex() { return Fail(DecodeFailure::kBadData, "colour index past the table"); }
+DecodeError BadIndex() {
+  return Fail(DecodeFailure::kBadData, "colour index past the table");
+}
 
 // A channel's bits scaled to eight, rounding to the nearest value.
 std::uint32_t Scale(std::uint32_t raw, const Channel& c) {

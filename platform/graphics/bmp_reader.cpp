@@ -17,7 +17,9 @@ constexpr std::uint32_t kMaxPaletteEntries = 1 << 16;
 // Densities beyond a million pixels per metre (25400 per inch) describe no real device.
 constexpr std::int32_t kMaxDensity = 1000000;
 
-DecodeError Truncated(const char* what) { return Fail(DecodeFailure::kTruncated, what); }
+DecodeError Truncated(const char* what) {
+  return Fail(DecodeFailure::kTruncated, what);
+}
 
 // Where the pixels and the colour table lie, once the info header is read.
 struct Layout {
@@ -34,7 +36,9 @@ bool KnownHeaderSize(std::uint32_t size) {
   return size == 12 || os2_v2 || size == 108 || size == 124;
 }
 
-bool IsOs2V2(std::uint32_t size) { return size >= 16 && size <= 64 && size != 40 && size != 52 && size != 56; }
+bool IsOs2V2(std::uint32_t size) {
+  return size >= 16 && size <= 64 && size != 40 && size != 52 && size != 56;
+}
 
 Result<Layout> ReadInfoHeader(const ByteReader& in, std::size_t at) {
   Layout out;
@@ -135,8 +139,7 @@ Result<Layout> ReadInfoHeader(const ByteReader& in, std::size_t at) {
       if (info.channels[c].mask == 0) return Fail(DecodeFailure::kBadHeader, "empty mask");
     }
   } else if (info.bit_count == 16) {
-    info.channels = {bmp::MakeChannel(0x7C00), bmp::MakeChannel(0x03E0),
-                     bmp::MakeChannel(0x001F)};
+    info.channels = {bmp::MakeChannel(0x7C00), bmp::MakeChannel(0x03E0), bmp::MakeChannel(0x001F)};
   } else if (info.bit_count == 32) {
     info.channels = {bmp::MakeChannel(0xFF0000), bmp::MakeChannel(0x00FF00),
                      bmp::MakeChannel(0x0000FF)};

@@ -10,15 +10,15 @@ namespace {
 
 // GDI mix modes in the order of TPenMode.
 constexpr int kRop2ByPenMode[] = {
-    gdi::R2_BLACK,       gdi::R2_WHITE,       gdi::R2_NOP,         gdi::R2_NOT,
-    gdi::R2_COPYPEN,     gdi::R2_NOTCOPYPEN,  gdi::R2_MERGEPENNOT, gdi::R2_MASKPENNOT,
-    gdi::R2_MERGENOTPEN, gdi::R2_MASKNOTPEN,  gdi::R2_MERGEPEN,    gdi::R2_NOTMERGEPEN,
-    gdi::R2_MASKPEN,     gdi::R2_NOTMASKPEN,  gdi::R2_XORPEN,      gdi::R2_NOTXORPEN,
+    gdi::R2_BLACK,       gdi::R2_WHITE,      gdi::R2_NOP,         gdi::R2_NOT,
+    gdi::R2_COPYPEN,     gdi::R2_NOTCOPYPEN, gdi::R2_MERGEPENNOT, gdi::R2_MASKPENNOT,
+    gdi::R2_MERGENOTPEN, gdi::R2_MASKNOTPEN, gdi::R2_MERGEPEN,    gdi::R2_NOTMERGEPEN,
+    gdi::R2_MASKPEN,     gdi::R2_NOTMASKPEN, gdi::R2_XORPEN,      gdi::R2_NOTXORPEN,
 };
 
 // GDI pen styles in the order of TPenStyle.
 constexpr int kGdiPenStyle[] = {
-    gdi::PS_SOLID, gdi::PS_DASH, gdi::PS_DOT,         gdi::PS_DASHDOT,
+    gdi::PS_SOLID,      gdi::PS_DASH, gdi::PS_DOT,         gdi::PS_DASHDOT,
     gdi::PS_DASHDOTDOT, gdi::PS_NULL, gdi::PS_INSIDEFRAME,
 };
 
@@ -124,14 +124,15 @@ void TCanvas::FillRect(const gdi::Rect& r) {
   target_->FillRect(r, brush_.ToGdi());
 }
 
-TColor TCanvas::Pixel(std::int32_t x, std::int32_t y) const { return target_->GetPixel(x, y); }
+TColor TCanvas::Pixel(std::int32_t x, std::int32_t y) const {
+  return target_->GetPixel(x, y);
+}
 
 void TCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color) {
   target_->SetPixel(x, y, color);
 }
 
-void TCanvas::CopyRect(const gdi::Rect& dest, const TCanvas& source,
-                       const gdi::Rect& source_rect) {
+void TCanvas::CopyRect(const gdi::Rect& dest, const TCanvas& source, const gdi::Rect& source_rect) {
   const gdi::Surface* pixels = source.Target().surface();
   SelectBrushState();
   if (pixels == nullptr) return;
@@ -144,8 +145,8 @@ void TCanvas::CopyRect(const gdi::Rect& dest, const TCanvas& source,
 void TCanvas::StretchSurface(const gdi::Rect& dest, const gdi::Surface& source) {
   SelectBrushState();
   target_->StretchBlt(dest.left, dest.top, Extent(dest.left, dest.right),
-                      Extent(dest.top, dest.bottom), &source, 0, 0, source.width(),
-                      source.height(), copy_mode_);
+                      Extent(dest.top, dest.bottom), &source, 0, 0, source.width(), source.height(),
+                      copy_mode_);
 }
 
 void TCanvas::Draw(std::int32_t x, std::int32_t y, const TGraphic& graphic) {

@@ -8,13 +8,13 @@
 namespace graphics {
 
 enum class DecodeFailure {
-  kTruncated,       // the data ends before a structure it announces
-  kBadSignature,    // not the format's magic number
-  kBadHeader,       // a header size or field the format does not define
-  kBadDimensions,   // zero, negative beyond what the format allows, or inconsistent sizes
-  kTooLarge,        // beyond the decoder's limits on dimensions or memory
-  kUnsupported,     // a valid variant this decoder does not read
-  kBadData,         // compressed or indexed data that contradicts the header
+  kTruncated,      // the data ends before a structure it announces
+  kBadSignature,   // not the format's magic number
+  kBadHeader,      // a header size or field the format does not define
+  kBadDimensions,  // zero, negative beyond what the format allows, or inconsistent sizes
+  kTooLarge,       // beyond the decoder's limits on dimensions or memory
+  kUnsupported,    // a valid variant this decoder does not read
+  kBadData,        // compressed or indexed data that contradicts the header
 };
 
 struct DecodeError {
@@ -25,7 +25,7 @@ struct DecodeError {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::move(value)) {}  // NOLINT: implicit by design
+  Result(T value) : state_(std::move(value)) {}            // NOLINT: implicit by design
   Result(DecodeError error) : state_(std::move(error)) {}  // NOLINT
 
   [[nodiscard]] bool ok() const { return state_.index() == 0; }

@@ -58,7 +58,9 @@ TBitmap& TPicture::Bitmap() {
 
 // Assigning a picture to itself replaces its graphic by an equal copy too, which gives a bitmap
 // a fresh canvas with the default settings.
-void TPicture::Assign(const TPicture& other) { AssignGraphic(other.graphic_.get()); }
+void TPicture::Assign(const TPicture& other) {
+  AssignGraphic(other.graphic_.get());
+}
 
 void TPicture::LoadFromFile(const std::string& file_name) {
   const std::string_view extension = Extension(file_name);

@@ -35,7 +35,7 @@ struct BmpSpec {
   std::vector<std::uint32_t> palette;  // 0x00RRGGBB
   std::vector<std::uint32_t> masks;    // after a 40-byte header, or inside a longer one
   std::vector<std::uint8_t> pixels;
-  std::uint32_t gap = 0;               // bytes between the colour table and the pixels
+  std::uint32_t gap = 0;  // bytes between the colour table and the pixels
 };
 
 // The info header, masks, colour table and pixels, without the file header.

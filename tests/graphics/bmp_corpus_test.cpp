@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SuiteDir() { return fs::path(PINTORA_SHARED_DIR) / "corpus" / "bmpsuite"; }
+fs::path SuiteDir() {
+  return fs::path(PINTORA_SHARED_DIR) / "corpus" / "bmpsuite";
+}
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -35,11 +37,21 @@ std::vector<fs::path> FilesIn(const std::string& folder) {
 
 // The reference of each good file whose reference is not its own name (the suite's README).
 const std::map<std::string, std::string> kSharedReference = {
-    {"pal8-0", "pal8"},        {"pal8rle", "pal8"},     {"pal8topdown", "pal8"},
-    {"pal8v4", "pal8"},        {"pal8v5", "pal8"},      {"pal8os2", "pal8"},
-    {"pal1wb", "pal1"},        {"pal4rle", "pal4"},     {"rgb16bfdef", "rgb16"},
-    {"rgb16-565pal", "rgb16-565"}, {"rgb24pal", "rgb24"}, {"rgb32", "rgb24"},
-    {"rgb32bf", "rgb24"},      {"rgb32bfdef", "rgb24"}, {"pal8nonsquare", "pal8nonsquare-e"},
+    {"pal8-0", "pal8"},
+    {"pal8rle", "pal8"},
+    {"pal8topdown", "pal8"},
+    {"pal8v4", "pal8"},
+    {"pal8v5", "pal8"},
+    {"pal8os2", "pal8"},
+    {"pal1wb", "pal1"},
+    {"pal4rle", "pal4"},
+    {"rgb16bfdef", "rgb16"},
+    {"rgb16-565pal", "rgb16-565"},
+    {"rgb24pal", "rgb24"},
+    {"rgb32", "rgb24"},
+    {"rgb32bf", "rgb24"},
+    {"rgb32bfdef", "rgb24"},
+    {"pal8nonsquare", "pal8nonsquare-e"},
 };
 
 // Channels of fewer than eight bits may widen by scaling or by repeating their top bits.
@@ -51,7 +63,8 @@ bool ChannelMatches(unsigned ours, unsigned reference, int bits) {
   for (int shift = 8 - bits; shift > -bits; shift -= bits) {
     widened |= shift >= 0 ? v << shift : v >> -shift;
   }
-  return ours == (widened & 0xFF) || ours == (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
+  return ours == (widened & 0xFF) ||
+         ours == (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
 }
 
 // Bits per channel for 16-bit files (red, green, blue); eight for everything else.

@@ -74,22 +74,29 @@ TEST(BmpReader, ReadsEveryDepthWithPaddedRows) {
     return s;
   };
   const std::vector<DepthCase> cases = {
-      {"1 bit", row(1, {0b10100000, 0, 0, 0}, {0x0000FF, 0x00FF00}),
+      {"1 bit",
+       row(1, {0b10100000, 0, 0, 0}, {0x0000FF, 0x00FF00}),
        {0x00FF00, 0x0000FF, 0x00FF00}},
-      {"2 bits", row(2, {0b00011011, 0, 0, 0}, {0x000001, 0x000002, 0x000003, 0x000004}),
+      {"2 bits",
+       row(2, {0b00011011, 0, 0, 0}, {0x000001, 0x000002, 0x000003, 0x000004}),
        {0x000001, 0x000002, 0x000003}},
-      {"4 bits", row(4, {0x12, 0x30, 0, 0}, {0, 0x0000AA, 0x00BB00, 0xCC0000}),
+      {"4 bits",
+       row(4, {0x12, 0x30, 0, 0}, {0, 0x0000AA, 0x00BB00, 0xCC0000}),
        {0x0000AA, 0x00BB00, 0xCC0000}},
       // 5-5-5: full red, full green, blue 16 of 31 (16 * 255 / 31 = 131.6).
-      {"16 bits", row(16, {0x00, 0x7C, 0xE0, 0x03, 0x10, 0x00, 0, 0}),
+      {"16 bits",
+       row(16, {0x00, 0x7C, 0xE0, 0x03, 0x10, 0x00, 0, 0}),
        {0xFF0000, 0x00FF00, 0x000084}},
       // 5-6-5 bit fields: green 32 of 63 is 129.5, rounded to 130.
-      {"16 bits 5-6-5", row(16, {0x00, 0xF8, 0x00, 0x04, 0x1F, 0x00, 0, 0}, {}, {0xF800, 0x07E0, 0x001F}),
+      {"16 bits 5-6-5",
+       row(16, {0x00, 0xF8, 0x00, 0x04, 0x1F, 0x00, 0, 0}, {}, {0xF800, 0x07E0, 0x001F}),
        {0xFF0000, 0x008200, 0x0000FF}},
-      {"24 bits", row(24, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0, 0, 0}),
+      {"24 bits",
+       row(24, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0, 0, 0}),
        {0x030201, 0x060504, 0x090807}},
       // The fourth byte is not alpha and must not show.
-      {"32 bits", row(32, {0x01, 0x02, 0x03, 0xFF, 0x04, 0x05, 0x06, 0x80, 0x07, 0x08, 0x09, 0x01}),
+      {"32 bits",
+       row(32, {0x01, 0x02, 0x03, 0xFF, 0x04, 0x05, 0x06, 0x80, 0x07, 0x08, 0x09, 0x01}),
        {0x030201, 0x060504, 0x090807}},
       {"32 bits, blue and red swapped",
        row(32, {0x01, 0x02, 0x03, 0, 0x04, 0x05, 0x06, 0, 0x07, 0x08, 0x09, 0}, {},
@@ -157,11 +164,11 @@ TEST(BmpReader, DecodesRunLength4Escapes) {
   s.palette = {c0, c1, c2, c3};
   s.colors_used = 4;
   s.pixels = {
-      5, 0x12,           // five pixels alternating 1 and 2
-      0, 0,              // end of line
-      0, 3, 0x31, 0x20,  // literal 3 1 2
-      2, 0x33,           // two 3
-      0, 1,              // end of bitmap
+      5, 0x12,              // five pixels alternating 1 and 2
+      0, 0,                 // end of line
+      0, 3,    0x31, 0x20,  // literal 3 1 2
+      2, 0x33,              // two 3
+      0, 1,                 // end of bitmap
   };
   Result<gdi::Surface> decoded = DecodeBmp(BmpFile(s));
   ASSERT_TRUE(decoded.ok()) << decoded.error().detail;

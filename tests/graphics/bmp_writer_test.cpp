@@ -65,7 +65,7 @@ TEST(BmpWriter, WritesBottomUp24BitRowsPaddedToFourBytes) {
   const std::vector<std::uint8_t> header(file.begin(), file.begin() + 30);
   const std::vector<std::uint8_t> expected_header = {
       'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
-      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
+      40,  0,   0,  0, 2, 0, 0, 0, 2, 0, 0,  0, 1, 0, 24, 0};
   EXPECT_EQ(header, expected_header);
   const std::vector<std::uint8_t> pixels(file.begin() + 54, file.end());
   const std::vector<std::uint8_t> expected_pixels = {

@@ -40,7 +40,9 @@ TEST(CanvasCopyRect, SelfCopyUnderEachCopyMode) {
   const std::vector<SelfCopyCase> cases = {
       {"SRCCOPY", gdi::SRCCOPY, {0, 0, kSize, kSize}, [](TColor c, bool) { return c; }},
       {"SRCAND", gdi::SRCAND, {0, 0, kSize, kSize}, [](TColor c, bool) { return c; }},
-      {"MERGECOPY", gdi::MERGECOPY, {0, 0, kSize, kSize},
+      {"MERGECOPY",
+       gdi::MERGECOPY,
+       {0, 0, kSize, kSize},
        [](TColor c, bool) { return c & 0xF0F000; }},
       {"DSTINVERT whole card", gdi::DSTINVERT, {0, 0, kSize, kSize}, inverted},
       {"BLACKNESS", gdi::BLACKNESS, {0, 0, kSize, kSize}, [](TColor, bool) { return clBlack; }},

@@ -50,11 +50,20 @@ std::string RowLetters(TCanvas& canvas, std::int32_t y, std::int32_t width) {
   std::string out;
   for (std::int32_t x = 0; x < width; ++x) {
     switch (canvas.Pixel(x, y)) {
-      case clBlack: out += 'K'; break;
-      case clWhite: out += 'W'; break;
-      case clRed: out += 'R'; break;
-      case 0x00FF00: out += 'G'; break;
-      default: out += '?';
+      case clBlack:
+        out += 'K';
+        break;
+      case clWhite:
+        out += 'W';
+        break;
+      case clRed:
+        out += 'R';
+        break;
+      case 0x00FF00:
+        out += 'G';
+        break;
+      default:
+        out += '?';
     }
   }
   return out;
@@ -124,15 +133,18 @@ TEST(CanvasBackground, FigureInsidesFollowTheBrush) {
     std::vector<std::string> rows;
   };
   const std::vector<Case> cases = {
-      {"solid", bsSolid,
+      {"solid",
+       bsSolid,
        {"GGGGGGGGGGGG", "GKKKKKKKKKKG", "GKRRRRRRRRKG", "GKRRRRRRRRKG", "GKRRRRRRRRKG",
         "GKRRRRRRRRKG", "GKRRRRRRRRKG", "GKRRRRRRRRKG", "GKRRRRRRRRKG", "GKRRRRRRRRKG",
         "GKKKKKKKKKKG", "GGGGGGGGGGGG"}},
-      {"clear", bsClear,
+      {"clear",
+       bsClear,
        {"GGGGGGGGGGGG", "GKKKKKKKKKKG", "GKGGGGGGGGKG", "GKGGGGGGGGKG", "GKGGGGGGGGKG",
         "GKGGGGGGGGKG", "GKGGGGGGGGKG", "GKGGGGGGGGKG", "GKGGGGGGGGKG", "GKGGGGGGGGKG",
         "GKKKKKKKKKKG", "GGGGGGGGGGGG"}},
-      {"diagonal cross", bsDiagCross,
+      {"diagonal cross",
+       bsDiagCross,
        {"GGGGGGGGGGGG", "GKKKKKKKKKKG", "GKRGGRGGGGKG", "GKGRRGGGGGKG", "GKGRRGGGGGKG",
         "GKRGGRGGGGKG", "GKGGGGRGGRKG", "GKGGGGGRRGKG", "GKGGGGGRRGKG", "GKGGGGRGGRKG",
         "GKKKKKKKKKKG", "GGGGGGGGGGGG"}},

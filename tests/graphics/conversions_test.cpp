@@ -13,10 +13,18 @@ TEST(StrToInt, AcceptsSignedDecimalAndHexadecimal) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {"0", 0},           {"200", 200},         {"+7", 7},
-      {"-15", -15},       {"  42", 42},         {"007", 7},
-      {"$1F", 31},        {"0x1f", 31},         {"-$10", -16},
-      {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"$7FFFFFFF", 2147483647},
+      {"0", 0},
+      {"200", 200},
+      {"+7", 7},
+      {"-15", -15},
+      {"  42", 42},
+      {"007", 7},
+      {"$1F", 31},
+      {"0x1f", 31},
+      {"-$10", -16},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"$7FFFFFFF", 2147483647},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -25,9 +33,9 @@ TEST(StrToInt, AcceptsSignedDecimalAndHexadecimal) {
 }
 
 TEST(StrToInt, RefusesEverythingElseWithThePlatformText) {
-  for (const char* text : {"", " ", "-", "+", "$", "0x", "12a", "1 2", "12 ", "1.5", "--1",
-                           "2147483648", "-2147483649", "$80000000", "99999999999999999999",
-                           "0x1g", "\t5"}) {
+  for (const char* text :
+       {"", " ", "-", "+", "$", "0x", "12a", "1 2", "12 ", "1.5", "--1", "2147483648",
+        "-2147483649", "$80000000", "99999999999999999999", "0x1g", "\t5"}) {
     SCOPED_TRACE(text);
     try {
       (void)StrToInt(text);

@@ -111,9 +111,8 @@ TEST_F(PictureFiles, ChoosesTheReaderByExtensionWithoutRegardToCase) {
   EXPECT_EQ(picture.Graphic()->Kind(), GraphicKind::kBitmap);
   EXPECT_EQ(picture.Bitmap().Canvas().Pixel(0, 0), clRed);
 
-  ASSERT_TRUE(RegisterFileFormat("FAKE", [](std::span<const std::uint8_t>) {
-    return std::make_unique<FakeMetafile>();
-  }));
+  ASSERT_TRUE(RegisterFileFormat(
+      "FAKE", [](std::span<const std::uint8_t>) { return std::make_unique<FakeMetafile>(); }));
   picture.LoadFromFile(Write("x.fake", {}));
   EXPECT_EQ(picture.Graphic()->Kind(), GraphicKind::kMetafile);
 }
