@@ -309,9 +309,15 @@ class Transfer {
       } else {
         Pixel* p = pattern_row_.data() + at;
         std::uint8_t* back = background_row_.empty() ? nullptr : background_row_.data() + at;
-        for (std::int32_t x = a; x < b; ++x) {
-          const bool paints = pattern->At(x, static_cast<std::int32_t>(y), p[x - a]);
-          if (back) back[x - a] = !paints;
+        // One period of the pattern, then copies of it along the span.
+        const std::int32_t period = std::min(pattern->Period(), b - a);
+        for (std::int32_t i = 0; i < period; ++i) {
+          const bool paints = pattern->At(a + i, static_cast<std::int32_t>(y), p[i]);
+          if (back) back[i] = !paints;
+        }
+        for (std::int32_t i = period; i < b - a; ++i) {
+          p[i] = p[i - period];
+          if (back) back[i] = back[i - period];
         }
         ops.pattern = p;
         ops.background = back;

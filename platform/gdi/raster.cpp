@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "rop3.h"
 
@@ -94,6 +95,12 @@ bool BrushPattern::At(std::int32_t x, std::int32_t y, Pixel& out) const {
   return true;
 }
 
+std::int32_t BrushPattern::Period() const {
+  if (null_ || solid_) return 1;
+  if (brush_->style == BS_HATCHED) return 8;
+  return std::max(brush_->pattern.width(), 1);
+}
+
 BrushPainter::BrushPainter(DeviceContext& dc, const Brush& brush)
     : dc_(dc),
       surface_(dc.target()),
@@ -127,9 +134,20 @@ void BrushPainter::RawSpan(std::int32_t y, std::int32_t x0, std::int32_t x1) {
     }
     return;
   }
-  for (std::int32_t x = x0; x < x1; ++x) {
-    Pixel p;
-    if (pattern_.At(x, y, p)) row[x] = MakeRop2Mask(rop2_, p).Apply(row[x]);
+  // One period of masks, then the row walks through it.
+  const std::int32_t period = std::min(pattern_.Period(), x1 - x0);
+  thread_local std::vector<Rop2Mask> masks;
+  thread_local std::vector<std::uint8_t> paints;
+  masks.resize(static_cast<std::size_t>(period));
+  paints.resize(static_cast<std::size_t>(period));
+  for (std::int32_t i = 0; i < period; ++i) {
+    Pixel p = 0;
+    paints[i] = pattern_.At(x0 + i, y, p);
+    masks[i] = MakeRop2Mask(rop2_, p);
+  }
+  for (std::int32_t x = x0, i = 0; x < x1; ++x) {
+    if (paints[i]) row[x] = masks[i].Apply(row[x]);
+    if (++i == period) i = 0;
   }
 }
 

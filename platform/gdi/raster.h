@@ -31,6 +31,8 @@ class BrushPattern {
   [[nodiscard]] Pixel solid_pixel() const { return fore_; }
   // False where the brush paints nothing.
   [[nodiscard]] bool At(std::int32_t x, std::int32_t y, Pixel& out) const;
+  // The pattern repeats along a row after this many pixels.
+  [[nodiscard]] std::int32_t Period() const;
 
  private:
   const Brush* brush_;
