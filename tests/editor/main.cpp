@@ -1,0 +1,17 @@
+// The card editor's tests run under the toolkit's offscreen platform, with one application
+// object.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+
+#include "forms/application.h"
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  forms::Application->Initialize();
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,241 @@
+// The shape tools: scripted drags against the GDI oracle's pixels, the status bar, the part a
+// move repaints, a press on a metafile card, the mouse buttons and the two fixed figures.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "support/bmp.h"
+#include "editor_fixture.h"
+#include "forms/handler.h"
+#include "support/golden.h"
+
+namespace pintora::testing {
+namespace {
+
+using namespace forms;
+
+struct Drag {
+  const char* name;
+  TPoint press;
+  std::vector<TPoint> moves;
+  TPoint release;
+};
+
+// The same drags as the oracle scripts in shape_golden/<tool>_<drag>.gdi.
+const Drag kDrags[] = {
+    {"down_right", {6, 5}, {{20, 14}, {38, 26}, {33, 22}}, {33, 22}},
+    {"release_elsewhere", {6, 5}, {{20, 14}, {38, 26}, {33, 22}}, {42, 28}},
+    {"up_left", {40, 27}, {{20, 12}, {9, 6}}, {9, 6}},
+    {"click", {17, 11}, {}, {17, 11}},
+};
+
+struct Tool {
+  const char* name;
+  TSpeedButton TForm1::*button;
+  TShapeTool tool;
+};
+
+const Tool kTools[] = {
+    {"line", &TForm1::LineButton, stLine},
+    {"rectangle", &TForm1::RectangleButton, stRectangle},
+    {"ellipse", &TForm1::EllipseButton, stEllipse},
+    {"roundrect", &TForm1::RoundRectButton, stRoundRect},
+};
+
+class ShapeTest : public EditorTest {
+ protected:
+  // The card of the oracle scripts: two colour halves, a green pen and a purple brush.
+  void ScriptCard() {
+    BlankCard(48, 32);
+    graphics::TCanvas& canvas = form->Image.Canvas();
+    canvas.Brush().SetColor(Rgb(0x33, 0x66, 0x99));
+    canvas.FillRect({0, 0, 24, 32});
+    canvas.Brush().SetColor(Rgb(0xCC, 0x99, 0x33));
+    canvas.FillRect({24, 0, 48, 32});
+    canvas.Pen().SetColor(Rgb(0x20, 0xA0, 0x40));
+    canvas.Brush().SetColor(Rgb(0x80, 0x40, 0xC0));
+  }
+  void Press(TPoint p, TMouseButton button = mbLeft) {
+    Fire(form->Image.OnMouseDown, &form->Image, button, TShiftState(), p.x, p.y);
+  }
+  void Move(TPoint p) { Fire(form->Image.OnMouseMove, &form->Image, TShiftState(), p.x, p.y); }
+  void Release(TPoint p, TMouseButton button = mbLeft) {
+    Fire(form->Image.OnMouseUp, &form->Image, button, TShiftState(), p.x, p.y);
+  }
+  void Run(const Drag& drag) {
+    Press(drag.press);
+    for (TPoint p : drag.moves) Move(p);
+    Release(drag.release);
+  }
+};
+
+TEST_F(ShapeTest, EachToolDrawsTheOraclePixelsForScriptedDrags) {
+  for (const Tool& tool : kTools) {
+    for (const Drag& drag : kDrags) {
+      const std::string name = std::string(tool.name) + "_" + drag.name;
+      SCOPED_TRACE(name);
+      SetUp();
+      (form.get()->*tool.button).Click();
+      ASSERT_EQ(form->ShapeTool, tool.tool);
+      ScriptCard();
+      Run(drag);
+      EXPECT_FALSE(form->Dragging);
+      EXPECT_EQ(form->Image.Canvas().Pen().Mode(), graphics::pmCopy);
+      const auto golden = testsupport::ReadBmp(std::string(SHAPE_GOLDEN_DIR) + "/" + name + ".bmp");
+      ASSERT_TRUE(golden.has_value());
+      const auto diff = testsupport::CompareRgb(*golden, CardPixels());
+      EXPECT_EQ(diff.differing_pixels, 0) << diff.description;
+      if (diff.differing_pixels != 0) {
+        testsupport::WriteBmp(::testing::TempDir() + name + ".actual.bmp", CardPixels(), 24);
+      }
+      EXPECT_TRUE(host.Asked().empty());
+    }
+  }
+}
+
+TEST_F(ShapeTest, StatusBarShowsTheOriginAndThePointer) {
+  ScriptCard();
+  Move({3, 4});
+  EXPECT_EQ(form->StatusBar1.Panels()[0].Text(), "");
+  EXPECT_EQ(form->StatusBar1.Panels()[1].Text(), "Current: (3, 4)");
+  Press({6, 5});
+  EXPECT_EQ(form->StatusBar1.Panels()[0].Text(), "Origin: (6, 5)");
+  Move({-7, 40});
+  EXPECT_EQ(form->StatusBar1.Panels()[1].Text(), "Current: (-7, 40)");
+  EXPECT_EQ(form->TrackPt, (TPoint{-7, 40}));
+  EXPECT_EQ(form->AnchorPt, (TPoint{6, 5}));
+  EXPECT_EQ(form->Image.Canvas().Pen().Mode(), graphics::pmNotXor);
+}
+
+// A move takes the old band away and draws the new one: only the union of their boxes changes,
+// and that is the part of the card that is repainted.
+TEST_F(ShapeTest, MoveRepaintsOnlyTheUnionOfTheOldAndNewBands) {
+  struct Case {
+    TShapeTool tool;
+    TSpeedButton TForm1::*button;
+    TPoint anchor, old_track, new_track;
+    gdi::Rect dirty;
+  };
+  const Case cases[] = {
+      {stRectangle, &TForm1::RectangleButton, {10, 10}, {50, 40}, {40, 60}, {10, 10, 50, 60}},
+      {stEllipse, &TForm1::EllipseButton, {100, 80}, {110, 85}, {90, 70}, {90, 70, 110, 85}},
+      // Far from the card's origin and small: nothing near the top-left corner is repainted.
+      {stRectangle, &TForm1::RectangleButton, {150, 120}, {160, 130}, {155, 125}, {150, 120, 160, 130}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    (form.get()->*c.button).Click();
+    BlankCard(200, 150);
+    Press(c.anchor);
+    Move(c.old_track);
+    (void)form->Image.Picture().Bitmap().Surface();
+    auto& surface = const_cast<gdi::Surface&>(CardPixels());
+    (void)surface.TakeDirty();
+    Move(c.new_track);
+    const gdi::Rect dirty = surface.dirty();
+    EXPECT_EQ(dirty.left, c.dirty.left);
+    EXPECT_EQ(dirty.top, c.dirty.top);
+    EXPECT_EQ(dirty.right, c.dirty.right);
+    EXPECT_EQ(dirty.bottom, c.dirty.bottom);
+  }
+}
+
+TEST_F(ShapeTest, PressOnAMetafileCardReportsOnceAndLeavesNoDrag) {
+  MetafileCard();
+  Press({5, 5});
+  EXPECT_FALSE(form->Dragging);
+  for (int i = 0; i < 5; ++i) Move({6 + i, 7});
+  Release({10, 7});
+  ASSERT_EQ(host.Asked().size(), 1u);
+  EXPECT_EQ(host.Asked()[0].text, "Ein Bild kann nur geändert werden, wenn es ein Bitmap enthält.");
+  EXPECT_EQ(form->StatusBar1.Panels()[1].Text(), "Current: (10, 7)");
+}
+
+// Only the left button captures the mouse: a right-button release outside the card does not
+// reach it, and the drag goes on until a button is released over the card.
+TEST_F(ShapeTest, OnlyTheLeftButtonFollowsTheMouseOutsideTheCard) {
+  ASSERT_TRUE(form->Start.Tick());
+  form->SetWindowState(wsNormal);
+  BlankCard(100, 80);
+  form->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+  QWidget* card = form->Image.Widget();
+
+  QTest::mousePress(card, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+  EXPECT_TRUE(form->Dragging);
+  QTest::mouseRelease(card, Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+  EXPECT_TRUE(form->Dragging);
+  QTest::mouseRelease(card, Qt::RightButton, Qt::NoModifier, QPoint(40, 30));
+  EXPECT_FALSE(form->Dragging);
+
+  QTest::mousePress(card, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  QTest::mouseRelease(card, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+  EXPECT_FALSE(form->Dragging);
+  // The line ran towards the release point and left the card.
+  EXPECT_EQ(form->Image.Canvas().Pixel(10, 10), graphics::clBlack);
+  EXPECT_EQ(form->Image.Canvas().Pixel(79, 79), graphics::clBlack);
+  form->Hide();
+}
+
+TEST_F(ShapeTest, SpeedButton1DrawsTheCrossFromTheWindowSizeAndKeepsTheTool) {
+  form->EllipseButton.Click();
+  BlankCard(400, 300);
+  form->Annul1.SetEnabled(false);
+  form->SpeedButton1.Click();
+  EXPECT_TRUE(form->Annul1.Enabled());
+  for (TSpeedButton* tool : {&form->LineButton, &form->RectangleButton, &form->EllipseButton,
+                             &form->RoundRectButton}) {
+    EXPECT_FALSE(tool->Down()) << tool->Name();
+  }
+  EXPECT_EQ(form->ShapeTool, stEllipse);
+  // With the client area at 659 x 451 the frame and the ellipse lie beyond the card; the cross
+  // runs along row 225 and column 329.
+  const int cw = form->ClientWidth();
+  const int ch = form->ClientHeight();
+  ASSERT_EQ(cw, 659);
+  ASSERT_EQ(ch, 451);
+  int black = 0;
+  bool only_on_the_cross = true;
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 400; ++x) {
+      if (form->Image.Canvas().Pixel(x, y) != graphics::clBlack) continue;
+      ++black;
+      only_on_the_cross = only_on_the_cross && (y == 225 || x == 329);
+    }
+  }
+  EXPECT_EQ(black, 400 + 300 - 1);
+  EXPECT_TRUE(only_on_the_cross);
+}
+
+TEST_F(ShapeTest, CatchDrawsTheTwoSquaresAndBringsBackTheDefaultPen) {
+  BlankCard(150, 150);
+  form->Image.Canvas().Pen().SetColor(Rgb(0, 200, 0));
+  form->Image.Canvas().Pen().SetWidth(5);
+  form->Annul1.SetEnabled(false);
+  form->Button4.Click();
+  EXPECT_TRUE(form->Annul1.Enabled());
+  EXPECT_TRUE(host.Asked().empty());
+  graphics::TCanvas& canvas = form->Image.Canvas();
+  EXPECT_EQ(canvas.Pen().Color(), graphics::clBlack);
+  EXPECT_EQ(canvas.Pen().Width(), 1);
+  EXPECT_EQ(form->Image.Width(), 150);
+  struct Probe {
+    int x, y;
+    graphics::TColor color;
+  };
+  const Probe probes[] = {
+      {0, 0, graphics::clBlack},   {99, 50, graphics::clBlack}, {50, 99, graphics::clBlack},
+      {50, 50, graphics::clRed},   {1, 1, graphics::clRed},     {100, 50, graphics::clWhite},
+      {100, 100, graphics::clBlack}, {149, 100, graphics::clBlack}, {120, 120, graphics::clBlue},
+      {149, 149, graphics::clBlue}, {101, 101, graphics::clBlue},
+  };
+  for (const Probe& p : probes) {
+    EXPECT_EQ(canvas.Pixel(p.x, p.y), p.color) << p.x << "," << p.y;
+  }
+}
+
+}  // namespace
+}  // namespace pintora::testing
