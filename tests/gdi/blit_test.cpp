@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "gdi/dc.h"
@@ -295,6 +296,95 @@ TEST(Transfers, FastPathsAndTheEvaluatorAgree) {
     }
     rop3::SetFastPathsEnabled(true);
     EXPECT_EQ(Changed(slow, fast), Rect{}) << std::hex << rop;
+  }
+}
+
+// FillRect and InvertRect take the corners as given, like PatBlt with signed extents, and ignore
+// the mix mode; FrameRect draws the documented one-pixel border and nothing for a rectangle the
+// wrong way round. Each case on a 12 x 8 surface, checked by hand as strings.
+TEST(Fills, RectanglesAsGdiTakesThem) {
+  const struct {
+    const char* name;
+    void (*draw)(DeviceContext&);
+    const char* expected;  // '#' painted, '.' untouched
+  } cases[] = {
+      {"FillRect", [](DeviceContext& dc) { dc.FillRect({1, 1, 4, 3}, SolidBrush(0)); },
+       "............"
+       ".###........"
+       ".###........"
+       "............"
+       "............"
+       "............"
+       "............"
+       "............"},
+      {"FillRect reversed", [](DeviceContext& dc) { dc.FillRect({5, 4, 2, 1}, SolidBrush(0)); },
+       "............"
+       "............"
+       "...###......"
+       "...###......"
+       "...###......"
+       "............"
+       "............"
+       "............"},
+      {"FillRect ignores the mix mode",
+       [](DeviceContext& dc) {
+         dc.SetROP2(R2_NOP);
+         dc.FillRect({0, 7, 12, 8}, SolidBrush(0));
+       },
+       "............"
+       "............"
+       "............"
+       "............"
+       "............"
+       "............"
+       "............"
+       "############"},
+      {"FrameRect", [](DeviceContext& dc) { dc.FrameRect({1, 1, 7, 6}, SolidBrush(0)); },
+       "............"
+       ".######....."
+       ".#....#....."
+       ".#....#....."
+       ".#....#....."
+       ".######....."
+       "............"
+       "............"},
+      {"FrameRect thin and reversed",
+       [](DeviceContext& dc) {
+         dc.FrameRect({1, 1, 2, 2}, SolidBrush(0));
+         dc.FrameRect({4, 1, 8, 3}, SolidBrush(0));
+         dc.FrameRect({10, 1, 9, 6}, SolidBrush(0));
+         dc.FrameRect({1, 6, 5, 6}, SolidBrush(0));
+       },
+       "............"
+       ".#..####...."
+       "....####...."
+       "............"
+       "............"
+       "............"
+       "............"
+       "............"},
+      {"InvertRect reversed and clipped",
+       [](DeviceContext& dc) {
+         dc.InvertRect({3, 2, 0, 0});
+         dc.InvertRect({10, 5, 20, 20});
+       },
+       "............"
+       ".###........"
+       ".###........"
+       "............"
+       "............"
+       "..........##"
+       "..........##"
+       "..........##"},
+  };
+  for (const auto& c : cases) {
+    Surface s(12, 8, 0x00FFFFFF);
+    DeviceContext dc(s);
+    c.draw(dc);
+    std::string got;
+    for (std::int32_t y = 0; y < 8; ++y)
+      for (std::int32_t x = 0; x < 12; ++x) got += s.At(x, y) == 0x00FFFFFF ? '.' : '#';
+    EXPECT_EQ(got, c.expected) << c.name;
   }
 }
 
