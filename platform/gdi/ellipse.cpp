@@ -102,14 +102,6 @@ std::vector<RowSpan> FilledRows(const PlacedShape& figure, std::int64_t row_lo,
 }
 
 
-PlacedShape PlacedShape::Grown(std::int64_t before, std::int64_t after) const {
-  PlacedShape g = *this;
-  g.origin.x -= before, g.origin.y -= before;
-  g.shape.corner_width = std::max<std::int64_t>(shape.corner_width + before + after, 0);
-  g.shape.corner_height = std::max<std::int64_t>(shape.corner_height + before + after, 0);
-  return g;
-}
-
 void DrawRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
   const Pen& pen = dc.state().pen;
   if (!IsCosmetic(pen)) {

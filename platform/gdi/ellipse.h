@@ -64,19 +64,18 @@ struct RoundedShape {
   std::int64_t stretch_y = 0;
 };
 
-// Calls `pixel(point, index)` for every pixel of the outline, where index is the pixel's place
-// on the path GDI strokes: counter-clockwise from the rightmost pixel of the middle row (the
-// upper one for an even height), one index per pixel, the pixel where two quarters meet counted
-// once. A pixel met twice on the path (in the middle row of a flat ellipse) is visited twice, in
-// path order. `total` receives the length of the path.
+// The outline of a rounded shape as a path: counter-clockwise from the rightmost pixel of the
+// middle row (the upper one for an even height), one index per pixel, the pixel where two
+// quarters meet counted once. The dash phase of a styled pen follows this index. A pixel met
+// twice on the path (in the middle row of a flat ellipse) has two indices.
 class RoundedOutline {
  public:
   explicit RoundedOutline(const RoundedShape& shape);
 
   [[nodiscard]] std::int64_t length() const { return length_; }
 
-  // Visits the outline pixels in no particular order but, for a pixel visited twice, in path
-  // order. fn(PointL, std::int64_t index).
+  // Calls fn(PointL pixel, std::int64_t index) for each pixel of the path, box-relative, in no
+  // particular order except that a pixel with two indices is visited in path order.
   template <typename Fn>
   void ForEachPixel(Fn&& fn) const;
 
@@ -107,9 +106,6 @@ struct PlacedShape {
   PointL origin;
   [[nodiscard]] std::int64_t width() const { return shape.corner_width + shape.stretch_x; }
   [[nodiscard]] std::int64_t height() const { return shape.corner_height + shape.stretch_y; }
-  // The same figure grown by `before` pixels at the left and top and `after` at the right and
-  // bottom (shrunk for negative values), the straight parts kept.
-  [[nodiscard]] PlacedShape Grown(std::int64_t before, std::int64_t after) const;
 };
 
 // A row of a filled figure: device columns first to last, both included; empty when
