@@ -49,9 +49,11 @@ void Abort() { throw EAbort(); }
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() {
-  // The forms go before the toolkit does.
+  // The application object lives until the process exits, after the toolkit's own statics are
+  // gone; tearing the windows down then would touch them. The process ends anyway, so the forms
+  // are left to it.
   main_form_ = nullptr;
-  forms_.clear();
+  for (auto& form : forms_) static_cast<void>(form.release());
 }
 
 void TApplication::Initialize() {
