@@ -180,11 +180,42 @@ def kind_hatch(r):
     return s
 
 
+# The far-coordinates kind reaches +-2^FAR_BITS. GDI computes device coordinates in 28.4 fixed
+# point, so beyond 2^27 the oracle shows overflow artefacts where the raster core draws the exact
+# geometry; GDI_COMPARE_FAR_BITS=31 shows them.
+FAR_BITS = int(os.environ.get('GDI_COMPARE_FAR_BITS', '27'))
+
+
+def far(r):
+    k = r.random()
+    if k < 0.3:
+        return r.randint(-2 ** FAR_BITS, 2 ** FAR_BITS - 1)
+    if k < 0.6:
+        return r.randint(-100000, 100000)
+    return r.randint(-20, W + 20)
+
+
+def kind_far(r):
+    s = background(r)
+    for _ in range(r.randint(1, 3)):
+        s.append(pen(r, [0, 1, 1, 3, 6]))
+        s.append(brush(r))
+        k = r.random()
+        if k < 0.4:
+            s += ['moveto %d %d' % (far(r), far(r)), 'lineto %d %d' % (far(r), far(r))]
+        elif k < 0.7:
+            s.append('rectangle %d %d %d %d' % (far(r), far(r), far(r), far(r)))
+        else:
+            n = r.randint(3, 5)
+            s.append('polygon %d %s' % (n, ' '.join('%d %d' % (far(r), far(r)) for _ in range(n))))
+    return s
+
+
 KINDS = {
     'line': kind_line, 'styled-line': kind_styled_line, 'wide-line': kind_wide_line,
     'rectangle': kind_rectangle, 'polygon': kind_polygon, 'ellipse': kind_ellipse,
     'roundrect': kind_roundrect, 'arc-pie-chord': kind_arc, 'blits': kind_blit,
-    'hatch-fills': kind_hatch,
+    'hatch-fills': kind_hatch, 'far-coordinates': kind_far,
 }
 
 
