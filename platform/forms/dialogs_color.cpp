@@ -45,6 +45,7 @@ std::optional<ColorDialogAnswer> RunQtColorDialog(const ColorDialogRequest& requ
   }
   QColorDialog dialog(ToQColor(request.color), QApplication::activeWindow());
   dialog.setOption(QColorDialog::DontUseNativeDialog);
+  dialog.setWindowTitle(QStringLiteral("Farbe"));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   ColorDialogAnswer answer;
   answer.color = FromQColor(dialog.selectedColor());

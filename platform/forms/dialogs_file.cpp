@@ -99,11 +99,15 @@ std::optional<FileDialogAnswer> ModalHost::ExecuteFile(const FileDialogRequest& 
 }
 
 std::optional<FileDialogAnswer> RunQtFileDialog(const FileDialogRequest& request) {
-  QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title));
+  const bool save = request.kind == FileDialogKind::kSave;
+  // Without a title of its own a dialog has the desktop's, in the platform's language.
+  const QString title = !request.title.empty() ? QString::fromStdString(request.title)
+                        : save                 ? QStringLiteral("Speichern unter")
+                                               : QStringLiteral("Öffnen");
+  QFileDialog dialog(QApplication::activeWindow(), title);
   // Qt's own dialog works on every desktop and under every platform plugin.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  const bool save = request.kind == FileDialogKind::kSave;
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.file_must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwrite_prompt);

@@ -165,7 +165,9 @@ TEST_F(QtDialogTest, FileDialogTakesTheTypedNameAndTheFilterShown) {
   request.filter_index = 1;
   request.initial_dir = QDir::tempPath().toStdString();
   QStringList shown;
+  QString title;
   WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+    title = dialog.windowTitle();
     shown = dialog.nameFilters();
     dialog.selectNameFilter(shown.value(1));
     dialog.selectFile(QStringLiteral("typed"));
@@ -176,6 +178,7 @@ TEST_F(QtDialogTest, FileDialogTakesTheTypedNameAndTheFilterShown) {
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(QFileInfo(QString::fromStdString(answer->file_name)).fileName(), "typed");
   EXPECT_EQ(answer->filter_index, 2);
+  EXPECT_EQ(title, QStringLiteral("Speichern unter"));
   ASSERT_EQ(shown.size(), 2);
   EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Meta Data (*.wmf)")));
 }
