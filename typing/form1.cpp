@@ -21,6 +21,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   SetLeft(265);
   SetTop(151);
   SetIcon(KeyvaneIcon());
+  Application->SetIcon(KeyvaneIcon());
 
   RichEdit1.SetName("RichEdit1");
   RichEdit1.SetParent(this);

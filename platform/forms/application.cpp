@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 
 #include <cctype>
@@ -105,6 +107,10 @@ void TApplication::Terminate() {
   QTimer::singleShot(0, QCoreApplication::instance(), [this] {
     if (main_loop_ != nullptr) main_loop_->exit(0);
   });
+}
+
+void TApplication::SetIcon(const QImage& icon) {
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }

@@ -52,6 +52,9 @@ class TApplication : public TComponent {
   // stop icon.
   void ShowException(const std::string& message);
 
+  // The program's icon, shown by the desktop for the program and for windows without their own.
+  void SetIcon(const QImage& icon);
+
   [[nodiscard]] ModalHost& Modal() const { return host_ != nullptr ? *host_ : DefaultModalHost(); }
   // Installs a host (tests use a scripted one); nullptr brings back the default.
   void SetModalHost(ModalHost* host) { host_ = host; }

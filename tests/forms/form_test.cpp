@@ -103,6 +103,11 @@ void PressInOpenBox(const QString& text, std::function<void()> while_open = {}) 
         return;
       }
     }
+    if (text == "<default>") {
+      ASSERT_NE(box->defaultButton(), nullptr);
+      box->defaultButton()->click();
+      return;
+    }
     if (text == "<escape>") {
       box->reject();
       return;
@@ -127,6 +132,10 @@ TEST(DefaultHost, MessageBoxButtonsAnswerWithTheirIds) {
       {MB_CANCELTRYCONTINUE, "&Weiter", IDCONTINUE},
       {MB_CANCELTRYCONTINUE, "&Erneut versuchen", IDTRYAGAIN},
       {MB_CANCELTRYCONTINUE, "<escape>", IDCANCEL},
+      {MB_CANCELTRYCONTINUE, "<default>", IDCANCEL},
+      {MB_OKCANCEL, "<default>", IDOK},
+      {MB_OKCANCEL | MB_DEFBUTTON2, "<default>", IDCANCEL},
+      {MB_YESNO | MB_DEFBUTTON2, "<default>", IDNO},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.press);

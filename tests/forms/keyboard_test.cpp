@@ -89,9 +89,11 @@ TEST_F(KeyWindow, ShiftMakesThePlainLetterReachTheField) {
   EXPECT_EQ(EditText(), "D");
 }
 
-TEST_F(KeyWindow, CtrlShortcutRunsItsItem) {
+TEST_F(KeyWindow, CtrlShortcutRunsItsItemAndIsShownBesideIt) {
   Press(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(copy_clicks, 1);
+  EXPECT_EQ(copy.Action()->shortcut().toString(), "Ctrl+C");
+  EXPECT_EQ(left_plus.Action()->shortcut().toString(), "D");
 }
 
 TEST_F(KeyWindow, DisabledItemsShortcutDoesNothing) {
