@@ -40,11 +40,16 @@ std::int64_t FirstTrue(std::int64_t lo, std::int64_t hi, Pred pred) {
 
 std::span<const std::int32_t> DashLengths(int style) {
   switch (style) {
-    case PS_DASH: return kDash;
-    case PS_DOT: return kDot;
-    case PS_DASHDOT: return kDashDot;
-    case PS_DASHDOTDOT: return kDashDotDot;
-    default: return {};
+    case PS_DASH:
+      return kDash;
+    case PS_DOT:
+      return kDot;
+    case PS_DASHDOT:
+      return kDashDot;
+    case PS_DASHDOTDOT:
+      return kDashDotDot;
+    default:
+      return {};
   }
 }
 
@@ -52,7 +57,9 @@ std::int32_t StrokeWidth(const Pen& pen) {
   return pen.width == INT32_MIN ? INT32_MAX : std::abs(pen.width);
 }
 
-bool IsCosmetic(const Pen& pen) { return StrokeWidth(pen) <= 1 || pen.style == PS_NULL; }
+bool IsCosmetic(const Pen& pen) {
+  return StrokeWidth(pen) <= 1 || pen.style == PS_NULL;
+}
 
 StyledLine::StyledLine(PenPainter& painter, int style, const Rect& clip_bounds)
     : painter_(painter), dashes_(DashLengths(style)), clip_(clip_bounds) {

@@ -15,7 +15,7 @@ namespace {
 
 struct Edge {
   std::int64_t x0, y0, x1, y1;  // y0 < y1
-  int direction;               // +1 downwards in the original order, -1 upwards
+  int direction;                // +1 downwards in the original order, -1 upwards
 };
 
 // ceil(num / den) for den > 0.
@@ -128,10 +128,9 @@ void DeviceContext::PolyPolygon(std::span<const Point> points,
       if (!brush.IsNull())
         raster::ScanPolygons(points, counts, state_.poly_fill_mode, clip.top, clip.bottom,
                              [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
-                               stroke.ForEachUncovered(y, x0, x1,
-                                                       [&](std::int64_t a, std::int64_t b) {
-                                                         brush.Span(y, a, b);
-                                                       });
+                               stroke.ForEachUncovered(
+                                   y, x0, x1,
+                                   [&](std::int64_t a, std::int64_t b) { brush.Span(y, a, b); });
                              });
     }
     raster::PenPainter painter(*this);
@@ -141,10 +140,9 @@ void DeviceContext::PolyPolygon(std::span<const Point> points,
   {
     raster::BrushPainter brush(*this);
     if (!brush.IsNull())
-      raster::ScanPolygons(points, counts, state_.poly_fill_mode, clip.top, clip.bottom,
-                           [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
-                             brush.Span(y, x0, x1);
-                           });
+      raster::ScanPolygons(
+          points, counts, state_.poly_fill_mode, clip.top, clip.bottom,
+          [&](std::int64_t y, std::int64_t x0, std::int64_t x1) { brush.Span(y, x0, x1); });
   }
   std::size_t start = 0;
   for (std::int32_t c : counts) {

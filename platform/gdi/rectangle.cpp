@@ -41,15 +41,14 @@ void DeviceContext::Rectangle(std::int32_t left, std::int32_t top, std::int32_t 
   if (pen.style == PS_NULL) {
     // Without a pen the brush covers the box less its last column and row.
     raster::BrushPainter brush(*this);
-    FillBox(brush, box.left, box.top, std::int64_t{box.right} - 1,
-            std::int64_t{box.bottom} - 1, clip);
+    FillBox(brush, box.left, box.top, std::int64_t{box.right} - 1, std::int64_t{box.bottom} - 1,
+            clip);
     return;
   }
   if (box.IsEmpty()) return;
   {
     raster::BrushPainter brush(*this);
-    FillBox(brush, l + extent.high + 1, t + extent.high + 1, r + extent.low, b + extent.low,
-            clip);
+    FillBox(brush, l + extent.high + 1, t + extent.high + 1, r + extent.low, b + extent.low, clip);
   }
   raster::DrawRectangleOutline(*this, l, t, r, b);
 }

@@ -47,7 +47,7 @@ class PenDot {
       for (std::int64_t row = row0; row < row1; ++row) {
         const double dy = row - c, half = std::sqrt(std::max(0.0, r * r - dy * dy));
         out(top + row, left + static_cast<std::int64_t>(std::ceil(c - half)),
-                left + static_cast<std::int64_t>(std::floor(c + half)) + 1);
+            left + static_cast<std::int64_t>(std::floor(c + half)) + 1);
       }
       return;
     }
@@ -84,7 +84,8 @@ PolygonVertex SideOffset(double nx, double ny) {
 }
 
 // Adds the body of a segment of a geometric pen: the quadrilateral between the two sides.
-void AddSegmentBody(const PenDot::Sink& out, Point a, Point b, std::int32_t width, const Rect& clip) {
+void AddSegmentBody(const PenDot::Sink& out, Point a, Point b, std::int32_t width,
+                    const Rect& clip) {
   const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
   const double length = std::hypot(dx, dy);
   if (length == 0) return;
@@ -95,8 +96,7 @@ void AddSegmentBody(const PenDot::Sink& out, Point a, Point b, std::int32_t widt
                                  {b.x + s1.x, b.y + s1.y},
                                  {b.x + s2.x, b.y + s2.y},
                                  {a.x + s2.x, a.y + s2.y}};
-  ScanPolygon(quad, ALTERNATE, clip.top, clip.bottom,
-              out);
+  ScanPolygon(quad, ALTERNATE, clip.top, clip.bottom, out);
 }
 
 }  // namespace
@@ -138,7 +138,9 @@ struct StrokeArea::Impl {
 StrokeArea::StrokeArea(const Rect& clip, std::int32_t width)
     : impl_(new Impl{clip, width, PenDot(width), {}, true}) {}
 
-StrokeArea::~StrokeArea() { delete impl_; }
+StrokeArea::~StrokeArea() {
+  delete impl_;
+}
 
 void StrokeArea::AddPath(std::span<const Point> points, PathEnd end) {
   const Rect& clip = impl_->clip;

@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"surface 8 8 24\nbrush mono8 00FF\n", "error: line 2: brush mono8 wants 16"},
         BadScript{"surface 8 8 24\nload \"no such file.bmp\"\n",
                   "error: line 2: surface already exists"},
-        BadScript{"load \"no such file.bmp\"\n", "error: line 1: cannot read file 'no such file.bmp'"},
+        BadScript{"load \"no such file.bmp\"\n",
+                  "error: line 1: cannot read file 'no such file.bmp'"},
         BadScript{"surface 8 8 24\nsave \"unterminated.bmp\n", "error: line 2: unterminated quote"},
         BadScript{"surface 8 8 24\nplaywmf x.wmf 0 0 8 8\n", "error: line 2: unsupported"}));
 

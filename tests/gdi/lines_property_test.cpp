@@ -27,7 +27,7 @@ std::int32_t Coord(std::mt19937& rng, std::int32_t size) {
 }
 
 Pen RandomPen(std::mt19937& rng) {
-  static constexpr int kStyles[] = {PS_SOLID, PS_DASH,      PS_DOT,  PS_DASHDOT,
+  static constexpr int kStyles[] = {PS_SOLID,      PS_DASH,        PS_DOT, PS_DASHDOT,
                                     PS_DASHDOTDOT, PS_INSIDEFRAME, PS_NULL};
   static constexpr std::int32_t kWidths[] = {0, 1, 1, 2, 3, 4, 5, 8, 11, -1, -4};
   Pen pen;
@@ -40,8 +40,13 @@ Pen RandomPen(std::mt19937& rng) {
 Brush RandomBrush(std::mt19937& rng) {
   Brush b;
   switch (rng() % 4) {
-    case 0: b.style = BS_NULL; break;
-    case 1: b.style = BS_HATCHED; b.hatch = static_cast<int>(rng() % 6); break;
+    case 0:
+      b.style = BS_NULL;
+      break;
+    case 1:
+      b.style = BS_HATCHED;
+      b.hatch = static_cast<int>(rng() % 6);
+      break;
     case 2: {
       b.style = BS_PATTERN;
       b.monochrome = true;
@@ -50,7 +55,8 @@ Brush RandomBrush(std::mt19937& rng) {
         for (std::int32_t x = 0; x < 8; ++x) b.pattern.Set(x, y, rng() & 1);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   b.color = rng() & 0x00FFFFFF;
   return b;
@@ -73,7 +79,9 @@ void DrawShape(DeviceContext& dc, Shape shape, std::mt19937 rng) {
       for (std::size_t i = 1; i < p.size(); ++i) dc.LineTo(p[i].x, p[i].y);
       break;
     }
-    case Shape::kPolyline: dc.Polyline(RandomPoints(rng, 6)); break;
+    case Shape::kPolyline:
+      dc.Polyline(RandomPoints(rng, 6));
+      break;
     case Shape::kPolyPolyline: {
       const std::int32_t counts[] = {3, 4};
       dc.PolyPolyline(RandomPoints(rng, 7), counts);
@@ -82,7 +90,9 @@ void DrawShape(DeviceContext& dc, Shape shape, std::mt19937 rng) {
     case Shape::kRectangle:
       dc.Rectangle(Coord(rng, kW), Coord(rng, kH), Coord(rng, kW), Coord(rng, kH));
       break;
-    case Shape::kPolygon: dc.Polygon(RandomPoints(rng, 3 + static_cast<int>(rng() % 6))); break;
+    case Shape::kPolygon:
+      dc.Polygon(RandomPoints(rng, 3 + static_cast<int>(rng() % 6)));
+      break;
     case Shape::kPolyPolygon: {
       const std::int32_t counts[] = {4, 3};
       dc.PolyPolygon(RandomPoints(rng, 7), counts);
@@ -148,7 +158,8 @@ TEST_P(PaintedOnce, XorLeavesWhatOrLeaves) {
     } else if (kind == 1) {
       dc.Rectangle(Coord(r, kW), Coord(r, kH), Coord(r, kW), Coord(r, kH));
     } else {
-      if (pen.width < 2) dc.SelectPen(Pen{PS_SOLID, 3 + static_cast<std::int32_t>(r() % 6), colour});
+      if (pen.width < 2)
+        dc.SelectPen(Pen{PS_SOLID, 3 + static_cast<std::int32_t>(r() % 6), colour});
       if (r() % 2)
         dc.Polyline(RandomPoints(r, 5));
       else
@@ -179,13 +190,22 @@ constexpr std::int32_t kMin = INT32_MIN, kMax = INT32_MAX;
 
 const FarCase kFarCases[] = {
     {"diagonal through the whole range",
-     [](DeviceContext& dc) { dc.MoveTo(kMin, kMin); dc.LineTo(kMax, kMax); },
+     [](DeviceContext& dc) {
+       dc.MoveTo(kMin, kMin);
+       dc.LineTo(kMax, kMax);
+     },
      [](std::int32_t x, std::int32_t y) { return x == y ? 'x' : '.'; }},
     {"horizontal through the whole range",
-     [](DeviceContext& dc) { dc.MoveTo(kMin, 5); dc.LineTo(kMax, 5); },
+     [](DeviceContext& dc) {
+       dc.MoveTo(kMin, 5);
+       dc.LineTo(kMax, 5);
+     },
      [](std::int32_t, std::int32_t y) { return y == 5 ? 'x' : '.'; }},
     {"line wholly left of the surface",
-     [](DeviceContext& dc) { dc.MoveTo(kMin, kMin); dc.LineTo(kMin + 5, kMax); },
+     [](DeviceContext& dc) {
+       dc.MoveTo(kMin, kMin);
+       dc.LineTo(kMin + 5, kMax);
+     },
      [](std::int32_t, std::int32_t) { return '.'; }},
     // 2^31 pixels of PS_DASH (18 on, 6 off) before column 0: 2^31 mod 24 = 8, so column 0 is
     // the ninth pixel of a dash.
@@ -196,14 +216,11 @@ const FarCase kFarCases[] = {
        dc.MoveTo(kMin, 3);
        dc.LineTo(kMax, 3);
      },
-     [](std::int32_t x, std::int32_t y) {
-       return y == 3 && (x + 8) % 24 < 18 ? 'x' : '.';
-     }},
+     [](std::int32_t x, std::int32_t y) { return y == 3 && (x + 8) % 24 < 18 ? 'x' : '.'; }},
     {"rectangle around the surface",
      [](DeviceContext& dc) { dc.Rectangle(kMin, kMin, kMax, kMax); },
      [](std::int32_t, std::int32_t) { return 'b'; }},
-    {"rectangle band across the range",
-     [](DeviceContext& dc) { dc.Rectangle(kMax, 10, kMin, 20); },
+    {"rectangle band across the range", [](DeviceContext& dc) { dc.Rectangle(kMax, 10, kMin, 20); },
      [](std::int32_t, std::int32_t y) {
        return y == 10 || y == 19 ? 'x' : (y > 10 && y < 19 ? 'b' : '.');
      }},

@@ -46,8 +46,10 @@ TEST_P(PolyPolygonFill, CoversTheHandCheckedPixels) {
 }
 
 // Two squares overlapping in [2, 4) x [2, 4), the second one given either way round.
-const std::vector<Point> kSameWay = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {2, 2}, {6, 2}, {6, 6}, {2, 6}};
-const std::vector<Point> kOtherWay = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {2, 2}, {2, 6}, {6, 6}, {6, 2}};
+const std::vector<Point> kSameWay = {{0, 0}, {4, 0}, {4, 4}, {0, 4},
+                                     {2, 2}, {6, 2}, {6, 6}, {2, 6}};
+const std::vector<Point> kOtherWay = {{0, 0}, {4, 0}, {4, 4}, {0, 4},
+                                      {2, 2}, {2, 6}, {6, 6}, {6, 2}};
 const std::vector<std::string> kWithHole = {"####...", "####...", "##..##.", "##..##.",
                                             "..####.", "..####.", "......."};
 const std::vector<std::string> kSolid = {"####...", "####...", "######.", "######.",
@@ -62,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // GDI refuses a PolyPolygon with a polygon of fewer than two points, or
                     // counts beyond the points given.
                     PolyCase{"a one-point polygon", ALTERNATE, kSameWay, {1, 4}, {7, "......."}},
-                    PolyCase{"counts beyond the points", ALTERNATE, kSameWay, {4, 5},
-                             {7, "......."}}));
+                    PolyCase{
+                        "counts beyond the points", ALTERNATE, kSameWay, {4, 5}, {7, "......."}}));
 
 TEST(PolyPolyline, DrawsEachPolylineWithoutItsLastPoint) {
   Surface s(7, 4);

@@ -16,7 +16,6 @@ namespace testsupport {
 
 // A bottom-up file with the 54-byte header.
 [[nodiscard]] std::string EncodeBmp(const gdi::Surface& surface, int bits_per_pixel);
-bool WriteBmp(const std::filesystem::path& path, const gdi::Surface& surface,
-              int bits_per_pixel);
+bool WriteBmp(const std::filesystem::path& path, const gdi::Surface& surface, int bits_per_pixel);
 
 }  // namespace testsupport

@@ -20,8 +20,8 @@ ImageDifference CompareRgb(const gdi::Surface& expected, const gdi::Surface& act
       const gdi::Pixel e = expected.At(x, y) & 0x00FFFFFF, a = actual.At(x, y) & 0x00FFFFFF;
       if (e == a) continue;
       if (d.differing_pixels++ == 0) {
-        std::snprintf(text, sizeof text, "first difference at (%d, %d): expected %06X, got %06X",
-                      x, y, e, a);
+        std::snprintf(text, sizeof text, "first difference at (%d, %d): expected %06X, got %06X", x,
+                      y, e, a);
         d.description = text;
       }
     }

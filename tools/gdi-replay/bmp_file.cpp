@@ -20,7 +20,8 @@ class Reader {
       return 0;
     }
     std::uint32_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(bytes_[offset + i]);
+    for (int i = size - 1; i >= 0; --i)
+      v = (v << 8) | static_cast<std::uint8_t>(bytes_[offset + i]);
     return v;
   }
   [[nodiscard]] bool short_read() const { return short_; }
@@ -42,8 +43,9 @@ BitmapOrError DecodeBmp(const std::string& bytes) {
   const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                            bytes.size());
   graphics::Result<gdi::Surface> decoded = graphics::DecodeBmp(file);
-  if (!decoded) return decoded.error().detail.empty() ? std::string("not a readable BMP file")
-                                                      : decoded.error().detail;
+  if (!decoded)
+    return decoded.error().detail.empty() ? std::string("not a readable BMP file")
+                                          : decoded.error().detail;
   Reader r(bytes);
   const std::uint32_t header_size = r.U(14, 4);
   const int bpp = static_cast<int>(header_size == 12 ? r.U(24, 2) : r.U(28, 2));

@@ -12,7 +12,7 @@
 namespace gdiscript {
 
 struct Bitmap {
-  gdi::Surface pixels;  // colours as 0x00RRGGBB
+  gdi::Surface pixels;      // colours as 0x00RRGGBB
   int bits_per_pixel = 24;  // of the file
 };
 

@@ -1,7 +1,7 @@
 #include "parse.h"
 
-#include <cctype>
 #include <strings.h>
+#include <cctype>
 
 namespace gdiscript {
 namespace {
@@ -27,7 +27,9 @@ int HexValue(char ch) {
   return -1;
 }
 
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
+bool IsBlank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f';
+}
 
 }  // namespace
 
@@ -95,13 +97,20 @@ gdi::Rop3 ParseRop3(const std::string& s) {
     return v;
   }
   std::uint32_t v;
-  if (Lookup({{"srccopy", gdi::SRCCOPY},     {"srcpaint", gdi::SRCPAINT},
-              {"srcand", gdi::SRCAND},       {"srcinvert", gdi::SRCINVERT},
-              {"srcerase", gdi::SRCERASE},   {"notsrccopy", gdi::NOTSRCCOPY},
-              {"notsrcerase", gdi::NOTSRCERASE}, {"mergecopy", gdi::MERGECOPY},
-              {"mergepaint", gdi::MERGEPAINT}, {"patcopy", gdi::PATCOPY},
-              {"patpaint", gdi::PATPAINT},   {"patinvert", gdi::PATINVERT},
-              {"dstinvert", gdi::DSTINVERT}, {"blackness", gdi::BLACKNESS},
+  if (Lookup({{"srccopy", gdi::SRCCOPY},
+              {"srcpaint", gdi::SRCPAINT},
+              {"srcand", gdi::SRCAND},
+              {"srcinvert", gdi::SRCINVERT},
+              {"srcerase", gdi::SRCERASE},
+              {"notsrccopy", gdi::NOTSRCCOPY},
+              {"notsrcerase", gdi::NOTSRCERASE},
+              {"mergecopy", gdi::MERGECOPY},
+              {"mergepaint", gdi::MERGEPAINT},
+              {"patcopy", gdi::PATCOPY},
+              {"patpaint", gdi::PATPAINT},
+              {"patinvert", gdi::PATINVERT},
+              {"dstinvert", gdi::DSTINVERT},
+              {"blackness", gdi::BLACKNESS},
               {"whiteness", gdi::WHITENESS}},
              s, v))
     return v;
@@ -116,9 +125,9 @@ int ParseRop2(const std::string& s) {
   }
   // The mix modes in the order of their codes, 1 to 16.
   static constexpr const char* kNames[16] = {
-      "black", "notmergepen", "masknotpen", "notcopypen", "maskpennot", "not",
-      "xorpen", "notmaskpen", "maskpen", "notxorpen", "nop", "mergenotpen",
-      "copypen", "mergepennot", "mergepen", "white"};
+      "black",   "notmergepen", "masknotpen", "notcopypen", "maskpennot", "not",
+      "xorpen",  "notmaskpen",  "maskpen",    "notxorpen",  "nop",        "mergenotpen",
+      "copypen", "mergepennot", "mergepen",   "white"};
   for (int i = 0; i < 16; ++i)
     if (strcasecmp(kNames[i], s.c_str()) == 0) return i + 1;
   throw ScriptError("unknown rop2 '" + s + "'");
@@ -126,9 +135,13 @@ int ParseRop2(const std::string& s) {
 
 int ParsePenStyle(const std::string& s) {
   std::uint32_t v;
-  if (Lookup({{"solid", gdi::PS_SOLID}, {"dash", gdi::PS_DASH}, {"dot", gdi::PS_DOT},
-              {"dashdot", gdi::PS_DASHDOT}, {"dashdotdot", gdi::PS_DASHDOTDOT},
-              {"null", gdi::PS_NULL}, {"insideframe", gdi::PS_INSIDEFRAME}},
+  if (Lookup({{"solid", gdi::PS_SOLID},
+              {"dash", gdi::PS_DASH},
+              {"dot", gdi::PS_DOT},
+              {"dashdot", gdi::PS_DASHDOT},
+              {"dashdotdot", gdi::PS_DASHDOTDOT},
+              {"null", gdi::PS_NULL},
+              {"insideframe", gdi::PS_INSIDEFRAME}},
              s, v))
     return static_cast<int>(v);
   throw ScriptError("unknown pen style '" + s + "'");
@@ -136,9 +149,12 @@ int ParsePenStyle(const std::string& s) {
 
 int ParseHatchStyle(const std::string& s) {
   std::uint32_t v;
-  if (Lookup({{"horizontal", gdi::HS_HORIZONTAL}, {"vertical", gdi::HS_VERTICAL},
-              {"fdiagonal", gdi::HS_FDIAGONAL}, {"bdiagonal", gdi::HS_BDIAGONAL},
-              {"cross", gdi::HS_CROSS}, {"diagcross", gdi::HS_DIAGCROSS}},
+  if (Lookup({{"horizontal", gdi::HS_HORIZONTAL},
+              {"vertical", gdi::HS_VERTICAL},
+              {"fdiagonal", gdi::HS_FDIAGONAL},
+              {"bdiagonal", gdi::HS_BDIAGONAL},
+              {"cross", gdi::HS_CROSS},
+              {"diagcross", gdi::HS_DIAGCROSS}},
              s, v))
     return static_cast<int>(v);
   throw ScriptError("unknown hatch style '" + s + "'");
@@ -147,9 +163,12 @@ int ParseHatchStyle(const std::string& s) {
 int ParseStretchMode(const std::string& s) {
   if (!s.empty() && s[0] >= '0' && s[0] <= '9') return ParseInt(s, "stretch mode");
   std::uint32_t v;
-  if (Lookup({{"blackonwhite", gdi::BLACKONWHITE}, {"andscans", gdi::BLACKONWHITE},
-              {"whiteonblack", gdi::WHITEONBLACK}, {"orscans", gdi::WHITEONBLACK},
-              {"coloroncolor", gdi::COLORONCOLOR}, {"deletescans", gdi::COLORONCOLOR},
+  if (Lookup({{"blackonwhite", gdi::BLACKONWHITE},
+              {"andscans", gdi::BLACKONWHITE},
+              {"whiteonblack", gdi::WHITEONBLACK},
+              {"orscans", gdi::WHITEONBLACK},
+              {"coloroncolor", gdi::COLORONCOLOR},
+              {"deletescans", gdi::COLORONCOLOR},
               {"halftone", gdi::HALFTONE}},
              s, v))
     return static_cast<int>(v);

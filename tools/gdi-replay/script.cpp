@@ -540,12 +540,13 @@ void Interpreter::StretchBltFrom(const Args& a) {
     throw ScriptError("StretchBlt failed");
 }
 
-void Interpreter::Unsupported(const Args&) { throw ScriptError("unsupported"); }
+void Interpreter::Unsupported(const Args&) {
+  throw ScriptError("unsupported");
+}
 
 }  // namespace
 
-Result Run(std::string_view script, const std::filesystem::path& base_dir,
-           const Options& options) {
+Result Run(std::string_view script, const std::filesystem::path& base_dir, const Options& options) {
   Result result;
   Interpreter interpreter(base_dir, options);
   int line_number = 0;
