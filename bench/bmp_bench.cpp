@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "graphics/bmp_reader.h"
@@ -134,6 +137,41 @@ BENCHMARK(BM_EncodeOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EncodeStbImageWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EncodeQImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The console report, then each peer's time over ours from the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      std::string name = run.benchmark_name();
+      name = name.substr(0, name.find('/'));
+      times_[name] = run.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto ratio = [&](const char* peer, const char* ours) {
+      if (times_.count(peer) == 0 || times_.count(ours) == 0) return;
+      std::printf("%-24s / %-14s = %.2f\n", peer, ours, times_[peer] / times_[ours]);
+    };
+    ratio("BM_DecodeStbImage", "BM_DecodeOurs");
+    ratio("BM_DecodeQImage", "BM_DecodeOurs");
+    ratio("BM_EncodeStbImageWrite", "BM_EncodeOurs");
+    ratio("BM_EncodeQImage", "BM_EncodeOurs");
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
