@@ -136,11 +136,9 @@ struct StrokeArea::Impl {
 };
 
 StrokeArea::StrokeArea(const Rect& clip, std::int32_t width)
-    : impl_(new Impl{clip, width, PenDot(width), {}, true}) {}
+    : impl_(std::make_unique<Impl>(Impl{clip, width, PenDot(width), {}, true})) {}
 
-StrokeArea::~StrokeArea() {
-  delete impl_;
-}
+StrokeArea::~StrokeArea() = default;
 
 void StrokeArea::AddPath(std::span<const Point> points, PathEnd end) {
   const Rect& clip = impl_->clip;

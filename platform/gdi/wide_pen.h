@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 
 #include "dc.h"
@@ -39,7 +40,7 @@ class StrokeArea {
 
  private:
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 // Draws the segments between consecutive points with the DC's pen under its mix mode and clip.
