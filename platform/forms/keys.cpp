@@ -7,6 +7,39 @@
 
 namespace forms {
 
+namespace {
+
+// The keys of the US layout that carry punctuation, by either of their characters; shifted
+// digits are the digit keys.
+std::uint16_t PunctuationKey(char c) {
+  switch (c) {
+    case ';': case ':': return 0xBA;
+    case '=': case '+': return 0xBB;
+    case ',': case '<': return 0xBC;
+    case '-': case '_': return 0xBD;
+    case '.': case '>': return 0xBE;
+    case '/': case '?': return 0xBF;
+    case '`': case '~': return 0xC0;
+    case '[': case '{': return 0xDB;
+    case '\\': case '|': return 0xDC;
+    case ']': case '}': return 0xDD;
+    case '\'': case '"': return 0xDE;
+    case '!': return '1';
+    case '@': return '2';
+    case '#': return '3';
+    case '$': return '4';
+    case '%': return '5';
+    case '^': return '6';
+    case '&': return '7';
+    case '*': return '8';
+    case '(': return '9';
+    case ')': return '0';
+    default: return VK_OEM_OTHER;
+  }
+}
+
+}  // namespace
+
 std::uint16_t VirtualKeyOf(const QKeyEvent& event) {
   const int key = event.key();
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<std::uint16_t>('A' + key - Qt::Key_A);
@@ -22,7 +55,17 @@ std::uint16_t VirtualKeyOf(const QKeyEvent& event) {
     case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr: return VK_MENU;
+    case Qt::Key_Pause: return 0x13;
+    case Qt::Key_CapsLock: return 0x14;
+    case Qt::Key_Print: return 0x2C;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L: return 0x5B;
+    case Qt::Key_Super_R: return 0x5C;
+    case Qt::Key_Menu: return 0x5D;
+    case Qt::Key_NumLock: return 0x90;
+    case Qt::Key_ScrollLock: return 0x91;
     case Qt::Key_Escape: return VK_ESCAPE;
     case Qt::Key_Space: return VK_SPACE;
     case Qt::Key_PageUp: return VK_PRIOR;
@@ -37,12 +80,9 @@ std::uint16_t VirtualKeyOf(const QKeyEvent& event) {
     case Qt::Key_Delete: return VK_DELETE;
     default: break;
   }
-  // Punctuation keys: the code of the character for the plain ASCII ones keeps them apart.
-  const QString text = event.text();
-  if (text.size() == 1 && text[0].unicode() < 0x80) {
-    return static_cast<std::uint16_t>(std::toupper(text[0].unicode()));
-  }
-  return 0;
+  if (key >= 0x20 && key < 0x7F) return PunctuationKey(static_cast<char>(key));
+  // Every other key still has a code, so that a key handler sees each key-down.
+  return VK_OEM_OTHER;
 }
 
 TShiftState ShiftStateOf(const QKeyEvent& event) {

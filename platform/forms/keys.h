@@ -30,8 +30,11 @@ inline constexpr std::uint16_t VK_DOWN = 0x28;
 inline constexpr std::uint16_t VK_INSERT = 0x2D;
 inline constexpr std::uint16_t VK_DELETE = 0x2E;
 inline constexpr std::uint16_t VK_F1 = 0x70;
+// The code given to keys of other layouts that have no code of their own here (accented
+// letters, dead keys).
+inline constexpr std::uint16_t VK_OEM_OTHER = 0xDF;
 
-// The virtual key of a key event, 0 for keys without one.
+// The virtual key of a key event; every key has one.
 [[nodiscard]] std::uint16_t VirtualKeyOf(const QKeyEvent& event);
 // The modifiers held during a key event.
 [[nodiscard]] TShiftState ShiftStateOf(const QKeyEvent& event);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -171,6 +172,36 @@ TEST(ShortCuts, ValuesAndTexts) {
     EXPECT_EQ(ShortCut(c.key, c.shift), c.value);
     EXPECT_EQ(ShortCutToText(c.value), c.text);
   }
+}
+
+TEST(VirtualKeys, EveryKeyHasACodeAndPunctuationIsNoEditingKey) {
+  struct Case {
+    int qt_key;
+    Qt::KeyboardModifiers mods;
+    const char* text;
+    std::uint16_t vk;
+  };
+  const Case cases[] = {
+      {Qt::Key_A, Qt::NoModifier, "a", 'A'},
+      {Qt::Key_A, Qt::ShiftModifier, "A", 'A'},
+      {Qt::Key_7, Qt::NoModifier, "7", '7'},
+      {Qt::Key_Ampersand, Qt::ShiftModifier, "&", '7'},
+      {Qt::Key_Period, Qt::NoModifier, ".", 0xBE},   // not VK_DELETE (0x2E)
+      {Qt::Key_Minus, Qt::NoModifier, "-", 0xBD},    // not VK_INSERT (0x2D)
+      {Qt::Key_Comma, Qt::NoModifier, ",", 0xBC},
+      {Qt::Key_Shift, Qt::ShiftModifier, "", VK_SHIFT},
+      {Qt::Key_Control, Qt::ControlModifier, "", VK_CONTROL},
+      {Qt::Key_Left, Qt::NoModifier, "", VK_LEFT},
+      {Qt::Key_F5, Qt::NoModifier, "", VK_F1 + 4},
+      {Qt::Key_Eacute, Qt::NoModifier, "\u00e9", VK_OEM_OTHER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.qt_key);
+    const QKeyEvent event(QEvent::KeyPress, c.qt_key, c.mods, QString::fromUtf8(c.text));
+    EXPECT_EQ(VirtualKeyOf(event), c.vk);
+  }
+  const QKeyEvent shift_only(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_EQ(ShortCutOf(shift_only), scNone);
 }
 
 TEST(AccessLetters, CaptionMarks) {
