@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "forms/application.h"
 #include "support/golden.h"
 #include "support/bmp.h"
 #include "palette_table.h"
@@ -216,6 +217,35 @@ TEST_F(EditorTest, AboutAsksOkOrCancelWithoutIconAndChangesNothing) {
     EXPECT_EQ(box.flags, MB_OKCANCEL);
     EXPECT_EQ(box.text.rfind("(Copy and Paste the object) Orvane Editor ", 0), 0u) << box.text;
   }
+}
+
+TEST_F(EditorTest, ShowWindowMinimisesThroughTheWindowsOwnHandle) {
+  form->Show();
+  form->q1.Click();
+  EXPECT_TRUE(form->Widget()->isMinimized());
+  EXPECT_EQ(form->WindowState(), wsNormal);
+  form->Hide();
+}
+
+// Exit closes the main window at once, which ends the program; nothing asks to save.
+TEST(EditorWindow, ExitClosesTheMainWindowAndEndsTheProgram) {
+  ScriptedModalHost host;
+  Application->SetModalHost(&host);
+  Application->ResetForTest();
+  TForm1* main_window = nullptr;
+  Application->CreateForm(main_window);
+  for (TTimer* timer : {&main_window->Timer1, &main_window->Start, &main_window->Timer2,
+                        &main_window->Timer3}) {
+    timer->SetEnabled(false);
+  }
+  main_window->Show();
+  main_window->Image.Canvas().Rectangle(10, 10, 50, 50);
+  main_window->Exit1.Click();
+  EXPECT_FALSE(main_window->Widget()->isVisible());
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_TRUE(host.Asked().empty());
+  Application->ResetForTest();
+  Application->SetModalHost(nullptr);
 }
 
 }  // namespace
