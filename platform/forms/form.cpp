@@ -16,9 +16,12 @@ namespace forms {
 
 namespace {
 
-// The frame of a window of the era, used to turn an outer size into a client size.
+// The frame of a window of the era, used to turn an outer size into a client size: borders and
+// title bar, and the menu bar when the form has a menu (the desktop's own frame and menu bar may
+// differ; the client size is what the layout uses).
 constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 27;
+constexpr int kFrameHeight = 34;
+constexpr int kMenuBarHeight = 20;
 
 class FormWindow : public Bridged<QWidget> {
  public:
@@ -65,6 +68,10 @@ void TForm::DoCreate() {
   Fire(OnCreate, this);
 }
 
+int TForm::OuterExtraHeight() const {
+  return kFrameHeight + (menu_ != nullptr ? kMenuBarHeight : 0);
+}
+
 int TForm::MenuHeight() const {
   if (menu_ == nullptr || menu_->Bar() == nullptr) return 0;
   return menu_->Bar()->sizeHint().height();
@@ -88,17 +95,17 @@ void TForm::SetClientWidth(int width) {
 void TForm::SetClientHeight(int height) {
   if (height == client_height_) return;
   client_height_ = std::max(0, height);
-  ApplyBounds(Left(), Top(), Width(), client_height_ + kFrameHeight + MenuHeight());
+  ApplyBounds(Left(), Top(), Width(), client_height_ + OuterExtraHeight());
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
   client_width_ = std::max(0, width - kFrameWidth);
-  client_height_ = std::max(0, height - kFrameHeight - MenuHeight());
+  client_height_ = std::max(0, height - OuterExtraHeight());
   ApplyBounds(left, top, width, height);
 }
 
 void TForm::MenuHeightChanged() {
-  ApplyBounds(Left(), Top(), Width(), client_height_ + kFrameHeight + MenuHeight());
+  ApplyBounds(Left(), Top(), Width(), client_height_ + OuterExtraHeight());
 }
 
 // The outer bounds are ours; the toolkit window is the client area plus the menu bar, placed by
@@ -129,8 +136,7 @@ void TForm::WindowResized(int width, int height) {
   client_width_ = width;
   client_height_ = client_height;
   window_resizing_ = true;
-  ApplyBounds(Left(), Top(), client_width_ + kFrameWidth,
-              client_height_ + kFrameHeight + MenuHeight());
+  ApplyBounds(Left(), Top(), client_width_ + kFrameWidth, client_height_ + OuterExtraHeight());
   window_resizing_ = false;
 }
 

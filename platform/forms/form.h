@@ -65,7 +65,8 @@ class TForm : public TWinControl {
   void SetClientWidth(int width);
   void SetClientHeight(int height);
   // Left and Top place the outer window; Width and Height are the outer size, which adds the
-  // frame of the window of the era (4 pixels each side, a 19-pixel title, the menu bar).
+  // frame of a window of the era: 8 pixels across, 34 down, and 20 more for a menu bar (a
+  // 667 x 505 window with a menu has a 659 x 451 client area).
   void SetBounds(int left, int top, int width, int height) override;
   [[nodiscard]] QWidget* ClientWidget() const override { return client_; }
 
@@ -137,6 +138,7 @@ class TForm : public TWinControl {
   void PlaceWindow();
   void LayoutWindow();
   [[nodiscard]] int MenuHeight() const;
+  [[nodiscard]] int OuterExtraHeight() const;
 
   QWidget* client_ = nullptr;
   int client_width_ = 0;

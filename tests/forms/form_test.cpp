@@ -15,6 +15,7 @@
 #include "forms/application.h"
 #include "forms/font.h"
 #include "forms/form.h"
+#include "forms/menus.h"
 #include "forms/stdctrls.h"
 #include "forms/timer.h"
 
@@ -54,6 +55,23 @@ TEST(Fonts, ChildrenFollowTheirParentsFontUntilGivenTheirOwn) {
   form.Font().SetHeight(-11);
   EXPECT_EQ(button.Font().Height(), -19);
   EXPECT_FALSE(button.ParentFont());
+}
+
+TEST(FormSize, OuterSizeOfTheEraGivesTheClientArea) {
+  TForm form(nullptr);
+  TMainMenu menu(&form);
+  TMenuItem file(&form);
+  file.SetCaption("&File");
+  menu.Add(&file);
+  form.SetMenu(&menu);
+  form.SetBounds(0, 0, 667, 505);
+  EXPECT_EQ(form.ClientWidth(), 659);
+  EXPECT_EQ(form.ClientHeight(), 451);
+  // The client area lies below the desktop's own menu bar and keeps its size.
+  EXPECT_EQ(form.ClientWidget()->size(), QSize(659, 451));
+  EXPECT_EQ(form.ClientWidget()->y(), form.Widget()->height() - 451);
+  form.SetClientHeight(400);
+  EXPECT_EQ(form.Height(), 454);
 }
 
 TEST(WindowState, ResizeByTheDesktopLaysTheClientAreaOutAgain) {
