@@ -58,8 +58,12 @@ void Ellipses(benchmark::State& state, graphics::TPenMode mode) {
   benchmark::DoNotOptimize(canvas.Pixel(kSide / 2, kSide / 2));
 }
 
-void BM_CopyEllipse(benchmark::State& state) { Ellipses(state, graphics::pmCopy); }
-void BM_NotXorEllipse(benchmark::State& state) { Ellipses(state, graphics::pmNotXor); }
+void BM_CopyEllipse(benchmark::State& state) {
+  Ellipses(state, graphics::pmCopy);
+}
+void BM_NotXorEllipse(benchmark::State& state) {
+  Ellipses(state, graphics::pmNotXor);
+}
 
 void BM_MemsetTwoBoxes(benchmark::State& state) {
   std::vector<std::uint32_t> pixels(std::size_t(kSide) * kSide);

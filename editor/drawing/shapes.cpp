@@ -22,10 +22,18 @@ std::string PointText(const char* label, int x, int y) {
 
 }  // namespace
 
-void TForm1::LineButtonClick(TObject*) { ShapeTool = stLine; }
-void TForm1::RectangleButtonClick(TObject*) { ShapeTool = stRectangle; }
-void TForm1::EllipseButtonClick(TObject*) { ShapeTool = stEllipse; }
-void TForm1::RoundRectButtonClick(TObject*) { ShapeTool = stRoundRect; }
+void TForm1::LineButtonClick(TObject*) {
+  ShapeTool = stLine;
+}
+void TForm1::RectangleButtonClick(TObject*) {
+  ShapeTool = stRectangle;
+}
+void TForm1::EllipseButtonClick(TObject*) {
+  ShapeTool = stEllipse;
+}
+void TForm1::RoundRectButtonClick(TObject*) {
+  ShapeTool = stRoundRect;
+}
 
 void TForm1::DrawShape(TPenMode mode, TPoint from, TPoint to) {
   graphics::TCanvas& canvas = Image.Canvas();
@@ -90,8 +98,9 @@ void TForm1::BindDrawingHandlers() {
   Image.OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
     FormMouseMove(sender, shift, x, y);
   };
-  Image.OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x,
-                           int y) { FormMouseUp(sender, button, shift, x, y); };
+  Image.OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    FormMouseUp(sender, button, shift, x, y);
+  };
 }
 
 }  // namespace pintora

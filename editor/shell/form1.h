@@ -30,7 +30,12 @@ namespace pintora {
 using TPoint = gdi::Point;
 
 // The shape that a drag on the card draws; held in one byte.
-enum class TShapeTool : std::uint8_t { stLine = 0, stRectangle = 1, stEllipse = 2, stRoundRect = 3 };
+enum class TShapeTool : std::uint8_t {
+  stLine = 0,
+  stRectangle = 1,
+  stEllipse = 2,
+  stRoundRect = 3
+};
 using enum TShapeTool;
 
 // The editor globals: one set for the program, written by the refresh tick from the up-downs
@@ -239,7 +244,7 @@ class TForm1 : public forms::TForm {
   forms::TPanel Panel6{this};  // the "Visual" view
   forms::TImage Image54{this};
   forms::TScrollBox ScrollBox3{this};  // the "Protected" view
-  forms::TImage Image53{this};        // the undo snapshot
+  forms::TImage Image53{this};         // the undo snapshot
   forms::TSpeedButton SpeedButton2{this};
   forms::TSpeedButton SpeedButton3{this};
 

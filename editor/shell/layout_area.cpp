@@ -79,8 +79,9 @@ void TForm1::LayoutComponents() {
     const char* name;
     unsigned interval;
   };
-  for (const TimerSpec& spec : {TimerSpec{Timer1, "Timer1", 1000}, TimerSpec{Start, "Start", 1000},
-                                TimerSpec{Timer2, "Timer2", 10}, TimerSpec{Timer3, "Timer3", 1000}}) {
+  for (const TimerSpec& spec :
+       {TimerSpec{Timer1, "Timer1", 1000}, TimerSpec{Start, "Start", 1000},
+        TimerSpec{Timer2, "Timer2", 10}, TimerSpec{Timer3, "Timer3", 1000}}) {
     spec.timer.SetName(spec.name);
     spec.timer.SetInterval(spec.interval);
     spec.timer.SetEnabled(true);

@@ -32,8 +32,12 @@ void AddMenu(TForm1& form, TMenuItem& menu, std::string_view name, std::string_v
 }
 
 // Plain letter keys are their virtual key codes.
-constexpr TShortCut Key(char letter) { return static_cast<TShortCut>(letter); }
-constexpr TShortCut Ctrl(char letter) { return static_cast<TShortCut>(scCtrl | letter); }
+constexpr TShortCut Key(char letter) {
+  return static_cast<TShortCut>(letter);
+}
+constexpr TShortCut Ctrl(char letter) {
+  return static_cast<TShortCut>(scCtrl | letter);
+}
 
 }  // namespace
 
@@ -81,9 +85,9 @@ void TForm1::LayoutMenu() {
            {&TForm1::Etas1, "Etas1", "Etas", scNone},
            {&TForm1::Brush1, "Brush1", "Canvas Brush-Pixels", scNone},
            {&TForm1::as41, "as41", "The Black", scNone}});
-  AddMenu(*this, Windows1, "Windows1", "Window",
-          {{&TForm1::q1, "q1", "ShowWindow", scNone},
-           {&TForm1::Result1, "Result1", "Result", scNone}});
+  AddMenu(
+      *this, Windows1, "Windows1", "Window",
+      {{&TForm1::q1, "q1", "ShowWindow", scNone}, {&TForm1::Result1, "Result1", "Result", scNone}});
   AddMenu(*this, Help1, "Help1", "Help", {{&TForm1::About1, "About1", "About", scNone}});
   SetMenu(&MainMenu1);
 }

@@ -40,8 +40,12 @@ constexpr std::array<TBitBtn TForm1::*, 35> kBitBtns = {
 
 }  // namespace
 
-TImage& TForm1::ImageNumbered(int number) { return this->*kImages.at(number - 1); }
-TBitBtn& TForm1::BitBtnNumbered(int number) { return this->*kBitBtns.at(number - 1); }
+TImage& TForm1::ImageNumbered(int number) {
+  return this->*kImages.at(number - 1);
+}
+TBitBtn& TForm1::BitBtnNumbered(int number) {
+  return this->*kBitBtns.at(number - 1);
+}
 
 void TForm1::LayoutPalette() {
   Place(ScrollBox2, "ScrollBox2", &PenBar, 8, 184, 121, 185);

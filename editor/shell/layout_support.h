@@ -29,8 +29,8 @@ Control& Place(Control& control, std::string_view name, forms::TWinControl* pare
 namespace pintora {
 
 // A 25 x 25 speed button in a group (0: none) with the embedded glyph named after it.
-void PlaceToolButton(forms::TSpeedButton& button, std::string_view name,
-                     forms::TWinControl* parent, int left, int top, int group);
+void PlaceToolButton(forms::TSpeedButton& button, std::string_view name, forms::TWinControl* parent,
+                     int left, int top, int group);
 // A panel with no caption and no alignment.
 forms::TPanel& PlacePanel(forms::TPanel& panel, std::string_view name, forms::TWinControl* parent,
                           int left, int top, int width, int height);

@@ -10,10 +10,10 @@
 namespace pintora {
 
 struct PaletteRow {
-  std::int16_t top;        // of the source picture and its thumbnail, at left 8, 33 x 33
-  std::int8_t source;      // ImageN holding the palette picture
-  std::int8_t thumbnail;   // ImageN laid over the source, 0 for none
-  std::int8_t button;      // BitBtnN beside the row
+  std::int16_t top;       // of the source picture and its thumbnail, at left 8, 33 x 33
+  std::int8_t source;     // ImageN holding the palette picture
+  std::int8_t thumbnail;  // ImageN laid over the source, 0 for none
+  std::int8_t button;     // BitBtnN beside the row
   std::int16_t button_left;
   std::int16_t button_top;
   std::int16_t button_height;  // all buttons are 49 wide
@@ -24,6 +24,8 @@ inline constexpr int kPaletteLeft = 8;
 inline constexpr int kPaletteCell = 33;
 inline constexpr int kPaletteButtonWidth = 49;
 
+// One row a line, as the palette shows them.
+// clang-format off
 inline constexpr std::array<PaletteRow, 30> kPaletteRows = {{
     {8, 1, 31, 2, 44, 16, 17, "Edit1"},
     {40, 5, 0, 3, 44, 48, 17, "Texture 1"},
@@ -56,6 +58,7 @@ inline constexpr std::array<PaletteRow, 30> kPaletteRows = {{
     {904, 29, 0, 30, 43, 912, 17, "Large2"},
     {936, 30, 0, 31, 43, 944, 17, "Large3"},
 }};
+// clang-format on
 
 // Start-up copies each source into its thumbnail in this order (thumbnail, source).
 struct ThumbnailFill {

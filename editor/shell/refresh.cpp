@@ -61,8 +61,12 @@ void TForm1::Timer2Timer(TObject*) {
   ApplyColor(Panel2, canvas.Brush().Color());
 }
 
-void TForm1::Edit2Change(TObject*) { ApplyText(Edit2, IntToStr(eL.Position())); }
+void TForm1::Edit2Change(TObject*) {
+  ApplyText(Edit2, IntToStr(eL.Position()));
+}
 
-void TForm1::Edit3Change(TObject*) { ApplyText(Edit3, IntToStr(eT.Position())); }
+void TForm1::Edit3Change(TObject*) {
+  ApplyText(Edit3, IntToStr(eT.Position()));
+}
 
 }  // namespace pintora

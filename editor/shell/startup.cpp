@@ -20,7 +20,9 @@ SecondsClock& ClockOverride() {
 
 }  // namespace
 
-void SetSecondsClock(SecondsClock clock) { ClockOverride() = std::move(clock); }
+void SetSecondsClock(SecondsClock clock) {
+  ClockOverride() = std::move(clock);
+}
 
 std::uint32_t NowInSeconds() {
   if (ClockOverride()) return ClockOverride()();

@@ -6,13 +6,19 @@ namespace pintora {
 
 using namespace forms;
 
-void TForm1::Exit1Click(TObject*) { Close(); }
+void TForm1::Exit1Click(TObject*) {
+  Close();
+}
 
 // Through the window's own handle, not through the application object.
-void TForm1::q1Click(TObject*) { ShowWindow(Handle(), SW_SHOWMINIMIZED); }
+void TForm1::q1Click(TObject*) {
+  ShowWindow(Handle(), SW_SHOWMINIMIZED);
+}
 
 // The main window is never shown modally, so nothing reads the result.
-void TForm1::Result1Click(TObject*) { SetModalResult(mrOk); }
+void TForm1::Result1Click(TObject*) {
+  SetModalResult(mrOk);
+}
 
 void TForm1::About1Click(TObject*) {
   Application->MessageBox(

@@ -175,8 +175,8 @@ TEST_F(EditorTest, SteadyRefreshTicksUpdateNoWidget) {
   form->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
   int changes = 0;
-  for (TEdit* field : {&form->Edit2, &form->Edit3, &form->ED, &form->Edit4, &form->Edit5,
-                       &form->Edit6}) {
+  for (TEdit* field :
+       {&form->Edit2, &form->Edit3, &form->ED, &form->Edit4, &form->Edit5, &form->Edit6}) {
     field->OnChange = [&changes, field, handler = field->OnChange](TObject* sender) {
       ++changes;
       if (handler) handler(sender);
@@ -184,9 +184,9 @@ TEST_F(EditorTest, SteadyRefreshTicksUpdateNoWidget) {
   }
   std::set<QObject*> watched;
   for (TControl* control : std::initializer_list<TControl*>{
-           &form->Label3, &form->Label4, &form->Label6, &form->Label7, &form->Edit2,
-           &form->Edit3, &form->ED, &form->Edit4, &form->Edit5, &form->Edit6, &form->cur,
-           &form->ie, &form->Panel2, &form->Panel3}) {
+           &form->Label3, &form->Label4, &form->Label6, &form->Label7, &form->Edit2, &form->Edit3,
+           &form->ED, &form->Edit4, &form->Edit5, &form->Edit6, &form->cur, &form->ie,
+           &form->Panel2, &form->Panel3}) {
     watched.insert(control->Widget());
   }
   UpdateCounter counter(watched);

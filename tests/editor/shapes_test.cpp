@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/bmp.h"
 #include "editor_fixture.h"
 #include "forms/handler.h"
+#include "support/bmp.h"
 #include "support/golden.h"
 
 namespace pintora::testing {
@@ -123,7 +123,12 @@ TEST_F(ShapeTest, MoveRepaintsOnlyTheUnionOfTheOldAndNewBands) {
       {stRectangle, &TForm1::RectangleButton, {10, 10}, {50, 40}, {40, 60}, {10, 10, 50, 60}},
       {stEllipse, &TForm1::EllipseButton, {100, 80}, {110, 85}, {90, 70}, {90, 70, 110, 85}},
       // Far from the card's origin and small: nothing near the top-left corner is repainted.
-      {stRectangle, &TForm1::RectangleButton, {150, 120}, {160, 130}, {155, 125}, {150, 120, 160, 130}},
+      {stRectangle,
+       &TForm1::RectangleButton,
+       {150, 120},
+       {160, 130},
+       {155, 125},
+       {150, 120, 160, 130}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -186,8 +191,8 @@ TEST_F(ShapeTest, SpeedButton1DrawsTheCrossFromTheWindowSizeAndKeepsTheTool) {
   form->Annul1.SetEnabled(false);
   form->SpeedButton1.Click();
   EXPECT_TRUE(form->Annul1.Enabled());
-  for (TSpeedButton* tool : {&form->LineButton, &form->RectangleButton, &form->EllipseButton,
-                             &form->RoundRectButton}) {
+  for (TSpeedButton* tool :
+       {&form->LineButton, &form->RectangleButton, &form->EllipseButton, &form->RoundRectButton}) {
     EXPECT_FALSE(tool->Down()) << tool->Name();
   }
   EXPECT_EQ(form->ShapeTool, stEllipse);
@@ -227,10 +232,10 @@ TEST_F(ShapeTest, CatchDrawsTheTwoSquaresAndBringsBackTheDefaultPen) {
     graphics::TColor color;
   };
   const Probe probes[] = {
-      {0, 0, graphics::clBlack},   {99, 50, graphics::clBlack}, {50, 99, graphics::clBlack},
-      {50, 50, graphics::clRed},   {1, 1, graphics::clRed},     {100, 50, graphics::clWhite},
+      {0, 0, graphics::clBlack},     {99, 50, graphics::clBlack},   {50, 99, graphics::clBlack},
+      {50, 50, graphics::clRed},     {1, 1, graphics::clRed},       {100, 50, graphics::clWhite},
       {100, 100, graphics::clBlack}, {149, 100, graphics::clBlack}, {120, 120, graphics::clBlue},
-      {149, 149, graphics::clBlue}, {101, 101, graphics::clBlue},
+      {149, 149, graphics::clBlue},  {101, 101, graphics::clBlue},
   };
   for (const Probe& p : probes) {
     EXPECT_EQ(canvas.Pixel(p.x, p.y), p.color) << p.x << "," << p.y;

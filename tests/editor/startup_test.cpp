@@ -8,9 +8,9 @@
 
 #include "editor_fixture.h"
 #include "forms/application.h"
-#include "support/golden.h"
-#include "support/bmp.h"
 #include "palette_table.h"
+#include "support/bmp.h"
+#include "support/golden.h"
 
 namespace pintora::testing {
 namespace {
@@ -26,8 +26,9 @@ TEST_F(EditorTest, CreationLeavesTheWindowCoveredWithABlankCard) {
   EXPECT_EQ(form->Image.Height(), 200);
   EXPECT_EQ(form->Image.Canvas().Pixel(199, 199), graphics::clWhite);
   EXPECT_EQ(form->Image.Canvas().PenPos(), (gdi::Point{0, 0}));
-  for (TControl* cover : {static_cast<TControl*>(&form->Panel13), static_cast<TControl*>(&form->Panel10),
-                          static_cast<TControl*>(&form->Panel11), static_cast<TControl*>(&form->Panel12)}) {
+  for (TControl* cover :
+       {static_cast<TControl*>(&form->Panel13), static_cast<TControl*>(&form->Panel10),
+        static_cast<TControl*>(&form->Panel11), static_cast<TControl*>(&form->Panel12)}) {
     EXPECT_TRUE(cover->Visible()) << cover->Name();
   }
   EXPECT_EQ(form->Image53.Picture().Graphic(), nullptr);
@@ -61,18 +62,19 @@ TEST_F(EditorTest, BarsStandSideBySideAndTheCardAreaTakesTheRest) {
 
 TEST_F(EditorTest, ShortcutsAreStoredAsKeyAndModifierBits) {
   const std::vector<std::pair<TMenuItem*, TShortCut>> cases = {
-      {&form->Height1, 68}, {&form->Left1, 65},     {&form->Top1, 83},
-      {&form->Top2, 87},    {&form->ResetCursor1, 82}, {&form->Annul1, 16469},
-      {&form->Protected1, 16464}, {&form->Cut1, 16472}, {&form->Copy1, 16451},
+      {&form->Height1, 68},       {&form->Left1, 65},        {&form->Top1, 83},
+      {&form->Top2, 87},          {&form->ResetCursor1, 82}, {&form->Annul1, 16469},
+      {&form->Protected1, 16464}, {&form->Cut1, 16472},      {&form->Copy1, 16451},
       {&form->Paste1, 16470}};
   for (const auto& [item, shortcut] : cases) EXPECT_EQ(item->ShortCut(), shortcut) << item->Name();
 }
 
 TEST_F(EditorTest, StartUpUncoversFillsTheThumbnailsAndRunsOnce) {
   ASSERT_TRUE(form->Start.Tick());
-  for (TControl* hidden : {static_cast<TControl*>(&form->Panel13), static_cast<TControl*>(&form->Panel10),
-                           static_cast<TControl*>(&form->Panel11), static_cast<TControl*>(&form->Panel12),
-                           static_cast<TControl*>(&form->Image1)}) {
+  for (TControl* hidden :
+       {static_cast<TControl*>(&form->Panel13), static_cast<TControl*>(&form->Panel10),
+        static_cast<TControl*>(&form->Panel11), static_cast<TControl*>(&form->Panel12),
+        static_cast<TControl*>(&form->Image1)}) {
     EXPECT_FALSE(hidden->Visible()) << hidden->Name();
   }
   EXPECT_EQ(form->WindowState(), wsMaximized);
@@ -175,8 +177,8 @@ TEST_F(EditorTest, RandomBelowFollowsTheSeededSequence) {
     std::uint64_t state_after;
   };
   const Case cases[] = {
-      {0, 0, 1000000000u},                        // no draw
-      {1, 0, 22695477000000001u},                 // a draw all the same
+      {0, 0, 1000000000u},         // no draw
+      {1, 0, 22695477000000001u},  // a draw all the same
       {100, 25, 14688231410922473526u},
       {7, 4, 11785714084798392111u},
       {1000, 374, 2185311031972277948u},
@@ -234,8 +236,8 @@ TEST(EditorWindow, ExitClosesTheMainWindowAndEndsTheProgram) {
   Application->ResetForTest();
   TForm1* main_window = nullptr;
   Application->CreateForm(main_window);
-  for (TTimer* timer : {&main_window->Timer1, &main_window->Start, &main_window->Timer2,
-                        &main_window->Timer3}) {
+  for (TTimer* timer :
+       {&main_window->Timer1, &main_window->Start, &main_window->Timer2, &main_window->Timer3}) {
     timer->SetEnabled(false);
   }
   main_window->Show();
