@@ -280,6 +280,8 @@ int TForm::RunModalLoop() {
   int result = mrNone;
   if (modal_result_ == mrNone) result = loop.exec();
   modal_loop_ = nullptr;
+  // Hidden before the modality is taken back, so the toolkit forgets it as a modal window.
+  Hide();
   window->setWindowModality(Qt::NonModal);
   if (modal_result_ == mrNone) modal_result_ = result != mrNone ? result : mrCancel;
   return modal_result_;

@@ -1,6 +1,9 @@
 // Up-downs: the range, wrapping, the 16-bit position and an attached edit field.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "forms/form.h"
 #include "forms/stdctrls.h"
 #include "forms/updown.h"
@@ -97,6 +100,33 @@ TEST(UpDown, AttachedFieldShowsThePositionAndSuppliesItWhenValid) {
     EXPECT_EQ(updown.Position(), c.position);
     EXPECT_EQ(edit.Text(), c.shown);
   }
+}
+
+TEST(UpDown, ArrowKeysInTheAttachedFieldMoveThePositionUnlessSwitchedOff) {
+  TForm form(nullptr);
+  form.SetClientWidth(100);
+  form.SetClientHeight(50);
+  TEdit edit(&form);
+  edit.SetParent(&form);
+  edit.SetBounds(8, 8, 29, 21);
+  TUpDown updown(&form);
+  updown.SetParent(&form);
+  updown.SetPosition(1);
+  updown.SetAssociate(&edit);
+  form.Show();
+  QApplication::setActiveWindow(form.Widget());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+  edit.SetFocus();
+  QTest::keyClick(edit.Widget(), Qt::Key_Up);
+  QTest::keyClick(edit.Widget(), Qt::Key_Up);
+  QTest::keyClick(edit.Widget(), Qt::Key_Down);
+  EXPECT_EQ(updown.Position(), 2);
+  EXPECT_EQ(edit.Text(), "2");
+  updown.SetArrowKeys(false);
+  QTest::keyClick(edit.Widget(), Qt::Key_Up);
+  EXPECT_EQ(updown.Position(), 2);
+  EXPECT_EQ(edit.Text(), "2");
+  form.Hide();
 }
 
 }  // namespace
