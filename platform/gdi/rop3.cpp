@@ -72,7 +72,7 @@ void PatternLoopNoSource(std::uint8_t, const RowOperands& row) {
 }
 
 void CopySource(std::uint8_t, const RowOperands& row) {
-  std::memmove(row.dst, row.src, row.count * sizeof(Pixel));
+  if (row.count != 0) std::memmove(row.dst, row.src, row.count * sizeof(Pixel));
 }
 
 void Blackness(std::uint8_t, const RowOperands& row) {
@@ -85,7 +85,7 @@ void SolidPatCopy(std::uint8_t, const RowOperands& row) {
   FillPixels(row.dst, row.count, row.solid, row.streaming);
 }
 void PatternPatCopy(std::uint8_t, const RowOperands& row) {
-  std::memcpy(row.dst, row.pattern, row.count * sizeof(Pixel));
+  if (row.count != 0) std::memcpy(row.dst, row.pattern, row.count * sizeof(Pixel));
 }
 
 struct SrcAnd { static Pixel Apply(Pixel, Pixel s, Pixel d) { return s & d; } };
@@ -141,7 +141,7 @@ void FillPixels(Pixel* d, std::size_t n, Pixel v, bool streaming) {
   (void)streaming;
   const auto b = static_cast<unsigned char>(v);
   if (v == Pixel{b} * 0x01010101u) {
-    std::memset(d, b, n * sizeof(Pixel));
+    if (n != 0) std::memset(d, b, n * sizeof(Pixel));
   } else {
     std::fill(d, d + n, v);
   }
