@@ -329,7 +329,8 @@ class TForm1 : public forms::TForm {
   void FormCreate(forms::TObject* sender);
   // Start.OnTimer: uncovers the window once, about a second after creation.
   void StartTimer(forms::TObject* sender);
-  // Timer1.OnTimer: loads the standard card (at start-up, and after New Card).
+  // Timer1.OnTimer: loads the standard card, about a second after creation and after New Card
+  // (which belongs to the card document and only switches the timer on).
   void Timer1Timer(forms::TObject* sender);
   void Exit1Click(forms::TObject* sender);
   void q1Click(forms::TObject* sender);
@@ -357,6 +358,9 @@ class TForm1 : public forms::TForm {
   void FormMouseMove(forms::TObject* sender, forms::TShiftState shift, int x, int y);
   void FormMouseUp(forms::TObject* sender, forms::TMouseButton button, forms::TShiftState shift,
                    int x, int y);
+
+  // Later subsystems add their handlers here, one section each, and bind them in a
+  // Bind...Handlers() of their own called by the constructor (layout.cpp).
 
   // --- The window's fields ------------------------------------------------------------------
   // A shape drag on the card is under way: from AnchorPt, with the band now drawn to TrackPt.
