@@ -61,7 +61,7 @@ std::string EncodeBmp(const gdi::Surface& s, int bits_per_pixel) {
   PutLe(out, static_cast<std::uint32_t>(bytes_per_pixel * 8), 2);
   PutLe(out, 0, 4);
   PutLe(out, image, 4);
-  PutLe(out, 0, 16);
+  out.append(16, '\0');  // resolution and colour counts
   for (std::int32_t y = s.height() - 1; y >= 0; --y) {
     const std::size_t start = out.size();
     for (std::int32_t x = 0; x < s.width(); ++x) PutLe(out, s.At(x, y), bytes_per_pixel);

@@ -76,7 +76,7 @@ std::string EncodeBmp(const gdi::Surface& surface, int bits_per_pixel) {
   PutU(out, static_cast<std::uint32_t>(bytes_per_pixel * 8), 2);
   PutU(out, 0, 4);
   PutU(out, static_cast<std::uint32_t>(image_size), 4);
-  PutU(out, 0, 16);
+  out.append(16, '\0');  // resolution and colour counts
   for (std::int32_t y = surface.height() - 1; y >= 0; --y) {
     const gdi::Pixel* row = surface.Row(y);
     const std::size_t start = out.size();
