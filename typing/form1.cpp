@@ -108,9 +108,13 @@ void TForm1::IncrementBar(TObject*) {
   ProgressBar1.StepIt();
 }
 
-void TForm1::Button1Click(TObject*) { ProgressBar1.SetPosition(0); }
+void TForm1::Button1Click(TObject*) {
+  ProgressBar1.SetPosition(0);
+}
 
-void TForm1::Button2Click(TObject*) { Application->Terminate(); }
+void TForm1::Button2Click(TObject*) {
+  Application->Terminate();
+}
 
 std::int32_t TForm1::CalculateKeyvane() {
   return CountWords(ToWindows1252(RichEdit1.Lines().Text()));

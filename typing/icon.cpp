@@ -38,8 +38,8 @@ QImage KeyvaneIcon() {
   const QColor navy(0, 0, 128);
   painter.fillRect(10, 6, 3, 13, navy);
   for (int i = 0; i < 7; ++i) {
-    painter.fillRect(13 + i, 12 - i, 3, 1, navy);   // upper arm
-    painter.fillRect(13 + i, 12 + i, 3, 1, navy);   // lower leg
+    painter.fillRect(13 + i, 12 - i, 3, 1, navy);  // upper arm
+    painter.fillRect(13 + i, 12 + i, 3, 1, navy);  // lower leg
   }
   // The progress bar: a sunken trough, two thirds filled with green.
   painter.fillRect(2, 25, 28, 5, Qt::white);

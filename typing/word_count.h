@@ -14,7 +14,8 @@ namespace keyvane {
 // Whether the run-time library's character table classes the byte as a letter or a decimal
 // digit: exactly A-Z, a-z and 0-9.
 [[nodiscard]] constexpr bool IsWordByte(unsigned char byte) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9');
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+         (byte >= '0' && byte <= '9');
 }
 
 // The number of maximal runs of word bytes.

@@ -46,7 +46,9 @@ std::string DefaultTitleFor(const std::string& executable_path) {
   return name;
 }
 
-void Abort() { throw EAbort(); }
+void Abort() {
+  throw EAbort();
+}
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
@@ -113,10 +115,11 @@ void TApplication::SetIcon(const QImage& icon) {
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+void TApplication::ProcessMessages() {
+  QCoreApplication::processEvents();
+}
 
-int TApplication::MessageBox(const std::string& text, const std::string& caption,
-                             unsigned flags) {
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   return Modal().MessageBox(text, caption, flags);
 }
 

@@ -117,7 +117,9 @@ void TProgressBar::SetPosition(int position) {
   Apply();
 }
 
-void TProgressBar::StepIt() { StepBy(step_); }
+void TProgressBar::StepIt() {
+  StepBy(step_);
+}
 
 void TProgressBar::StepBy(int delta) {
   int next = position_ + delta;

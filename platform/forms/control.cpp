@@ -33,14 +33,23 @@ TShiftState ShiftOfMouse(const QMouseEvent& event) {
 
 bool ButtonOf(const QMouseEvent& event, TMouseButton& button) {
   switch (event.button()) {
-    case Qt::LeftButton: button = mbLeft; return true;
-    case Qt::RightButton: button = mbRight; return true;
-    case Qt::MiddleButton: button = mbMiddle; return true;
-    default: return false;
+    case Qt::LeftButton:
+      button = mbLeft;
+      return true;
+    case Qt::RightButton:
+      button = mbRight;
+      return true;
+    case Qt::MiddleButton:
+      button = mbMiddle;
+      return true;
+    default:
+      return false;
   }
 }
 
-bool IsSystemColor(TColor color) { return (color & 0xFF000000u) != 0; }
+bool IsSystemColor(TColor color) {
+  return (color & 0xFF000000u) != 0;
+}
 
 QColor ToQColor(TColor color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -168,7 +177,8 @@ void TControl::FontChanged() {
   widget_->setFont(ToQFont(font_));
   QPalette palette = widget_->palette();
   const TColor color = font_.Color();
-  const QColor text = IsSystemColor(color) ? QPalette().color(QPalette::WindowText) : ToQColor(color);
+  const QColor text =
+      IsSystemColor(color) ? QPalette().color(QPalette::WindowText) : ToQColor(color);
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
     palette.setColor(role, text);
   }
@@ -209,12 +219,16 @@ void TControl::SendToBack() {
   parent_->Restack();
 }
 
-void TControl::Click() { Fire(OnClick, this); }
+void TControl::Click() {
+  Fire(OnClick, this);
+}
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   Fire(OnMouseDown, this, button, shift, x, y);
 }
-void TControl::MouseMove(TShiftState shift, int x, int y) { Fire(OnMouseMove, this, shift, x, y); }
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  Fire(OnMouseMove, this, shift, x, y);
+}
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   Fire(OnMouseUp, this, button, shift, x, y);
 }
@@ -335,7 +349,9 @@ void TWinControl::SetFocus() {
   if (Widget()) Widget()->setFocus(Qt::OtherFocusReason);
 }
 
-bool TWinControl::Focused() const { return Widget() && Widget()->hasFocus(); }
+bool TWinControl::Focused() const {
+  return Widget() && Widget()->hasFocus();
+}
 
 bool TWinControl::CanFocus() const {
   for (const TControl* c = this; c != nullptr; c = c->Parent()) {

@@ -61,10 +61,14 @@ void TFont::SetCharset(std::uint8_t charset) {
 }
 
 void InstallFontSubstitutes() {
-  QFont::insertSubstitutions("MS Sans Serif", QStringList() << "Liberation Sans" << "DejaVu Sans");
-  QFont::insertSubstitutions("Arial", QStringList() << "Liberation Sans" << "DejaVu Sans");
-  QFont::insertSubstitutions("Times New Roman", QStringList() << "Liberation Serif" << "DejaVu Serif");
-  QFont::insertSubstitutions("Courier New", QStringList() << "Liberation Mono" << "DejaVu Sans Mono");
+  QFont::insertSubstitutions("MS Sans Serif", QStringList() << "Liberation Sans"
+                                                            << "DejaVu Sans");
+  QFont::insertSubstitutions("Arial", QStringList() << "Liberation Sans"
+                                                    << "DejaVu Sans");
+  QFont::insertSubstitutions("Times New Roman", QStringList() << "Liberation Serif"
+                                                              << "DejaVu Serif");
+  QFont::insertSubstitutions("Courier New", QStringList() << "Liberation Mono"
+                                                          << "DejaVu Sans Mono");
 }
 
 QFont ToQFont(const TFont& font) {
@@ -80,7 +84,8 @@ QFont ToQFont(const TFont& font) {
     QFont probe = result;
     probe.setPixelSize(kProbe);
     const int cell = QFontMetrics(probe).height();
-    const int em = cell > 0 ? static_cast<int>(std::lround(double(height) * kProbe / cell)) : height;
+    const int em =
+        cell > 0 ? static_cast<int>(std::lround(double(height) * kProbe / cell)) : height;
     result.setPixelSize(std::max(1, em));
   }
   const TFontStyles style = font.Style();

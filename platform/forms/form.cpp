@@ -8,9 +8,9 @@
 #include <QScreen>
 
 #include "forms/application.h"
-#include "graphics/bitmap.h"
 #include "forms/handler.h"
 #include "forms/menus.h"
+#include "graphics/bitmap.h"
 
 namespace forms {
 
@@ -41,9 +41,6 @@ class FormWindow : public Bridged<QWidget> {
     } else {
       event->ignore();
     }
-  }
-  void changeEvent(QEvent* event) override {
-    QWidget::changeEvent(event);
   }
 };
 
@@ -201,9 +198,15 @@ void TForm::SetWindowState(TWindowState state) {
   ApplyFixedSize();
   if (!Widget()->isVisible()) return;
   switch (state) {
-    case wsNormal: Widget()->showNormal(); break;
-    case wsMinimized: Widget()->showMinimized(); break;
-    case wsMaximized: Widget()->showMaximized(); break;
+    case wsNormal:
+      Widget()->showNormal();
+      break;
+    case wsMinimized:
+      Widget()->showMinimized();
+      break;
+    case wsMaximized:
+      Widget()->showMaximized();
+      break;
   }
   // The new size may reach the window only later; lay out for the size it has now.
   WindowResized(Widget()->width(), Widget()->height());
@@ -248,9 +251,15 @@ void TForm::SetVisible(bool visible) {
   }
   PlaceWindow();
   switch (window_state_) {
-    case wsNormal: window->show(); break;
-    case wsMinimized: window->showMinimized(); break;
-    case wsMaximized: window->showMaximized(); break;
+    case wsNormal:
+      window->show();
+      break;
+    case wsMinimized:
+      window->showMinimized();
+      break;
+    case wsMaximized:
+      window->showMaximized();
+      break;
   }
   window->activateWindow();
   window->raise();
@@ -319,11 +328,21 @@ bool ShowWindow(QWidget* handle, int command) {
   if (handle == nullptr) return false;
   const bool was_visible = handle->isVisible();
   switch (command) {
-    case SW_HIDE: handle->hide(); break;
-    case SW_SHOWNORMAL: handle->showNormal(); break;
-    case SW_SHOWMINIMIZED: handle->showMinimized(); break;
-    case SW_SHOWMAXIMIZED: handle->showMaximized(); break;
-    default: handle->show(); break;
+    case SW_HIDE:
+      handle->hide();
+      break;
+    case SW_SHOWNORMAL:
+      handle->showNormal();
+      break;
+    case SW_SHOWMINIMIZED:
+      handle->showMinimized();
+      break;
+    case SW_SHOWMAXIMIZED:
+      handle->showMaximized();
+      break;
+    default:
+      handle->show();
+      break;
   }
   return was_visible;
 }

@@ -31,7 +31,12 @@ using enum TFormBorderStyle;
 enum class TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
 using enum TWindowState;
 
-enum class TBorderIcon : std::uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+enum class TBorderIcon : std::uint8_t {
+  biSystemMenu = 1,
+  biMinimize = 2,
+  biMaximize = 4,
+  biHelp = 8
+};
 using enum TBorderIcon;
 class TBorderIcons {
  public:

@@ -22,25 +22,35 @@ struct BoxButton {
 // The buttons of each style, left to right, with the labels of the desktop's language.
 std::vector<BoxButton> ButtonsOf(unsigned style) {
   switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{"OK", IDOK}, {"Abbrechen", IDCANCEL}};
+    case MB_OKCANCEL:
+      return {{"OK", IDOK}, {"Abbrechen", IDCANCEL}};
     case MB_ABORTRETRYIGNORE:
       return {{"&Abbrechen", IDABORT}, {"&Wiederholen", IDRETRY}, {"&Ignorieren", IDIGNORE}};
-    case MB_YESNOCANCEL: return {{"&Ja", IDYES}, {"&Nein", IDNO}, {"Abbrechen", IDCANCEL}};
-    case MB_YESNO: return {{"&Ja", IDYES}, {"&Nein", IDNO}};
-    case MB_RETRYCANCEL: return {{"&Wiederholen", IDRETRY}, {"Abbrechen", IDCANCEL}};
+    case MB_YESNOCANCEL:
+      return {{"&Ja", IDYES}, {"&Nein", IDNO}, {"Abbrechen", IDCANCEL}};
+    case MB_YESNO:
+      return {{"&Ja", IDYES}, {"&Nein", IDNO}};
+    case MB_RETRYCANCEL:
+      return {{"&Wiederholen", IDRETRY}, {"Abbrechen", IDCANCEL}};
     case MB_CANCELTRYCONTINUE:
       return {{"Abbrechen", IDCANCEL}, {"&Erneut versuchen", IDTRYAGAIN}, {"&Weiter", IDCONTINUE}};
-    default: return {{"OK", IDOK}};
+    default:
+      return {{"OK", IDOK}};
   }
 }
 
 QMessageBox::Icon IconOf(unsigned style) {
   switch (style & MB_ICONMASK) {
-    case MB_ICONSTOP: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONWARNING: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONSTOP:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONWARNING:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 

@@ -10,7 +10,9 @@ namespace forms {
 
 namespace {
 
-std::string LineOf(const QTextBlock& block) { return block.text().toStdString(); }
+std::string LineOf(const QTextBlock& block) {
+  return block.text().toStdString();
+}
 
 }  // namespace
 
@@ -52,7 +54,9 @@ void TRichEditLines::Add(const std::string& line) {
   SetText(text);
 }
 
-void TRichEditLines::Clear() { owner_.Editor()->clear(); }
+void TRichEditLines::Clear() {
+  owner_.Editor()->clear();
+}
 
 TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner, new Bridged<QTextEdit>) {
   default_color_ = clWindow;
@@ -65,9 +69,13 @@ TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner, new Bridged<QTextEd
   QObject::connect(editor, &QTextEdit::textChanged, [this] { Fire(OnChange, this); });
 }
 
-QTextEdit* TRichEdit::Editor() const { return static_cast<QTextEdit*>(Widget()); }
+QTextEdit* TRichEdit::Editor() const {
+  return static_cast<QTextEdit*>(Widget());
+}
 
-std::string TRichEdit::Caption() const { return lines_.Count() == 0 ? std::string() : const_cast<TRichEditLines&>(lines_).Text(); }
+std::string TRichEdit::Caption() const {
+  return lines_.Text();
+}
 
 void TRichEdit::CaptionChanged() {
   TWinControl::CaptionChanged();
@@ -78,8 +86,9 @@ void TRichEdit::SetReadOnly(bool read_only) {
   read_only_ = read_only;
   Editor()->setReadOnly(read_only);
   // A read-only box still takes the focus and sees keys, as the platform's box does.
-  Editor()->setTextInteractionFlags(read_only ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
-                                              : Qt::TextEditorInteraction);
+  Editor()->setTextInteractionFlags(read_only
+                                        ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                        : Qt::TextEditorInteraction);
 }
 
 void TRichEdit::SetWordWrap(bool word_wrap) {
@@ -104,7 +113,8 @@ void TRichEdit::SetWantTabs(bool want_tabs) {
 void TRichEdit::ColorChanged() {
   QPalette palette = Widget()->palette();
   const TColor c = Color();
-  if ((c & 0xFF000000u) == 0) palette.setColor(QPalette::Base, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  if ((c & 0xFF000000u) == 0)
+    palette.setColor(QPalette::Base, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
   Widget()->setPalette(palette);
 }
 

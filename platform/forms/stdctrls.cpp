@@ -2,12 +2,12 @@
 
 #include <QFontMetrics>
 
-#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QValidator>
+#include <cmath>
 
 #include "forms/form.h"
 #include "forms/handler.h"
@@ -28,8 +28,10 @@ void DrawBevel(QPainter& painter, QRect& rect, TBevelCut cut, int width, const Q
   if (cut == bvNone) return;
   for (int i = 0; i < width; ++i) {
     if (cut != bvSpace) {
-      const QColor top_left = cut == bvRaised ? palette.color(QPalette::Light) : palette.color(QPalette::Dark);
-      const QColor bottom_right = cut == bvRaised ? palette.color(QPalette::Dark) : palette.color(QPalette::Light);
+      const QColor top_left =
+          cut == bvRaised ? palette.color(QPalette::Light) : palette.color(QPalette::Dark);
+      const QColor bottom_right =
+          cut == bvRaised ? palette.color(QPalette::Dark) : palette.color(QPalette::Light);
       painter.setPen(top_left);
       painter.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
       painter.drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
@@ -123,7 +125,6 @@ class BevelWidget : public Bridged<QWidget> {
 // --- TPanel --------------------------------------------------------------------------------
 
 TPanel::TPanel(TComponent* owner) : TWinControl(owner, new PanelWidget) {
-  Widget()->setFocusPolicy(Qt::NoFocus);
   SetTabStop(false);
   Widget()->setFocusPolicy(Qt::NoFocus);
 }
@@ -144,7 +145,9 @@ void TPanel::CaptionChanged() {
   TWinControl::CaptionChanged();
   Widget()->update();
 }
-void TPanel::ColorChanged() { Widget()->update(); }
+void TPanel::ColorChanged() {
+  Widget()->update();
+}
 
 // --- TButton -------------------------------------------------------------------------------
 
@@ -222,7 +225,9 @@ void TEdit::SetBorderStyle(TBorderStyle style) {
   static_cast<QLineEdit*>(Widget())->setFrame(style == TBorderStyle::bsSingle);
 }
 
-bool TEdit::ReadOnly() const { return static_cast<QLineEdit*>(Widget())->isReadOnly(); }
+bool TEdit::ReadOnly() const {
+  return static_cast<QLineEdit*>(Widget())->isReadOnly();
+}
 void TEdit::SetReadOnly(bool read_only) {
   static_cast<QLineEdit*>(Widget())->setReadOnly(read_only);
 }
@@ -232,7 +237,9 @@ void TEdit::SetMaxLength(int length) {
   static_cast<QLineEdit*>(Widget())->setMaxLength(length > 0 ? length : 32767);
 }
 
-void TEdit::SelectAll() { static_cast<QLineEdit*>(Widget())->selectAll(); }
+void TEdit::SelectAll() {
+  static_cast<QLineEdit*>(Widget())->selectAll();
+}
 
 void TEdit::ColorChanged() {
   QPalette palette = Widget()->palette();
@@ -286,7 +293,8 @@ void TLabel::AdjustSize() {
   std::string text = StripAccessMarks(Caption());
   if (text.empty()) text = " ";
   // Whole pixels that hold the text: the advance and the cell (ascent plus descent) rounded up.
-  const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdString(text))));
+  const int width =
+      static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdString(text))));
   const int height = static_cast<int>(std::ceil(metrics.ascent() + metrics.descent()));
   SetBounds(Left(), Top(), width, height);
 }

@@ -115,7 +115,15 @@ class TLabel : public TGraphicControl {
   bool transparent_ = false;
 };
 
-enum class TBevelShape : std::uint8_t { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+enum class TBevelShape : std::uint8_t {
+  bsBox,
+  bsFrame,
+  bsTopLine,
+  bsBottomLine,
+  bsLeftLine,
+  bsRightLine,
+  bsSpacer
+};
 enum class TBevelStyle : std::uint8_t { bsLowered, bsRaised };
 
 // A bevel: a lowered or raised box or line, painted in its parent.

@@ -39,6 +39,8 @@ bool TTimer::Tick() {
   return true;
 }
 
-bool TTimer::Running() const { return timer_->isActive(); }
+bool TTimer::Running() const {
+  return timer_->isActive();
+}
 
 }  // namespace forms

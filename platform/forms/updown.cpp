@@ -56,9 +56,12 @@ class ArrowKeyFilter : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || !updown_.ArrowKeys()) return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Up) updown_.Press(btNext);
-    else if (key == Qt::Key_Down) updown_.Press(btPrev);
-    else return false;
+    if (key == Qt::Key_Up)
+      updown_.Press(btNext);
+    else if (key == Qt::Key_Down)
+      updown_.Press(btPrev);
+    else
+      return false;
     return true;
   }
 
@@ -86,7 +89,9 @@ TUpDown::TUpDown(TComponent* owner) : TWinControl(owner, new UpDownWidget) {
   Widget()->setFocusPolicy(Qt::NoFocus);
 }
 
-TUpDown::~TUpDown() { delete key_filter_; }
+TUpDown::~TUpDown() {
+  delete key_filter_;
+}
 
 void TUpDown::SetMin(int min) {
   min_ = static_cast<std::int16_t>(min);

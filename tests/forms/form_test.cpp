@@ -40,7 +40,8 @@ TEST(Fonts, MissingFontsGetCleanSansSubstitutes) {
     TFont font;
     font.SetName(name);
     const QString family = QFontInfo(ToQFont(font)).family();
-    EXPECT_TRUE(family == "Liberation Sans" || family == "DejaVu Sans") << name << ": " << family.toStdString();
+    EXPECT_TRUE(family == "Liberation Sans" || family == "DejaVu Sans")
+        << name << ": " << family.toStdString();
   }
 }
 

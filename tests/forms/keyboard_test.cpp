@@ -22,9 +22,9 @@ class KeyWindow : public ::testing::Test {
     form.SetClientHeight(200);
     control_menu.SetCaption("Control");
     menu.Add(&control_menu);
-    for (auto [item, caption, shortcut] :
-         {std::tuple{&left_plus, "Left+", TShortCut{68}}, {&undo, "<< Undo", TShortCut{16469}},
-          {&copy, "&Copy", TShortCut{16451}}}) {
+    for (auto [item, caption, shortcut] : {std::tuple{&left_plus, "Left+", TShortCut{68}},
+                                           {&undo, "<< Undo", TShortCut{16469}},
+                                           {&copy, "&Copy", TShortCut{16451}}}) {
       item->SetCaption(caption);
       item->SetShortCut(shortcut);
       control_menu.Add(item);
@@ -163,9 +163,12 @@ TEST(ShortCuts, ValuesAndTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {'D', {}, 68, "D"},          {'R', {}, 82, "R"},
-      {'U', ssCtrl, 16469, "Ctrl+U"}, {'V', ssCtrl, 16470, "Ctrl+V"},
-      {'A', ssShift, 0x2041, "Shift+A"}, {'X', ssAlt, 0x8058, "Alt+X"},
+      {'D', {}, 68, "D"},
+      {'R', {}, 82, "R"},
+      {'U', ssCtrl, 16469, "Ctrl+U"},
+      {'V', ssCtrl, 16470, "Ctrl+V"},
+      {'A', ssShift, 0x2041, "Shift+A"},
+      {'X', ssAlt, 0x8058, "Alt+X"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -186,8 +189,8 @@ TEST(VirtualKeys, EveryKeyHasACodeAndPunctuationIsNoEditingKey) {
       {Qt::Key_A, Qt::ShiftModifier, "A", 'A'},
       {Qt::Key_7, Qt::NoModifier, "7", '7'},
       {Qt::Key_Ampersand, Qt::ShiftModifier, "&", '7'},
-      {Qt::Key_Period, Qt::NoModifier, ".", 0xBE},   // not VK_DELETE (0x2E)
-      {Qt::Key_Minus, Qt::NoModifier, "-", 0xBD},    // not VK_INSERT (0x2D)
+      {Qt::Key_Period, Qt::NoModifier, ".", 0xBE},  // not VK_DELETE (0x2E)
+      {Qt::Key_Minus, Qt::NoModifier, "-", 0xBD},   // not VK_INSERT (0x2D)
       {Qt::Key_Comma, Qt::NoModifier, ",", 0xBC},
       {Qt::Key_Shift, Qt::ShiftModifier, "", VK_SHIFT},
       {Qt::Key_Control, Qt::ControlModifier, "", VK_CONTROL},

@@ -14,7 +14,9 @@ struct Box {
   int left, top, width, height;
   friend bool operator==(const Box&, const Box&) = default;
 };
-Box BoxOf(const TControl& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
+Box BoxOf(const TControl& c) {
+  return {c.Left(), c.Top(), c.Width(), c.Height()};
+}
 void PrintTo(const Box& b, std::ostream* os) {
   *os << "(" << b.left << ", " << b.top << ", " << b.width << " x " << b.height << ")";
 }
@@ -79,7 +81,8 @@ TEST_F(AlignedWindow, BarsStandSideBySideAndTheAreaTakesTheRest) {
     if (c.pen_shown) EXPECT_EQ(BoxOf(pen_bar), c.pen);
     if (c.brush_shown) EXPECT_EQ(BoxOf(brush_bar), c.brush);
     EXPECT_EQ(BoxOf(area), c.area);
-    EXPECT_EQ(area.Widget()->geometry(), QRect(c.area.left, c.area.top, c.area.width, c.area.height));
+    EXPECT_EQ(area.Widget()->geometry(),
+              QRect(c.area.left, c.area.top, c.area.width, c.area.height));
   }
 }
 

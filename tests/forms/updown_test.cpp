@@ -51,8 +51,8 @@ TEST(UpDown, PositionIsASigned16BitValueKeptInRange) {
       {0, 100, 30, 30},
       {0, 100, 101, 100},
       {0, 100, -1, 0},
-      {0, 100, 65536 + 5, 5},        // the low 16 bits
-      {0, 100, 40000, 0},            // 40000 is -25536 as a 16-bit value
+      {0, 100, 65536 + 5, 5},  // the low 16 bits
+      {0, 100, 40000, 0},      // 40000 is -25536 as a 16-bit value
       {-32768, 32767, 40000, -25536},
       {-32768, 32767, 32767, 32767},
   };
@@ -87,11 +87,11 @@ TEST(UpDown, AttachedFieldShowsThePositionAndSuppliesItWhenValid) {
   };
   // The position before each press is that of the previous row.
   const Case cases[] = {
-      {"42", btNext, 43, "43"},    // a whole number in range is taken
-      {"abc", btNext, 44, "44"},   // not a number: the position is kept
-      {"500", btPrev, 43, "43"},   // out of range: kept
-      {" 7", btNext, 44, "44"},    // not a plain whole number: kept
-      {"0", btPrev, 0, "0"},       // at the lower end
+      {"42", btNext, 43, "43"},   // a whole number in range is taken
+      {"abc", btNext, 44, "44"},  // not a number: the position is kept
+      {"500", btPrev, 43, "43"},  // out of range: kept
+      {" 7", btNext, 44, "44"},   // not a plain whole number: kept
+      {"0", btPrev, 0, "0"},      // at the lower end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

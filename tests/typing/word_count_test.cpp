@@ -16,19 +16,23 @@ TEST(CountWords, RunsOfAsciiLettersAndDigits) {
       {"I am here\r\n", 3},
       {"don't stop\r\n", 3},
       {"e-mail 42\r\n", 3},
-      {"caf\xC3\xA9\r\n", 1},          // café: é is byte 0xE9
-      {"na\xC3\xAFve\r\n", 2},         // naïve: ï is byte 0xEF
+      {"caf\xC3\xA9\r\n", 1},   // café: é is byte 0xE9
+      {"na\xC3\xAFve\r\n", 2},  // naïve: ï is byte 0xEF
       {"one\r\ntwo\r\n", 2},
-      {"one\r\n\r\n\r\ntwo\r\n", 2},   // empty lines add nothing
-      {"end\r\nstart\r\n", 2},          // a line break ends a word
+      {"one\r\n\r\n\r\ntwo\r\n", 2},  // empty lines add nothing
+      {"end\r\nstart\r\n", 2},        // a line break ends a word
       {"a\tb\t\tc\r\n", 3},
       {"2024 was 1 year\r\n", 4},
       {"A1b2C3\r\n", 1},
       {"   \r\n", 0},
-      {"x\xE2\x82\xAC" "y\r\n", 2},    // the euro sign is byte 0x80
-      {"x\xE6\x97\xA5y\r\n", 2},       // outside the code page: a separator
-      {"x\xF0\x9F\x98\x80y\r\n", 2},   // outside, beyond the basic plane
-      {"\xC3\x9F" "bc\r\n", 1},        // ß is byte 0xDF
+      {"x\xE2\x82\xAC"
+       "y\r\n",
+       2},                            // the euro sign is byte 0x80
+      {"x\xE6\x97\xA5y\r\n", 2},      // outside the code page: a separator
+      {"x\xF0\x9F\x98\x80y\r\n", 2},  // outside, beyond the basic plane
+      {"\xC3\x9F"
+       "bc\r\n",
+       1},  // ß is byte 0xDF
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -40,7 +44,9 @@ TEST(ToWindows1252, MapsTheCodePageAndReplacesTheRest) {
   EXPECT_EQ(ToWindows1252("caf\xC3\xA9"), "caf\xE9");
   EXPECT_EQ(ToWindows1252("\xE2\x82\xAC\xE2\x80\x9C"), "\x80\x93");
   EXPECT_EQ(ToWindows1252("\xE6\x97\xA5"), "?");
-  EXPECT_EQ(ToWindows1252("a\xFF" "b"), "a?b");  // a malformed byte
+  EXPECT_EQ(ToWindows1252("a\xFF"
+                          "b"),
+            "a?b");  // a malformed byte
 }
 
 TEST(IsWordByte, OnlyAsciiLettersAndDigits) {
