@@ -2,8 +2,7 @@
 // between the radials from the box centre through the start and end points, in the DC's arc
 // direction, and draws them as a polyline (Arc), or as a polygon closed through the box centre
 // (Pie) or straight back to the first pixel (Chord), with the current pen and brush.
-#include <cmath>
-#include <numbers>
+#include <algorithm>
 #include <vector>
 
 #include "dc.h"
@@ -14,42 +13,101 @@ namespace {
 
 enum class ArcClosure { kOpen, kPie, kChord };
 
-constexpr double kTurn = 2 * std::numbers::pi;
+// Directions compared exactly, by half-plane and cross product, with y growing upwards.
+struct Direction {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+};
 
-double Wrap(double a) {
-  a = std::fmod(a, kTurn);
-  return a < 0 ? a + kTurn : a;
+__int128 Cross(Direction a, Direction b) { return __int128{a.x} * b.y - __int128{a.y} * b.x; }
+__int128 Dot(Direction a, Direction b) { return __int128{a.x} * b.x + __int128{a.y} * b.y; }
+
+// Orders directions by their counter-clockwise angle from `from`; a direction along `from`
+// itself comes first when `along_first` is set and last otherwise.
+class AngleFrom {
+ public:
+  AngleFrom(Direction from, bool along_first) : from_(from), along_first_(along_first) {}
+  [[nodiscard]] bool Less(Direction a, Direction b) const {
+    const int ha = Half(a), hb = Half(b);
+    if (ha != hb) return ha < hb;
+    if (ha == 0 || ha == 3) return false;  // both exactly along `from`
+    return Cross(a, b) > 0;
+  }
+  [[nodiscard]] bool Same(Direction a, Direction b) const { return !Less(a, b) && !Less(b, a); }
+
+ private:
+  // 0: along `from` (when it comes first), 1: less than half a turn, 2: the rest, 3: along
+  // `from` (when it comes last).
+  [[nodiscard]] int Half(Direction d) const {
+    const __int128 c = Cross(from_, d);
+    if (c == 0 && Dot(from_, d) > 0) return along_first_ ? 0 : 3;
+    return c > 0 ? 1 : 2;
+  }
+  Direction from_;
+  bool along_first_;
+};
+
+// The index of the pixel that comes first from a radial, by the least angle from it; of equal
+// angles (neighbouring pixels on one radial), the earliest on the path.
+std::size_t FirstFrom(const std::vector<Direction>& dirs, const AngleFrom& cmp) {
+  const std::size_t n = dirs.size();
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < n; ++i)
+    if (cmp.Less(dirs[i], dirs[best])) best = i;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t next = (best + n - 1) % n;
+    if (!cmp.Same(dirs[next], dirs[best])) break;
+    best = next;
+  }
+  return best;
 }
 
-// The outline pixels from the start radial to the end radial, in drawing order.
+// The outline pixels from the start radial to the end radial, in drawing order. Angles are
+// taken about the middle of the box (rounded down) for the radials, and for each pixel about
+// the middle of its own half of the box, so that the two halves of an even-sized ellipse are
+// mirror images. Which of two pixels on a radial counts as inside depends on the side of the
+// box the radial points to.
 std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clockwise) {
   const std::int64_t width = box.Width(), height = box.Height();
   const raster::PlacedShape figure{{width, height, 0, 0}, {box.left, box.top}};
-  const std::vector<Point> path = raster::OutlinePath(raster::RoundedOutline(figure.shape),
-                                                      figure.origin);
-  // Radials start at the centre of the box's pixels, half a pixel above and left of the box's
-  // own centre.
-  const double cx = (double(box.left) + box.right - 1) / 2;
-  const double cy = (double(box.top) + box.bottom - 1) / 2;
-  // Angles counter-clockwise on the screen, where y grows downwards.
-  auto angle = [&](double x, double y) { return std::atan2(cy - y, x - cx); };
-  const double from = angle(start.x, start.y), to = angle(end.x, end.y);
-  double span = Wrap(clockwise ? from - to : to - from);
-  if (span == 0) span = kTurn;  // both radials alike: the whole ellipse
+  std::vector<Point> path =
+      raster::OutlinePath(raster::RoundedOutline(figure.shape), figure.origin);
   const std::size_t n = path.size();
-  std::vector<double> along(n);
-  std::size_t first = 0;
+  if (n == 0) return path;
+  // Clockwise is counter-clockwise in the mirror image, walked backwards.
+  const std::int64_t flip = clockwise ? 1 : -1;
+  if (clockwise) std::reverse(path.begin(), path.end());
+  std::vector<Direction> dirs(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const double a = angle(path[i].x, path[i].y);
-    along[i] = Wrap(clockwise ? from - a : a - from);
-    if (along[i] < along[first]) first = i;
+    const std::int64_t x = path[i].x - std::int64_t{box.left}, y = path[i].y - std::int64_t{box.top};
+    const std::int64_t rx = x >= width / 2 ? x - width / 2 : x - (width - 1) / 2;
+    const std::int64_t ry = y >= height / 2 ? y - height / 2 : y - (height - 1) / 2;
+    dirs[i] = {rx, flip * ry};
   }
+  const std::int64_t cx = std::int64_t{box.left} + width / 2, cy = std::int64_t{box.top} + height / 2;
+  auto radial = [&](Point p) {
+    Direction d{p.x - cx, flip * (p.y - cy)};
+    if (d.x == 0 && d.y == 0) d.x = 1;
+    return d;
+  };
+  const std::int64_t sdy = start.y - cy, edx = end.x - cx, edy = end.y - cy;
+  // A pixel exactly on the start radial belongs to the arc when the radial points into the
+  // upper half (the lower half when clockwise), one on the end radial when it points into the
+  // other half or straight right.
+  const bool start_inclusive = clockwise ? sdy >= 0 : sdy <= 0;
+  const bool end_inclusive = (clockwise ? edy < 0 : edy > 0) || (edy == 0 && edx > 0);
+  const Direction from = radial(start), to = radial(end);
+  const std::size_t first = FirstFrom(dirs, AngleFrom(from, start_inclusive));
+  // The last pixel is the first one met going backwards from the end radial.
+  std::vector<Direction> mirrored(n);
+  for (std::size_t i = 0; i < n; ++i) mirrored[i] = {dirs[n - 1 - i].x, -dirs[n - 1 - i].y};
+  const std::size_t last_mirrored =
+      FirstFrom(mirrored, AngleFrom({to.x, -to.y}, end_inclusive));
+  const std::size_t last = n - 1 - last_mirrored;
+  const std::size_t count = (last + n - first) % n + 1;
   std::vector<Point> vertices;
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::size_t i = clockwise ? (first + n - k) % n : (first + k) % n;
-    if (along[i] >= span) break;
-    vertices.push_back(path[i]);
-  }
+  vertices.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) vertices.push_back(path[(first + k) % n]);
   return vertices;
 }
 
