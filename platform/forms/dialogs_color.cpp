@@ -5,6 +5,7 @@
 #include <QColorDialog>
 
 #include "forms/application.h"
+#include "forms/dialogs_file.h"
 #include "forms/modal.h"
 
 namespace forms {
@@ -34,6 +35,7 @@ bool TColorDialog::Execute() {
 }
 
 std::optional<ColorDialogAnswer> ModalHost::ExecuteColor(const ColorDialogRequest& request) {
+  if (!PlatformShowsDialogs()) return std::nullopt;
   return RunQtColorDialog(request);
 }
 

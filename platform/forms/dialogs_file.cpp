@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include "forms/application.h"
 #include "forms/modal.h"
@@ -94,7 +95,13 @@ bool TOpenDialog::Execute() {
   return true;
 }
 
+bool PlatformShowsDialogs() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 std::optional<FileDialogAnswer> ModalHost::ExecuteFile(const FileDialogRequest& request) {
+  if (!PlatformShowsDialogs()) return std::nullopt;
   return RunQtFileDialog(request);
 }
 

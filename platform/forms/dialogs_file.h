@@ -125,6 +125,11 @@ class TSaveDialog : public TOpenDialog {
   explicit TSaveDialog(TComponent* owner);
 };
 
+// Whether the platform has a screen a user could answer a dialog on. Without one (the offscreen
+// and minimal platforms) the default host answers every file and colour dialog with Cancel
+// instead of waiting for ever; tests answer them with ScriptedDialogHost.
+[[nodiscard]] bool PlatformShowsDialogs();
+
 // The file dialog of Qt's own widgets, the same on every desktop. Nothing on Cancel.
 [[nodiscard]] std::optional<FileDialogAnswer> RunQtFileDialog(const FileDialogRequest& request);
 

@@ -139,6 +139,22 @@ TEST_F(DialogTest, ColorDialogKeepsCustomColoursOnOkAndDropsThemOnCancel) {
   EXPECT_EQ(host_.ColorRequests()[2].custom_colors[3], clGreen);
 }
 
+TEST(DefaultHostTest, WithoutAScreenDialogsAreCancelledInsteadOfWaitingForever) {
+  Application->Initialize();
+  if (PlatformShowsDialogs()) GTEST_SKIP() << "needs the offscreen platform";
+  ScriptedModalHost boxes_only;
+  Application->SetModalHost(&boxes_only);
+  TOpenDialog open(nullptr);
+  open.SetFileName("kept");
+  TColorDialog color(nullptr);
+  color.SetColor(clRed);
+  EXPECT_FALSE(open.Execute());
+  EXPECT_FALSE(color.Execute());
+  EXPECT_EQ(open.FileName(), "kept");
+  EXPECT_EQ(color.Color(), clRed);
+  Application->SetModalHost(nullptr);
+}
+
 // Qt's own dialogs, driven from inside their event loop as a user would drive them.
 class QtDialogTest : public ::testing::Test {
  protected:
