@@ -40,11 +40,18 @@ void ScanEdges(std::vector<Edge>& edges, int fill_mode, std::int64_t first_row,
     std::int64_t x;  // the first pixel column at or right of the crossing
     int direction;
   };
+  // Edges enter the active list at their upper end and leave it at their lower end, so each row
+  // looks only at the edges that cross it.
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  std::size_t next = 0;
+  std::vector<const Edge*> active;
   std::vector<Crossing> row;
   for (std::int64_t y = first_row; y < last_row; ++y) {
+    while (next < edges.size() && edges[next].y0 <= y) active.push_back(&edges[next++]);
+    std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
     row.clear();
-    for (const Edge& e : edges) {
-      if (y < e.y0 || y >= e.y1) continue;
+    for (const Edge* edge : active) {
+      const Edge& e = *edge;
       const __int128 dy = e.y1 - e.y0;
       const __int128 num =
           static_cast<__int128>(e.x0) * dy + static_cast<__int128>(e.x1 - e.x0) * (y - e.y0);
