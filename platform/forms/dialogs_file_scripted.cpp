@@ -3,7 +3,12 @@
 namespace forms {
 
 void ScriptedDialogHost::AnswerFile(std::string file_name, int filter_index) {
-  Answer([this, file_name = std::move(file_name), filter_index](const ModalQuestion&) {
+  Answer([this, file_name = std::move(file_name), filter_index](const ModalQuestion& question) {
+    // Given to a question of another kind, the answer is a plain OK.
+    if (question.kind != ModalQuestion::Kind::OpenDialog &&
+        question.kind != ModalQuestion::Kind::SaveDialog) {
+      return IDOK;
+    }
     const FileDialogRequest& request = files_.back();
     file_answer_ =
         FileDialogAnswer{file_name, filter_index > 0 ? filter_index : request.filter_index};
@@ -16,7 +21,8 @@ void ScriptedDialogHost::AnswerColor(TColor color) {
 }
 
 void ScriptedDialogHost::AnswerColor(TColor color, std::function<void(TCustomColors&)> edit) {
-  Answer([this, color, edit = std::move(edit)](const ModalQuestion&) {
+  Answer([this, color, edit = std::move(edit)](const ModalQuestion& question) {
+    if (question.kind != ModalQuestion::Kind::ColorDialog) return IDOK;
     ColorDialogAnswer answer{color, colors_.back().custom_colors};
     if (edit) edit(answer.custom_colors);
     color_answer_ = answer;

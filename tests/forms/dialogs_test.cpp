@@ -118,6 +118,23 @@ TEST_F(DialogTest, OpenDialogShowsItsFiltersAndReportsTheOneChosen) {
   EXPECT_EQ(open.FilterIndex(), 5);
 }
 
+TEST_F(DialogTest, AnswersAreTakenInTheOrderTheQuestionsComeWhateverTheirKind) {
+  TOpenDialog open(nullptr);
+  open.SetFileName("/cards/old.bmp");
+  TColorDialog color(nullptr);
+  color.SetColor(clRed);
+  // Scripted out of order: the box gets the file answer as a plain OK, the dialogs what follows.
+  host_.AnswerFile("/cards/new.bmp");
+  host_.AnswerColor(clBlue);
+  host_.AnswerFile("/cards/third.bmp");
+  EXPECT_EQ(host_.MessageBox("Sure?", "Pintora", MB_OKCANCEL), IDOK);
+  ASSERT_TRUE(open.Execute());
+  EXPECT_EQ(open.FileName(), "/cards/old.bmp");
+  ASSERT_TRUE(color.Execute());
+  EXPECT_EQ(color.Color(), clRed);
+  EXPECT_EQ(host_.PendingAnswers(), 0);
+}
+
 TEST_F(DialogTest, ColorDialogKeepsCustomColoursOnOkAndDropsThemOnCancel) {
   TColorDialog dialog(nullptr);
   dialog.SetColor(clRed);
