@@ -121,6 +121,34 @@ TEST(TMetafile, ARecordingReplacesThePictureOnlyWhenItEnds) {
   EXPECT_EQ(card.At(10, 7) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// FNV-1a over red, green and blue, rows top down, as the corpus digests in wmf_test.
+std::uint64_t RgbHash(const gdi::Surface& s) {
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  for (std::int32_t y = 0; y < s.height(); ++y)
+    for (std::int32_t x = 0; x < s.width(); ++x)
+      for (const int shift : {16, 8, 0}) {
+        h ^= (s.At(x, y) >> shift) & 0xFF;
+        h *= 0x100000001B3ull;
+      }
+  return h;
+}
+
+// A file drawn onto a metafile canvas becomes part of the recording: played back at the
+// recording's own size (the screen), it shows the file exactly as the oracle does.
+TEST(TMetafile, AFileDrawnIntoARecordingPlaysInPlace) {
+  TMetafile file;
+  file.LoadFromStream(ReadFile(kCorpus / "pillow-drawing.wmf"));
+  TMetafile recording_target;
+  {
+    TMetafileCanvas recording(recording_target);
+    recording.Draw(0, 0, file);
+  }
+  gdi::Surface card(110, 110);
+  auto canvas = graphics::MakeSurfaceCanvas(card);
+  canvas->Draw(0, 0, recording_target);
+  EXPECT_EQ(RgbHash(card), 0xB36DDC6CE0CCDD6Cull);  // the oracle's playwmf at 110 x 110
+}
+
 TEST(TMetafile, FilesAreKeptByteForByte) {
   for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
     if (entry.path().extension() != ".wmf") continue;
