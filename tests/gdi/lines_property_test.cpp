@@ -258,6 +258,58 @@ const FarCase kFarCases[] = {
 
 class FarCoordinates : public testing::TestWithParam<FarCase> {};
 
+// A coordinate near one end of the 32-bit range, near the surface, or anywhere, leaving room
+// for a shift by 16.
+std::int32_t FarCoord(std::mt19937& rng) {
+  switch (rng() % 4) {
+    case 0:
+      return INT32_MIN + 16 + static_cast<std::int32_t>(rng() % 1000);
+    case 1:
+      return INT32_MAX - static_cast<std::int32_t>(rng() % 1000);
+    case 2:
+      return static_cast<std::int32_t>(rng() % 100) - 20;
+    default:
+      return static_cast<std::int32_t>(rng() & 0x7FFFFFFF) - (1 << 30);
+  }
+}
+
+class FarFigures : public testing::TestWithParam<int> {};
+
+// Which pixels a figure covers does not depend on where the surface lies: a figure drawn on a
+// 64 x 64 surface and the same figure moved by (-16, -16) on a 32 x 32 surface agree on the
+// smaller surface's pixels, however far away the figure's corners are. The shift is a multiple
+// of 8, so hatch brushes keep their alignment.
+TEST_P(FarFigures, AgreeWhereverTheSurfaceLies) {
+  std::mt19937 rng(static_cast<std::uint32_t>(GetParam()));
+  const Pen pen = RandomPen(rng);
+  const Brush brush = RandomBrush(rng);
+  const int kind = static_cast<int>(rng() % 3);
+  std::vector<Point> points(static_cast<std::size_t>(2 + rng() % 4));
+  for (Point& p : points) p = {FarCoord(rng), FarCoord(rng)};
+  auto draw = [&](Surface& s, std::int32_t shift) {
+    DeviceContext dc(s);
+    dc.SelectPen(pen);
+    dc.SelectBrush(brush);
+    std::vector<Point> moved = points;
+    for (Point& p : moved) p = {p.x - shift, p.y - shift};
+    if (kind == 0) {
+      dc.Polyline(moved);
+    } else if (kind == 1) {
+      dc.Rectangle(moved[0].x, moved[0].y, moved[1].x, moved[1].y);
+    } else {
+      dc.Polygon(moved);
+    }
+  };
+  Surface big(64, 64), small(32, 32);
+  draw(big, 0);
+  draw(small, 16);
+  for (std::int32_t y = 0; y < 32; ++y)
+    for (std::int32_t x = 0; x < 32; ++x)
+      ASSERT_EQ(small.At(x, y), big.At(x + 16, y + 16)) << "pixel " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FarFigures, testing::Range(0, 200));
+
 TEST_P(FarCoordinates, TouchOnlyTheExpectedPixels) {
   const FarCase& c = GetParam();
   constexpr Pixel kPaper = 0x00C0C0C0;
