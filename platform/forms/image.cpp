@@ -33,9 +33,8 @@ class ImageWidget final : public Bridged<SurfaceView> {
 // The graphic as an image with see-through parts: drawn once over white and once over black,
 // a pixel that comes out the same both times is painted by the graphic, any other lets the
 // background through.
-[[nodiscard]] QImage SeeThroughImage(const graphics::TGraphic& graphic) {
-  const std::int32_t w = graphic.Width();
-  const std::int32_t h = graphic.Height();
+[[nodiscard]] QImage SeeThroughImage(const graphics::TGraphic& graphic, std::int32_t w,
+                                     std::int32_t h) {
   auto on_white = gdi::Surface::TryCreate(w, h, 0x00FFFFFF);
   auto on_black = gdi::Surface::TryCreate(w, h, 0x00000000);
   if (!on_white || !on_black) return {};
@@ -125,6 +124,7 @@ void TImage::SetAutoSize(bool auto_size) {
 void TImage::SetStretch(bool stretch) {
   stretch_ = stretch;
   if (Widget()) View().SetStretch(stretch);
+  PictureChanged();
 }
 
 void TImage::SetTransparent(bool transparent) {
@@ -187,8 +187,11 @@ void TImage::ShowGraphic(const graphics::TGraphic* graphic) {
     (void)pixels->TakeDirty();
     view.SetImage(KeyedImage(*pixels));
   } else if (graphic && !graphic->Empty()) {
-    if (same) return;
-    view.SetImage(SeeThroughImage(*graphic));
+    // Played back at the size it shows at: its own, or the control's when stretched.
+    const QSize target = stretch_ ? QSize(TControl::Width(), TControl::Height()) : QSize(w, h);
+    if (same && target == shown_target_) return;
+    shown_target_ = target;
+    view.SetImage(SeeThroughImage(*graphic, target.width(), target.height()));
   } else {
     if (same) return;
     view.Clear();

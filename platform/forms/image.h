@@ -2,6 +2,7 @@
 // canvas for drawing on it.
 #pragma once
 
+#include <QSize>
 #include <cstdint>
 
 #include "forms/control.h"
@@ -86,6 +87,7 @@ class TImage : public TGraphicControl {
   std::int32_t shown_width_ = -1;
   std::int32_t shown_height_ = -1;
   bool shown_transparent_ = false;
+  QSize shown_target_;
   bool following_ = false;
 };
 

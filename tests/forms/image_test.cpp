@@ -22,8 +22,8 @@
 namespace forms {
 namespace {
 
-// A metafile stand-in: it paints only its left half red, as a recording that leaves the rest
-// of its frame untouched.
+// A metafile stand-in: it paints its left half red and its last column blue, as a recording
+// that leaves the rest of its frame untouched.
 class HalfRedGraphic final : public graphics::TGraphic {
  public:
   graphics::GraphicKind Kind() const override { return graphics::GraphicKind::kMetafile; }
@@ -32,6 +32,8 @@ class HalfRedGraphic final : public graphics::TGraphic {
   void Draw(graphics::TCanvas& canvas, const gdi::Rect& r) const override {
     canvas.Brush().SetColor(graphics::clRed);
     canvas.FillRect({r.left, r.top, r.left + (r.right - r.left) / 2, r.bottom});
+    canvas.Brush().SetColor(graphics::clBlue);
+    canvas.FillRect({r.right - 1, r.top, r.right, r.bottom});
   }
   std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<HalfRedGraphic>(); }
   void Assign(const TGraphic&) override {}
@@ -294,7 +296,16 @@ TEST_F(ImageDisplayTest, MetafileShowsByPlaybackAtItsSize) {
   EXPECT_EQ(screen.pixel(4, 5), 0xFFFF0000u);
   // What the recording does not paint lets the parent through.
   EXPECT_EQ(screen.pixel(5, 0), 0xFF00FF00u);
+  EXPECT_EQ(screen.pixel(9, 0), 0xFF0000FFu);
   EXPECT_EQ(screen.pixel(4, 6), 0xFF00FF00u);
+  // Stretched, it is played back at the control's size, not scaled from its own: the last
+  // column stays one pixel wide.
+  image_->SetStretch(true);
+  const QImage stretched = Screen();
+  EXPECT_EQ(stretched.pixel(19, 29), 0xFFFF0000u);
+  EXPECT_EQ(stretched.pixel(39, 0), 0xFF0000FFu);
+  EXPECT_EQ(stretched.pixel(38, 0), 0xFF00FF00u);
+  EXPECT_EQ(stretched.pixel(20, 0), 0xFF00FF00u);
 }
 
 TEST_F(ImageDisplayTest, RecordedMetafileShowsWhatItDrewAndNothingElse) {
