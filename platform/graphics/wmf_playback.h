@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <variant>
@@ -37,6 +38,10 @@ struct Palette {
 struct LogicalRegion {
   std::vector<gdi::Rect> rects;
 };
+
+// A DIB of a record decoded, or nothing when it is damaged or beyond kMaxDibPixels; the size
+// is checked from its header before the decoder allocates anything.
+[[nodiscard]] std::optional<gdi::Surface> DecodeRecordDib(std::span<const std::uint8_t> dib);
 
 using Object = std::variant<std::monostate, LogicalPen, gdi::Brush, LogicalFont, Palette,
                             LogicalRegion>;

@@ -83,8 +83,10 @@ Playback::Playback(const Document& doc, gdi::DeviceContext& dc, const gdi::Rect&
   }
   state_.window_ext = ref;
   state_.viewport_ext = ref;
-  objects_.resize(doc.object_count);
-  serials_.resize(doc.object_count);
+  // No file can create more objects than it has records, whatever its header claims.
+  const std::size_t objects = std::min<std::size_t>(doc.object_count, doc.records.size());
+  objects_.resize(objects);
+  serials_.resize(objects);
   scale_x_ = dest.Width() / ref_width_;
   scale_y_ = dest.Height() / ref_height_;
 }

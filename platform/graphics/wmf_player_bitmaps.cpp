@@ -1,5 +1,6 @@
 // The player's block transfers.
 #include <cmath>
+#include <cstdlib>
 
 #include "bmp_reader.h"
 #include "wmf_playback.h"
@@ -19,6 +20,24 @@ bool BottomUp(std::span<const std::uint8_t> dib) {
 }
 
 }  // namespace
+
+std::optional<gdi::Surface> DecodeRecordDib(std::span<const std::uint8_t> dib) {
+  ParamReader in(dib);
+  const std::uint32_t header = in.U32();
+  std::int64_t w = 0, h = 0;
+  if (header == 12) {
+    w = in.U16();
+    h = in.U16();
+  } else {
+    w = static_cast<std::int32_t>(in.U32());
+    h = static_cast<std::int32_t>(in.U32());
+  }
+  if (in.failed() || w == INT32_MIN || h == INT32_MIN) return std::nullopt;
+  if (std::llabs(w) * std::llabs(h) > kMaxDibPixels) return std::nullopt;
+  auto decoded = DecodePackedDib(dib);
+  if (!decoded) return std::nullopt;
+  return decoded.take();
+}
 
 bool Playback::BitmapRecord(std::uint16_t function, ParamReader& in) {
   // Destination rectangle in logical units onto device pixels, extents kept signed.
@@ -53,10 +72,10 @@ bool Playback::BitmapRecord(std::uint16_t function, ParamReader& in) {
         if (no_source || !gdi::Rop3UsesSource(rop)) blit(x, y, w, h, nullptr, 0, 0, 0, 0, rop);
         return true;
       }
-      auto dib = DecodePackedDib(in.rest());
+      auto dib = DecodeRecordDib(in.rest());
       if (!dib) return true;
-      const std::int32_t top = BottomUp(in.rest()) ? dib.value().height() - sy - h : sy;
-      blit(x, y, w, h, &dib.value(), sx, top, w, h, rop);
+      const std::int32_t top = BottomUp(in.rest()) ? dib->height() - sy - h : sy;
+      blit(x, y, w, h, &*dib, sx, top, w, h, rop);
       return true;
     }
     case kStretchBlt:
@@ -71,10 +90,10 @@ bool Playback::BitmapRecord(std::uint16_t function, ParamReader& in) {
         if (no_source || !gdi::Rop3UsesSource(rop)) blit(x, y, w, h, nullptr, 0, 0, 0, 0, rop);
         return true;
       }
-      auto dib = DecodePackedDib(in.rest());
+      auto dib = DecodeRecordDib(in.rest());
       if (!dib) return true;
-      const std::int32_t top = BottomUp(in.rest()) ? dib.value().height() - sy - sh : sy;
-      blit(x, y, w, h, &dib.value(), sx, top, sw, sh, rop);
+      const std::int32_t top = BottomUp(in.rest()) ? dib->height() - sy - sh : sy;
+      blit(x, y, w, h, &*dib, sx, top, sw, sh, rop);
       return true;
     }
     case kStretchDib: {
@@ -83,10 +102,10 @@ bool Playback::BitmapRecord(std::uint16_t function, ParamReader& in) {
       const std::int32_t sh = in.I16(), sw = in.I16(), sy = in.I16(), sx = in.I16();
       const std::int32_t h = in.I16(), w = in.I16(), y = in.I16(), x = in.I16();
       if (in.failed()) return true;
-      auto dib = DecodePackedDib(in.rest());
+      auto dib = DecodeRecordDib(in.rest());
       if (!dib) return true;
-      const std::int32_t top = BottomUp(in.rest()) ? dib.value().height() - sy - sh : sy;
-      blit(x, y, w, h, &dib.value(), sx, top, sw, sh, rop);
+      const std::int32_t top = BottomUp(in.rest()) ? dib->height() - sy - sh : sy;
+      blit(x, y, w, h, &*dib, sx, top, sw, sh, rop);
       return true;
     }
     case kSetDibToDev: {
@@ -96,10 +115,10 @@ bool Playback::BitmapRecord(std::uint16_t function, ParamReader& in) {
       const std::int32_t sy = in.I16(), sx = in.I16();
       const std::int32_t h = in.I16(), w = in.I16(), y = in.I16(), x = in.I16();
       if (in.failed()) return true;
-      auto dib = DecodePackedDib(in.rest());
+      auto dib = DecodeRecordDib(in.rest());
       if (!dib) return true;
-      const std::int32_t top = BottomUp(in.rest()) ? dib.value().height() - sy - h : sy;
-      blit(x, y, w, h, &dib.value(), sx, top, w, h, gdi::SRCCOPY);
+      const std::int32_t top = BottomUp(in.rest()) ? dib->height() - sy - h : sy;
+      blit(x, y, w, h, &*dib, sx, top, w, h, gdi::SRCCOPY);
       return true;
     }
     default:

@@ -1,7 +1,6 @@
 // The player's object table: pens, brushes, fonts, palettes and regions.
 #include <cmath>
 
-#include "bmp_reader.h"
 #include "wmf_playback.h"
 
 namespace graphics::wmf::detail {
@@ -171,11 +170,11 @@ bool Playback::ObjectRecord(std::uint16_t function, ParamReader& in) {
       in.Skip(2);  // style
       in.Skip(2);  // colour usage
       if (in.failed()) return true;
-      auto dib = DecodePackedDib(in.rest());
+      auto dib = DecodeRecordDib(in.rest());
       gdi::Brush brush = SolidBrush(0);
-      if (dib && !dib.value().empty()) {
+      if (dib && !dib->empty()) {
         brush.style = gdi::BS_PATTERN;
-        brush.pattern = dib.take();
+        brush.pattern = std::move(*dib);
       }
       // A pattern that cannot be read still takes its slot, so later indices stay right.
       AddObject(std::move(brush));

@@ -23,6 +23,9 @@ namespace graphics::wmf {
 // Limits checked before anything is allocated for a record or the object table.
 inline constexpr std::size_t kMaxRecords = 1 << 20;
 inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+// A DIB inside a record may have at most this many pixels (64 MiB as a surface), whatever
+// its compression would let it claim.
+inline constexpr std::int64_t kMaxDibPixels = std::int64_t{1} << 24;
 
 inline constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 
