@@ -1,5 +1,5 @@
-// Rectangle: the outline with the pen inside the box, the inside with the brush; the two never
-// overlap, so an inverting mix mode drawn twice restores every pixel.
+// Rectangle: the outline with the pen inside the box, the inside with the brush. The two never
+// overlap, so under an inverting mix mode every pixel of the figure is inverted exactly once.
 #include <algorithm>
 
 #include "dc.h"

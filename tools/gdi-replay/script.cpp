@@ -216,12 +216,6 @@ void Interpreter::Load(const Args& a) {
   Bitmap b = LoadBitmap(a[1]);
   const int have = b.bits_per_pixel;
   if (want == 0) want = (have == 24 || have == 32) ? have : 24;
-  // A conversion to another depth is a copy that writes 00 into the fourth byte.
-  if (have != want) {
-    gdi::Pixel* p = b.pixels.MutableData();
-    for (std::size_t i = 0, n = std::size_t(b.pixels.width()) * b.pixels.height(); i < n; ++i)
-      p[i] &= 0x00FFFFFF;
-  }
   Attach(std::move(b.pixels), want);
 }
 
