@@ -158,20 +158,22 @@ AxisMap MapSourceAxis(AxisKind kind, i64 d0, i64 de, i64 s0, i64 se, Range visib
 
 // Measured with the GDI oracle: the operations (one bit per truth-table index) whose pattern
 // GDI combines with the source away from the destination, with its cell moved as
-// MixedPatternOrigin says. MERGECOPY is one of them; PATCOPY, PATINVERT and every other
+// MovedPatternOrigin says. MERGECOPY is one of them; PATCOPY, PATINVERT and every other
 // operation of pattern and destination alone are not.
 constexpr std::uint8_t kMovedPatternOps[32] = {
     0x0E, 0x10, 0xB0, 0x0A, 0xD1, 0x05, 0x01, 0x90, 0x22, 0x24, 0xD6, 0x7A, 0xB0, 0x44, 0x64, 0xE4,
     0x07, 0x26, 0x62, 0x0D, 0x4C, 0x6B, 0x24, 0xC4, 0x09, 0x84, 0xA0, 0x0E, 0x50, 0x0D, 0x08, 0x18,
 };
 
-// Where the pattern cell (0, 0) lies for the operations above: GDI moves the brush origin by
-// twice the distance from the source to the destination when it copies without stretching,
-// and by twice the visible destination corner when it stretches or mirrors. The result is
-// reduced to the pattern's period so that it stays in range.
-Point MixedPatternOrigin(std::uint8_t index, Point origin, const Brush& brush, const AxisMap& xs,
-                         const AxisMap& ys, i64 visible_left, i64 visible_top) {
-  if (!((kMovedPatternOps[index >> 3] >> (index & 7)) & 1)) return origin;
+bool MovesPattern(std::uint8_t index) { return (kMovedPatternOps[index >> 3] >> (index & 7)) & 1; }
+
+// Where the pattern cell (0, 0) lies for the operations above: GDI moves the brush origin down
+// by twice the top of the visible destination, and to the right by twice the distance from
+// the source to the destination when it copies without stretching, or by twice the visible
+// destination's left edge when it stretches or mirrors. The result is reduced to the
+// pattern's period so that it stays in range.
+Point MovedPatternOrigin(Point origin, const Brush& brush, const AxisMap& xs, const AxisMap& ys,
+                         i64 visible_left, i64 visible_top) {
   i64 period_x = 8, period_y = 8;
   if (brush.style == BS_PATTERN && !brush.pattern.empty()) {
     period_x = brush.pattern.width();
@@ -179,9 +181,24 @@ Point MixedPatternOrigin(std::uint8_t index, Point origin, const Brush& brush, c
   }
   const bool moves = xs.identity && ys.identity;
   const i64 shift_x = moves ? -2 * xs.offset : 2 * visible_left;
-  const i64 shift_y = moves ? -2 * ys.offset : 2 * visible_top;
+  const i64 shift_y = 2 * visible_top;
   auto reduce = [](i64 v, i64 period) { return static_cast<std::int32_t>(((v % period) + period) % period); };
   return {reduce(origin.x + shift_x, period_x), reduce(origin.y + shift_y, period_y)};
+}
+
+// The pattern of row y over [a, b): one period of the brush, then copies of it. `back`, when
+// given, is set where a transparent hatch shows its background.
+void PatternRow(const raster::BrushPattern& pattern, i64 y, std::int32_t a, std::int32_t b,
+                Pixel* p, std::uint8_t* back) {
+  const std::int32_t period = std::min(pattern.Period(), b - a);
+  for (std::int32_t i = 0; i < period; ++i) {
+    const bool paints = pattern.At(a + i, static_cast<std::int32_t>(y), p[i]);
+    if (back) back[i] = !paints;
+  }
+  for (std::int32_t i = period; i < b - a; ++i) {
+    p[i] = p[i - period];
+    if (back) back[i] = back[i - period];
+  }
 }
 
 // Transfers larger than this fill past the caches: the pixels would not stay in them anyway.
@@ -240,13 +257,20 @@ class Transfer {
     std::optional<raster::BrushPattern> pattern;
     if (uses_pattern_) {
       DcState state = dc_.state();
+      Point moved = state.brush_org;
       if (uses_source_) {
         const Range vx = Covered(dx, dw).Intersect({cb.left, cb.right});
         const Range vy = Covered(dy, dh).Intersect({cb.top, cb.bottom});
-        state.brush_org = MixedPatternOrigin(index_, state.brush_org, brush_, xs, ys, vx.lo, vy.lo);
+        moved = MovedPatternOrigin(state.brush_org, brush_, xs, ys, vx.lo, vy.lo);
+        if (MovesPattern(index_)) state.brush_org = moved;
       }
       pattern.emplace(state, brush_);
       if (pattern->IsNull()) return true;  // a null brush paints nothing
+      if (uses_source_ && rop3::TwoPatternTable(index_) != 0 && !pattern->IsSolid() &&
+          !pattern->HasTransparentBackground() && !(moved == state.brush_org)) {
+        state.brush_org = moved;
+        moved_pattern_.emplace(state, brush_);
+      }
     }
 
     // A source that is the destination itself: a plain move walks rows away from the overlap
@@ -272,8 +296,9 @@ class Transfer {
     if (uses_pattern_ && !solid_) {
       pattern_row_.resize(width);
       if (pattern->HasTransparentBackground()) background_row_.resize(width);
+      if (moved_pattern_) moved_pattern_row_.resize(width);
     }
-    kernel_ = rop3::SelectKernel(index_, solid_, !background_row_.empty());
+    kernel_ = rop3::SelectKernel(index_, solid_, !background_row_.empty(), moved_pattern_.has_value());
     streaming_ = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(ys.dest.hi - ys.dest.lo) *
                      sizeof(Pixel) > kStreamingBytes;
     Pixel* pixels = target_.MutableData();
@@ -309,18 +334,14 @@ class Transfer {
       } else {
         Pixel* p = pattern_row_.data() + at;
         std::uint8_t* back = background_row_.empty() ? nullptr : background_row_.data() + at;
-        // One period of the pattern, then copies of it along the span.
-        const std::int32_t period = std::min(pattern->Period(), b - a);
-        for (std::int32_t i = 0; i < period; ++i) {
-          const bool paints = pattern->At(a + i, static_cast<std::int32_t>(y), p[i]);
-          if (back) back[i] = !paints;
-        }
-        for (std::int32_t i = period; i < b - a; ++i) {
-          p[i] = p[i - period];
-          if (back) back[i] = back[i - period];
-        }
+        PatternRow(*pattern, y, a, b, p, back);
         ops.pattern = p;
         ops.background = back;
+        if (moved_pattern_) {
+          Pixel* m = moved_pattern_row_.data() + at;
+          PatternRow(*moved_pattern_, y, a, b, m, nullptr);
+          ops.moved_pattern = m;
+        }
       }
     }
     kernel_(index_, ops);
@@ -369,6 +390,8 @@ class Transfer {
   rop3::RowKernel kernel_ = nullptr;
   std::vector<Pixel> source_row_;
   std::vector<Pixel> pattern_row_;
+  std::optional<raster::BrushPattern> moved_pattern_;
+  std::vector<Pixel> moved_pattern_row_;
   std::vector<std::uint8_t> background_row_;
 };
 

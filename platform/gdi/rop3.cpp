@@ -35,6 +35,19 @@ constexpr std::uint8_t kTransparentBackground[256] = {
     0xAA, 0x11, 0x22, 0xCC, 0x44, 0xAA, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xEE, 0xCC, 0xDD, 0xEE, 0xFF,
 };
 
+// Measured with the GDI oracle: the operations that combine the brush at the brush origin and
+// at the moved origin, with their four-input truth tables (see TwoPatternTable).
+constexpr struct {
+  std::uint8_t index;
+  std::uint16_t table;
+} kTwoPatternOps[] = {
+    {0x16, 0x19E6}, {0x18, 0x1428}, {0x1A, 0x15EA}, {0x25, 0x2AD5}, {0x29, 0x26D9},
+    {0x2B, 0x271B}, {0x4E, 0x41BE}, {0x58, 0x57A8}, {0x6B, 0x649B}, {0x85, 0x8A75},
+    {0x94, 0x9B64}, {0x97, 0x9867}, {0xA1, 0xAE51}, {0xA4, 0xAB54}, {0xA7, 0xA857},
+    {0xB1, 0xBE41}, {0xD4, 0xD8E4}, {0xD6, 0xD926}, {0xD8, 0xD728}, {0xE5, 0xEA15},
+    {0xE7, 0xEBD7},
+};
+
 // Row loops over plain arrays, written so the compiler vectorises them: one loop per operation
 // and operand shape, the operation a compile-time functor.
 template <typename Op>
@@ -160,9 +173,37 @@ Pixel Evaluate(std::uint8_t index, Pixel p, Pixel s, Pixel d) {
   return result;
 }
 
+std::uint16_t TwoPatternTable(std::uint8_t index) {
+  for (const auto& op : kTwoPatternOps)
+    if (op.index == index) return op.table;
+  return 0;
+}
+
+Pixel EvaluateTwoPatterns(std::uint16_t table, Pixel pu, Pixel pm, Pixel s, Pixel d) {
+  Pixel result = 0;
+  for (unsigned term = 0; term < 16; ++term) {
+    if (!((table >> term) & 1u)) continue;
+    const Pixel a = (term & 8u) ? pu : ~pu;
+    const Pixel b = (term & 4u) ? pm : ~pm;
+    const Pixel c = (term & 2u) ? s : ~s;
+    const Pixel e = (term & 1u) ? d : ~d;
+    result |= a & b & c & e;
+  }
+  return result;
+}
+
 std::uint8_t TransparentBackgroundIndex(std::uint8_t index) { return kTransparentBackground[index]; }
 
 void GenericRow(std::uint8_t index, const RowOperands& row) {
+  if (row.moved_pattern) {
+    const std::uint16_t table = TwoPatternTable(index);
+    for (std::size_t i = 0; i < row.count; ++i) {
+      const Pixel p = row.pattern ? row.pattern[i] : row.solid;
+      const Pixel s = row.src ? row.src[i] : 0;
+      row.dst[i] = EvaluateTwoPatterns(table, p, row.moved_pattern[i], s, row.dst[i]);
+    }
+    return;
+  }
   const std::uint8_t back = kTransparentBackground[index];
   for (std::size_t i = 0; i < row.count; ++i) {
     const Pixel p = row.pattern ? row.pattern[i] : row.solid;
@@ -172,8 +213,9 @@ void GenericRow(std::uint8_t index, const RowOperands& row) {
   }
 }
 
-RowKernel SelectKernel(std::uint8_t index, bool solid_pattern, bool has_background) {
-  if (g_fast_paths.load(std::memory_order_relaxed) && !has_background) {
+RowKernel SelectKernel(std::uint8_t index, bool solid_pattern, bool has_background,
+                       bool two_patterns) {
+  if (g_fast_paths.load(std::memory_order_relaxed) && !has_background && !two_patterns) {
     if (RowKernel k = FastKernel(index, solid_pattern)) return k;
   }
   return GenericRow;

@@ -20,6 +20,14 @@ namespace gdi::rop3 {
 // operations that mix pattern and source fall back to a source-and-destination operation.
 [[nodiscard]] std::uint8_t TransparentBackgroundIndex(std::uint8_t index);
 
+// Some operations that mix pattern and source use the brush twice, once at the brush origin
+// and once at the moved origin of a copy through the source (see the block transfers). For
+// them this gives a truth table over four inputs: bit (pu * 8 + pm * 4 + s * 2 + d) is the
+// result for the pattern bit pu at the brush origin and pm at the moved one. Zero for every
+// other operation.
+[[nodiscard]] std::uint16_t TwoPatternTable(std::uint8_t index);
+[[nodiscard]] Pixel EvaluateTwoPatterns(std::uint16_t table, Pixel pu, Pixel pm, Pixel s, Pixel d);
+
 // One row of a block transfer: count destination pixels combined in place with as many source
 // and pattern pixels.
 struct RowOperands {
@@ -30,6 +38,8 @@ struct RowOperands {
   // Optional: nonzero where a transparent hatch brush shows its background; there the operation
   // of TransparentBackgroundIndex applies instead.
   const std::uint8_t* background = nullptr;
+  // For the operations of TwoPatternTable: the pattern at the moved origin.
+  const Pixel* moved_pattern = nullptr;
   std::size_t count = 0;
   // Set for transfers much larger than the caches: constant fills then bypass them.
   bool streaming = false;
@@ -43,7 +53,8 @@ using RowKernel = void (*)(std::uint8_t index, const RowOperands& row);
 // The kernel for an operation: a fast path when there is one for the code and the shape of its
 // operands (a solid or a row pattern, no background mask), otherwise the generic evaluator.
 // Chosen once per transfer, so the loops carry no branch on the operation.
-[[nodiscard]] RowKernel SelectKernel(std::uint8_t index, bool solid_pattern, bool has_background);
+[[nodiscard]] RowKernel SelectKernel(std::uint8_t index, bool solid_pattern, bool has_background,
+                                     bool two_patterns = false);
 
 // The generic evaluator over a row, the reference every fast path must equal.
 void GenericRow(std::uint8_t index, const RowOperands& row);

@@ -137,6 +137,15 @@ TEST(BrushMergeCopy, CellMovesWithTheSourceOffset) {
       if (s.At(x, 0) == 0x00FFFFFF) found = x;
     EXPECT_EQ(found, c.line) << "dx " << c.dx << " sx " << c.sx;
   }
+  // Down the surface the cell moves by twice the visible top, whatever the source row: a copy
+  // to row 1 from row 5 puts the horizontal line at y = 5.
+  Surface tall(1, 16, 0x00FFFFFF);
+  Surface s(1, 16, 0);
+  DeviceContext dc(s);
+  dc.SelectBrush(HatchBrush(0x00FFFFFF, HS_HORIZONTAL));
+  dc.SetBkColor(0);
+  ASSERT_TRUE(dc.BitBlt(0, 1, 1, 9, &tall, 0, 5, MERGECOPY));
+  for (std::int32_t y = 0; y < 16; ++y) EXPECT_EQ(s.At(0, y) != 0, y == 5) << y;
 }
 
 // Monochrome pattern brushes: 0 bits in the text colour, 1 bits in the background colour, in

@@ -137,5 +137,24 @@ TEST(Rop3Kernels, TransparentBackgroundOperationsIgnoreThePattern) {
   }
 }
 
+// The operations that use the brush at two origins reduce to their own truth table when both
+// patterns agree.
+TEST(Rop3Evaluate, TwoPatternTablesAgreeWithTheCodeWhenThePatternsAgree) {
+  std::mt19937 rng(13);
+  int with_table = 0;
+  for (int index = 0; index < 256; ++index) {
+    const std::uint16_t table = rop3::TwoPatternTable(index);
+    if (table == 0) continue;
+    ++with_table;
+    for (int i = 0; i < 8; ++i) {
+      const Pixel p = rng(), s = rng(), d = rng();
+      ASSERT_EQ(rop3::EvaluateTwoPatterns(table, p, p, s, d), TruthTable(index, p, s, d))
+          << "index " << index;
+    }
+  }
+  EXPECT_EQ(with_table, 21);
+  EXPECT_EQ(rop3::TwoPatternTable(Rop3Index(MERGECOPY)), 0);
+}
+
 }  // namespace
 }  // namespace gdi
