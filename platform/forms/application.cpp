@@ -131,6 +131,7 @@ void TApplication::ShowException(const std::string& message) {
 void TApplication::ResetForTest() {
   main_form_ = nullptr;
   terminated_ = false;
+  forms_.clear();
 }
 
 void RunHandler(const std::function<void()>& body) {

@@ -59,7 +59,8 @@ class TApplication : public TComponent {
   // Installs a host (tests use a scripted one); nullptr brings back the default.
   void SetModalHost(ModalHost* host) { host_ = host; }
 
-  // Forgets the main form and the terminate request (for tests that build several programs).
+  // Destroys the forms it created and forgets the main form and the terminate request (for
+  // tests that build several programs; call it while the toolkit is still there).
   void ResetForTest();
 
  private:

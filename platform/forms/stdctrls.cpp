@@ -63,7 +63,8 @@ class PanelWidget : public Bridged<QWidget> {
 
 class UpperCaseValidator : public QValidator {
  public:
-  explicit UpperCaseValidator(TEditCharCase char_case) : char_case_(char_case) {}
+  UpperCaseValidator(TEditCharCase char_case, QObject* parent)
+      : QValidator(parent), char_case_(char_case) {}
   State validate(QString& input, int&) const override {
     input = char_case_ == ecUpperCase ? input.toUpper() : input.toLower();
     return Acceptable;
@@ -214,7 +215,7 @@ void TEdit::SetCharCase(TEditCharCase char_case) {
   char_case_ = char_case;
   auto* edit = static_cast<QLineEdit*>(Widget());
   const QValidator* old = edit->validator();
-  edit->setValidator(char_case == ecNormal ? nullptr : new UpperCaseValidator(char_case));
+  edit->setValidator(char_case == ecNormal ? nullptr : new UpperCaseValidator(char_case, edit));
   delete old;
   if (char_case == ecUpperCase) SetText(QString::fromStdString(Caption()).toUpper().toStdString());
   if (char_case == ecLowerCase) SetText(QString::fromStdString(Caption()).toLower().toStdString());
