@@ -4,7 +4,13 @@
 
 #include <string>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "bmp_file.h"
 #include "script.h"
+#include "support/bmp.h"
 
 namespace {
 
@@ -87,5 +93,32 @@ TEST(Script, ModeNamesAndNumbersSelectTheSameState) {
     for (std::int32_t x = 0; x < 8; ++x)
       EXPECT_EQ(a.surface->At(x, y) & 0x00FFFFFF, b.surface->At(x, y) & 0x00FFFFFF);
 }
+
+class OracleFile : public testing::TestWithParam<const char*> {};
+
+// The oracle's own file for a scene is the expected output byte for byte: header fields, row
+// padding, bottom-up rows and, at 32 bits, the fourth byte. Both writers must produce it, and
+// the fixture reader must read it back to the rendered pixels.
+TEST_P(OracleFile, IsWrittenByteForByte) {
+  const std::filesystem::path script = std::filesystem::path(PINTORA_GOLDEN_DIR) / GetParam();
+  std::filesystem::path golden = script;
+  golden.replace_extension(".bmp");
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in) << golden;
+  const std::string oracle((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  const gdiscript::Result r = gdiscript::RunFile(script, {gdiscript::SaveFiles::kSkip});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(gdiscript::EncodeBmp(*r.surface, r.bits_per_pixel), oracle);
+  EXPECT_EQ(testsupport::EncodeBmp(*r.surface, r.bits_per_pixel), oracle);
+  const auto read_back = testsupport::DecodeBmp(oracle);
+  ASSERT_TRUE(read_back.has_value());
+  for (std::int32_t y = 0; y < r.surface->height(); ++y)
+    for (std::int32_t x = 0; x < r.surface->width(); ++x)
+      EXPECT_EQ(read_back->At(x, y),
+                r.surface->At(x, y) & (r.bits_per_pixel == 32 ? ~0u : 0x00FFFFFFu));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, OracleFile, testing::Values("tiny-odd-24.gdi", "tiny-odd-32.gdi"));
 
 }  // namespace
