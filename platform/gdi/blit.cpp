@@ -256,21 +256,10 @@ class Transfer {
 
     std::optional<raster::BrushPattern> pattern;
     if (uses_pattern_) {
-      DcState state = dc_.state();
-      Point moved = state.brush_org;
-      if (uses_source_) {
-        const Range vx = Covered(dx, dw).Intersect({cb.left, cb.right});
-        const Range vy = Covered(dy, dh).Intersect({cb.top, cb.bottom});
-        moved = MovedPatternOrigin(state.brush_org, brush_, xs, ys, vx.lo, vy.lo);
-        if (MovesPattern(index_)) state.brush_org = moved;
-      }
-      pattern.emplace(state, brush_);
+      const Range vx = Covered(dx, dw).Intersect({cb.left, cb.right});
+      const Range vy = Covered(dy, dh).Intersect({cb.top, cb.bottom});
+      SetUpPattern(pattern, xs, ys, vx.lo, vy.lo);
       if (pattern->IsNull()) return true;  // a null brush paints nothing
-      if (uses_source_ && rop3::TwoPatternTable(index_) != 0 && !pattern->IsSolid() &&
-          !pattern->HasTransparentBackground() && !(moved == state.brush_org)) {
-        state.brush_org = moved;
-        moved_pattern_.emplace(state, brush_);
-      }
     }
 
     // A source that is the destination itself: a plain move walks rows away from the overlap
@@ -319,6 +308,25 @@ class Transfer {
   }
 
  private:
+  // The brush as the pattern, at the origin the operation puts its cell at, and for the
+  // operations that use both origins the second pattern too.
+  void SetUpPattern(std::optional<raster::BrushPattern>& pattern, const AxisMap& xs,
+                    const AxisMap& ys, i64 visible_left, i64 visible_top) {
+    DcState state = dc_.state();
+    Point moved = state.brush_org;
+    if (uses_source_) {
+      moved = MovedPatternOrigin(state.brush_org, brush_, xs, ys, visible_left, visible_top);
+      if (MovesPattern(index_)) state.brush_org = moved;
+    }
+    pattern.emplace(state, brush_);
+    if (uses_source_ && rop3::TwoPatternTable(index_) != 0 && !pattern->IsNull() &&
+        !pattern->IsSolid() && !pattern->HasTransparentBackground() &&
+        !(moved == state.brush_org)) {
+      state.brush_org = moved;
+      moved_pattern_.emplace(state, brush_);
+    }
+  }
+
   // Gathers the operands of the span [a, b) of row y and runs the kernel over it.
   void RowOperands(Pixel* row, const AxisMap& xs, const AxisMap& ys, i64 y, std::int32_t a,
                    std::int32_t b, const raster::BrushPattern* pattern) {
