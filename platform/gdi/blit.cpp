@@ -204,6 +204,9 @@ void PatternRow(const raster::BrushPattern& pattern, i64 y, std::int32_t a, std:
 // Transfers larger than this fill past the caches: the pixels would not stay in them anyway.
 constexpr std::uint64_t kStreamingBytes = std::uint64_t{16} << 20;
 
+// The truth-table index of the operation that keeps the destination.
+constexpr std::uint8_t kDestinationOnly = 0xAA;
+
 enum class Combine { kSample, kAnd, kOr };
 
 Combine CombineFor(int stretch_mode) {
@@ -259,7 +262,14 @@ class Transfer {
       const Range vx = Covered(dx, dw).Intersect({cb.left, cb.right});
       const Range vy = Covered(dy, dh).Intersect({cb.top, cb.bottom});
       SetUpPattern(pattern, xs, ys, vx.lo, vy.lo);
-      if (pattern->IsNull()) return true;  // a null brush paints nothing
+      if (pattern->IsNull()) {
+        // A null brush is all background of a transparent hatch: the operation falls back to
+        // one of source and destination, and pattern-only operations leave every pixel alone.
+        index_ = rop3::TransparentBackgroundIndex(index_);
+        uses_pattern_ = false;
+        pattern.reset();
+        if (index_ == kDestinationOnly) return true;
+      }
     }
 
     // A source that is the destination itself: a plain move walks rows away from the overlap
