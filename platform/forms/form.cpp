@@ -10,6 +10,7 @@
 #include "forms/application.h"
 #include "forms/handler.h"
 #include "forms/menus.h"
+#include "forms/stdctrls.h"
 #include "graphics/bitmap.h"
 
 namespace forms {
@@ -314,6 +315,30 @@ void TForm::Close() {
     return;
   }
   if (WindowCloseRequested()) Widget()->hide();
+}
+
+namespace {
+
+TButton* FindButton(const TWinControl& parent, bool (TButton::*marked)() const) {
+  for (TControl* c : parent.Controls()) {
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (auto* button = dynamic_cast<TButton*>(c); button != nullptr && (button->*marked)()) {
+      return button;
+    }
+    if (auto* win = dynamic_cast<TWinControl*>(c)) {
+      if (TButton* found = FindButton(*win, marked)) return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TButton* TForm::DefaultButton() const {
+  return FindButton(*this, &TButton::Default);
+}
+TButton* TForm::CancelButton() const {
+  return FindButton(*this, &TButton::Cancel);
 }
 
 graphics::TCanvas& TForm::Canvas() {

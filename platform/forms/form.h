@@ -113,11 +113,10 @@ class TForm : public TWinControl {
   // The window's own handle, for the window-system calls (ShowWindow).
   [[nodiscard]] QWidget* Handle() const { return Widget(); }
 
-  // The buttons that Enter and Esc press (set through TButton::SetDefault / SetCancel).
-  [[nodiscard]] TButton* DefaultButton() const { return default_button_; }
-  [[nodiscard]] TButton* CancelButton() const { return cancel_button_; }
-  void SetDefaultButton(TButton* button) { default_button_ = button; }
-  void SetCancelButton(TButton* button) { cancel_button_ = button; }
+  // The buttons that Enter and Esc press: the first showing, enabled button of the form marked
+  // Default or Cancel (TButton::SetDefault, SetCancel), or nullptr.
+  [[nodiscard]] TButton* DefaultButton() const;
+  [[nodiscard]] TButton* CancelButton() const;
 
   // Raised once after the form is built (by TApplication::CreateForm, or by DoCreate).
   TNotifyEvent OnCreate;
@@ -155,8 +154,6 @@ class TForm : public TWinControl {
   TMainMenu* menu_ = nullptr;
   QImage icon_;
   TWinControl* active_control_ = nullptr;
-  TButton* default_button_ = nullptr;
-  TButton* cancel_button_ = nullptr;
   int modal_result_ = mrNone;
   bool modal_ = false;
   bool created_ = false;

@@ -89,14 +89,14 @@ bool DispatchFormKey(TForm& form, QWidget* focus, const QKeyEvent& event) {
       return true;
     }
     TButton* button = form.DefaultButton();
-    if (button != nullptr && !WantsReturn(focused) && button->Visible() && button->Enabled()) {
+    if (button != nullptr && !WantsReturn(focused)) {
       button->Click();
       return true;
     }
   }
   if (key == VK_ESCAPE && !alt && !ctrl) {
     TButton* button = form.CancelButton();
-    if (button != nullptr && button->Visible() && button->Enabled()) {
+    if (button != nullptr) {
       button->Click();
       return true;
     }

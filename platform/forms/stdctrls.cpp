@@ -170,12 +170,10 @@ void TButton::CaptionChanged() {
 void TButton::SetDefault(bool value) {
   default_ = value;
   static_cast<QPushButton*>(Widget())->setDefault(value);
-  if (TForm* form = ParentForm()) form->SetDefaultButton(value ? this : nullptr);
 }
 
 void TButton::SetCancel(bool value) {
   cancel_ = value;
-  if (TForm* form = ParentForm()) form->SetCancelButton(value ? this : nullptr);
 }
 
 void TButton::Click() {

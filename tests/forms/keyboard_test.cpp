@@ -153,6 +153,18 @@ TEST_F(KeyWindow, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
   EXPECT_EQ(reset_clicks, 1);
   Press(Qt::Key_Escape);
   EXPECT_EQ(exit_clicks, 1);
+  // A default button that is gone or disabled presses nothing.
+  {
+    TButton ok(&form);
+    ok.SetDefault(true);
+    ok.SetParent(&form);
+    reset.SetDefault(false);
+  }
+  exit.SetEnabled(false);
+  Press(Qt::Key_Return);
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(reset_clicks, 1);
+  EXPECT_EQ(exit_clicks, 1);
 }
 
 TEST(ShortCuts, ValuesAndTexts) {
