@@ -70,6 +70,9 @@ TControl::TControl(TComponent* owner, QWidget* widget) : TComponent(owner), widg
 
 TControl::~TControl() {
   if (g_capture == this) g_capture = nullptr;
+  if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this) {
+    form->SetActiveControl(nullptr);
+  }
   if (parent_ != nullptr) parent_->RemoveControl(this);
   if (auto* bridge = dynamic_cast<ControlBridge*>(widget_.data())) bridge->control = nullptr;
   delete widget_.data();

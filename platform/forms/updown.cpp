@@ -130,11 +130,15 @@ void TUpDown::Layout() {
 void TUpDown::SetAssociate(TEdit* edit) {
   if (associate_ != nullptr && key_filter_ != nullptr) {
     associate_->Widget()->removeEventFilter(key_filter_);
+    QObject::disconnect(associate_->Widget(), &QObject::destroyed, key_filter_, nullptr);
   }
   associate_ = edit;
   if (associate_ == nullptr) return;
   if (key_filter_ == nullptr) key_filter_ = new ArrowKeyFilter(*this);
   associate_->Widget()->installEventFilter(key_filter_);
+  // A field that goes first leaves no dangling link; the filter's lifetime bounds the link.
+  QObject::connect(associate_->Widget(), &QObject::destroyed, key_filter_,
+                   [this] { associate_ = nullptr; });
   // The up-down sits at the field's right edge, as the platform attaches it.
   SetBounds(associate_->Left() + associate_->Width(), associate_->Top(), Width(),
             associate_->Height());

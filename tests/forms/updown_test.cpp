@@ -102,6 +102,19 @@ TEST(UpDown, AttachedFieldShowsThePositionAndSuppliesItWhenValid) {
   }
 }
 
+TEST(UpDown, FieldThatGoesFirstLeavesTheUpDownWorking) {
+  TUpDown updown(nullptr);
+  updown.SetPosition(5);
+  {
+    TEdit edit(nullptr);
+    updown.SetAssociate(&edit);
+    EXPECT_EQ(edit.Text(), "5");
+  }
+  EXPECT_EQ(updown.Associate(), nullptr);
+  updown.Press(btNext);
+  EXPECT_EQ(updown.Position(), 6);
+}
+
 TEST(UpDown, ArrowKeysInTheAttachedFieldMoveThePositionUnlessSwitchedOff) {
   TForm form(nullptr);
   form.SetClientWidth(100);
