@@ -70,8 +70,7 @@ std::size_t FirstFrom(const std::vector<Direction>& dirs, const AngleFrom& cmp) 
 std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clockwise) {
   const std::int64_t width = box.Width(), height = box.Height();
   const raster::PlacedShape figure{{width, height, 0, 0}, {box.left, box.top}};
-  std::vector<Point> path =
-      raster::OutlinePath(raster::RoundedOutline(figure.shape), figure.origin);
+  std::vector<Point> path = raster::OutlinePath(figure.shape, figure.origin);
   const std::size_t n = path.size();
   if (n == 0) return path;
   // Clockwise is counter-clockwise in the mirror image, walked backwards.
@@ -82,11 +81,14 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
     const std::int64_t x = path[i].x - std::int64_t{box.left}, y = path[i].y - std::int64_t{box.top};
     const std::int64_t rx = x >= width / 2 ? x - width / 2 : x - (width - 1) / 2;
     const std::int64_t ry = y >= height / 2 ? y - height / 2 : y - (height - 1) / 2;
-    dirs[i] = {rx, flip * ry};
+    // On an even-height ellipse two pixels lie on the radial pointing right; GDI counts the
+    // upper one as lying just above it.
+    const std::int64_t lift = (height % 2 == 0 && ry == 0 && rx > 0 && y < height / 2) ? 1 : 0;
+    dirs[i] = {2 * rx, flip * (2 * ry - lift)};
   }
   const std::int64_t cx = std::int64_t{box.left} + width / 2, cy = std::int64_t{box.top} + height / 2;
   auto radial = [&](Point p) {
-    Direction d{p.x - cx, flip * (p.y - cy)};
+    Direction d{2 * (p.x - cx), flip * 2 * (p.y - cy)};
     if (d.x == 0 && d.y == 0) d.x = 1;
     return d;
   };
@@ -114,7 +116,7 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
 void DrawArcFigure(DeviceContext& dc, std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom, Point start, Point end, ArcClosure closure) {
   const Rect box = Rect{left, top, right, bottom}.Normalized();
-  if (box.Width() <= 2 || box.Height() <= 2) return;
+  if (box.Width() < 1 || box.Height() < 1) return;
   if (box.Width() > raster::kMaxWalkedDiameter || box.Height() > raster::kMaxWalkedDiameter)
     return;
   std::vector<Point> vertices =

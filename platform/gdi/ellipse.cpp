@@ -127,12 +127,30 @@ void DrawRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
   StrokeCosmeticOutline(dc, RoundedOutline(figure.shape), figure.origin);
 }
 
-std::vector<Point> OutlinePath(const RoundedOutline& outline, PointL origin) {
-  std::vector<Point> path(static_cast<std::size_t>(outline.length()));
-  outline.ForEachPixel([&](PointL p, std::int64_t index) {
-    path[static_cast<std::size_t>(index)] = {static_cast<std::int32_t>(origin.x + p.x),
-                                             static_cast<std::int32_t>(origin.y + p.y)};
-  });
+std::vector<Point> OutlinePath(const RoundedShape& shape, PointL origin) {
+  std::vector<EllipseStep> steps;
+  for (EllipseWalk walk(shape.corner_width, shape.corner_height); !walk.Done(); walk.Advance())
+    steps.push_back(walk.Current());
+  std::vector<Point> path;
+  if (steps.empty()) return path;
+  path.reserve(4 * steps.size() + 2 * static_cast<std::size_t>(shape.stretch_x + shape.stretch_y));
+  const std::int64_t sx = shape.stretch_x, sy = shape.stretch_y;
+  // Consecutive repeats (where two quarters share a pixel) are left out.
+  auto add = [&](std::int64_t x, std::int64_t y) {
+    const Point p{static_cast<std::int32_t>(origin.x + x), static_cast<std::int32_t>(origin.y + y)};
+    if (path.empty() || !(path.back() == p)) path.push_back(p);
+  };
+  const EllipseStep& first = steps.front();
+  const EllipseStep& last = steps.back();
+  for (const EllipseStep& st : steps) add(st.right + sx, st.upper);
+  for (std::int64_t x = last.right + sx - 1; x > last.left; --x) add(x, last.upper);
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) add(it->left, it->upper);
+  for (std::int64_t y = first.upper + 1; y < first.lower + sy; ++y) add(first.left, y);
+  for (const EllipseStep& st : steps) add(st.left, st.lower + sy);
+  for (std::int64_t x = last.left + 1; x < last.right + sx; ++x) add(x, last.lower + sy);
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) add(it->right + sx, it->lower + sy);
+  for (std::int64_t y = first.lower + sy - 1; y > first.upper; --y) add(first.right + sx, y);
+  if (path.size() > 1 && path.back() == path.front()) path.pop_back();
   return path;
 }
 
@@ -143,7 +161,7 @@ void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
   const PlacedShape& figure = placed;
   if (figure.width() > 2 && figure.height() > 2 && figure.shape.corner_width > 2 &&
       figure.shape.corner_height > 2) {
-    const std::vector<Point> path = OutlinePath(RoundedOutline(figure.shape), figure.origin);
+    const std::vector<Point> path = OutlinePath(figure.shape, figure.origin);
     dc.Polygon(path);
   } else if (figure.width() > 0 && figure.height() > 0) {
     const auto x = static_cast<std::int32_t>(figure.origin.x);

@@ -120,8 +120,9 @@ struct RowSpan {
 [[nodiscard]] std::vector<RowSpan> FilledRows(const PlacedShape& figure, std::int64_t row_lo,
                                               std::int64_t row_hi);
 
-// The outline's pixels in path order, in device coordinates.
-[[nodiscard]] std::vector<Point> OutlinePath(const RoundedOutline& outline, PointL origin);
+// The outline's pixels in path order, in device coordinates, for any shape of at least one
+// pixel each way (thin shapes included, as Arc, Pie and Chord walk them).
+[[nodiscard]] std::vector<Point> OutlinePath(const RoundedShape& shape, PointL origin);
 
 // The box a figure is drawn in: for a geometric inside-frame pen, the box shrunk so that the
 // stroke stays inside it; otherwise the box itself.
