@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "forms/comctrls.h"
@@ -26,6 +27,8 @@
 #include "random_below.h"
 
 namespace pintora {
+
+class TNewBMPForm;
 
 using TPoint = gdi::Point;
 
@@ -362,6 +365,81 @@ class TForm1 : public forms::TForm {
   // Later subsystems add their handlers here, one section each, and bind them in a
   // Bind...Handlers() of their own called by the constructor (layout.cpp).
 
+  // --- Card document: clipboard, undo, card files, printing (editor/document) ---------------
+  // Draws the clipboard's bitmap unscaled on the canvas with its top-left pixel at (x, y),
+  // combined by the canvas's copy mode and cut at the canvas's edges. Without a bitmap on the
+  // clipboard, or when it cannot be read or drawn, nothing happens and nothing is reported.
+  void PasteBitmapAt(graphics::TCanvas& canvas, std::int32_t x, std::int32_t y);
+  void Copy1Click(forms::TObject* sender);
+  void Cut1Click(forms::TObject* sender);
+  void Paste1Click(forms::TObject* sender);
+  void Paste21Click(forms::TObject* sender);
+  void Annul1Click(forms::TObject* sender);
+  void Protected1Click(forms::TObject* sender);
+  void ImageClick(forms::TObject* sender);
+  void ScrollBox1Click(forms::TObject* sender);
+  void NewCard1Click(forms::TObject* sender);
+  void New1Click(forms::TObject* sender);
+  void Open1Click(forms::TObject* sender);
+  void Save1Click(forms::TObject* sender);
+  void SaveAs1Click(forms::TObject* sender);
+  void ExportasOrvane1Click(forms::TObject* sender);
+  void Print1Click(forms::TObject* sender);
+
+  // Who gave DocumentPath its name. The card's Save writes without a question only to a name
+  // that a card command chose; a name the object editor opened or saved is the object
+  // picture's file, and Save then asks for a name as Save as does.
+  enum class TPathOwner : std::uint8_t { Card, ObjectEditor };
+  TPathOwner DocumentPathOwner = TPathOwner::Card;
+  // The object editor's Open and Save as set the shared file name through this.
+  void SetObjectDocumentPath(std::string path);
+  void BindDocumentHandlers();
+  // PasteBitmapAt on the card canvas; a card without a canvas (a metafile) draws nothing and
+  // reports nothing, as a canvas that cannot be drawn on.
+  void PasteOnCard(std::int32_t x, std::int32_t y);
+
+  // --- Placement cursor and palette stamps (editor/placement) -------------------------------
+  // Makes Undo available, puts the picture on the clipboard and pastes it at the cursor.
+  void StampAtCursor(const graphics::TPicture& picture);
+  void BitBtn2Click(forms::TObject* sender);
+  void BitBtn3Click(forms::TObject* sender);
+  void BitBtn4Click(forms::TObject* sender);
+  void BitBtn5Click(forms::TObject* sender);
+  void BitBtn6Click(forms::TObject* sender);
+  void BitBtn7Click(forms::TObject* sender);
+  void BitBtn8Click(forms::TObject* sender);
+  void BitBtn9Click(forms::TObject* sender);
+  void BitBtn10Click(forms::TObject* sender);
+  void BitBtn11Click(forms::TObject* sender);
+  void BitBtn12Click(forms::TObject* sender);
+  void BitBtn13Click(forms::TObject* sender);
+  void BitBtn14Click(forms::TObject* sender);
+  void BitBtn15Click(forms::TObject* sender);
+  void BitBtn16Click(forms::TObject* sender);
+  void BitBtn17Click(forms::TObject* sender);
+  void BitBtn18Click(forms::TObject* sender);
+  void BitBtn19Click(forms::TObject* sender);
+  void BitBtn20Click(forms::TObject* sender);
+  void BitBtn21Click(forms::TObject* sender);
+  void BitBtn22Click(forms::TObject* sender);
+  void BitBtn23Click(forms::TObject* sender);
+  void BitBtn24Click(forms::TObject* sender);
+  void BitBtn25Click(forms::TObject* sender);
+  void BitBtn26Click(forms::TObject* sender);
+  void BitBtn27Click(forms::TObject* sender);
+  void BitBtn28Click(forms::TObject* sender);
+  void BitBtn29Click(forms::TObject* sender);
+  void BitBtn30Click(forms::TObject* sender);
+  void BitBtn31Click(forms::TObject* sender);
+  void Height1Click(forms::TObject* sender);
+  void Left1Click(forms::TObject* sender);
+  void Top1Click(forms::TObject* sender);
+  void Top2Click(forms::TObject* sender);
+  void ResetCursor1Click(forms::TObject* sender);
+  void SpeedButton2Click(forms::TObject* sender);
+  void SpeedButton3Click(forms::TObject* sender);
+  void BindPlacementHandlers();
+
   // --- The window's fields ------------------------------------------------------------------
   // A shape drag on the card is under way: from AnchorPt, with the band now drawn to TrackPt.
   bool Dragging = false;
@@ -386,6 +464,9 @@ class TForm1 : public forms::TForm {
   // Binds the events of the shell's and the drawing tools' handlers.
   void BindShellHandlers();
   void BindDrawingHandlers();
+
+  // New's size dialog when the program made none (a window built on its own, as in tests).
+  std::shared_ptr<TNewBMPForm> OwnNewBMPForm;
 
   // Draws the current shape tool between the two points with the given pen mode.
   void DrawShape(graphics::TPenMode mode, TPoint from, TPoint to);

@@ -53,6 +53,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   LoadPictures();
   BindShellHandlers();
   BindDrawingHandlers();
+  BindDocumentHandlers();
+  BindPlacementHandlers();
 
   DocumentPath.clear();
   // The card has no picture yet: asking for its canvas gives it a white bitmap of the control's
