@@ -128,6 +128,32 @@ RowKernel FastKernel(std::uint8_t index, bool solid) {
   }
 }
 
+// The generic operation over a row as a tree of selections: the destination picks between two
+// constants for each (p, s), the source between those, the pattern between the results. The
+// eight constants come from the truth table once per row, so the loop has no branch.
+void MuxRow(std::uint8_t index, const RowOperands& row) {
+  auto all = [index](unsigned term) { return ((index >> term) & 1u) ? ~Pixel{0} : Pixel{0}; };
+  Pixel m[8];
+  for (unsigned t = 0; t < 8; ++t) m[t] = all(t);
+  Pixel* __restrict d = row.dst;
+  const std::size_t n = row.count;
+  auto pick = [](Pixel sel, Pixel on, Pixel off) { return (sel & on) | (~sel & off); };
+  auto eval = [&](Pixel p, Pixel s, Pixel dv) {
+    const Pixel f00 = pick(dv, m[1], m[0]), f01 = pick(dv, m[3], m[2]);
+    const Pixel f10 = pick(dv, m[5], m[4]), f11 = pick(dv, m[7], m[6]);
+    return pick(p, pick(s, f11, f10), pick(s, f01, f00));
+  };
+  if (row.src && row.pattern) {
+    for (std::size_t i = 0; i < n; ++i) d[i] = eval(row.pattern[i], row.src[i], d[i]);
+  } else if (row.src) {
+    for (std::size_t i = 0; i < n; ++i) d[i] = eval(row.solid, row.src[i], d[i]);
+  } else if (row.pattern) {
+    for (std::size_t i = 0; i < n; ++i) d[i] = eval(row.pattern[i], 0, d[i]);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) d[i] = eval(row.solid, 0, d[i]);
+  }
+}
+
 }  // namespace
 
 void FillPixels(Pixel* d, std::size_t n, Pixel v, bool streaming) {
@@ -202,6 +228,10 @@ void GenericRow(std::uint8_t index, const RowOperands& row) {
       const Pixel s = row.src ? row.src[i] : 0;
       row.dst[i] = EvaluateTwoPatterns(table, p, row.moved_pattern[i], s, row.dst[i]);
     }
+    return;
+  }
+  if (!row.background) {
+    MuxRow(index, row);
     return;
   }
   const std::uint8_t back = kTransparentBackground[index];

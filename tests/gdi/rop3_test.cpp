@@ -156,5 +156,32 @@ TEST(Rop3Evaluate, TwoPatternTablesAgreeWithTheCodeWhenThePatternsAgree) {
   EXPECT_EQ(rop3::TwoPatternTable(Rop3Index(MERGECOPY)), 0);
 }
 
+// The generic row kernel against the evaluator for every code, with and without a source and a
+// row pattern.
+TEST(Rop3Kernels, GenericRowFollowsTheEvaluatorForEveryCode) {
+  std::mt19937 rng(17);
+  Rows r = RandomRows(rng, 37);
+  const Pixel solid = rng();
+  for (int index = 0; index < 256; ++index) {
+    for (const bool with_source : {true, false}) {
+      for (const bool with_pattern : {true, false}) {
+        std::vector<Pixel> dst = r.dst;
+        rop3::RowOperands ops;
+        ops.dst = dst.data();
+        ops.src = with_source ? r.src.data() : nullptr;
+        ops.pattern = with_pattern ? r.pattern.data() : nullptr;
+        ops.solid = solid;
+        ops.count = dst.size();
+        rop3::GenericRow(index, ops);
+        for (std::size_t i = 0; i < dst.size(); ++i) {
+          const Pixel p = with_pattern ? r.pattern[i] : solid;
+          const Pixel s = with_source ? r.src[i] : 0;
+          ASSERT_EQ(dst[i], TruthTable(index, p, s, r.dst[i])) << "index " << index << " at " << i;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gdi
