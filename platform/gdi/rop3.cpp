@@ -131,26 +131,40 @@ RowKernel FastKernel(std::uint8_t index, bool solid) {
 // The generic operation over a row as a tree of selections: the destination picks between two
 // constants for each (p, s), the source between those, the pattern between the results. The
 // eight constants come from the truth table once per row, so the loop has no branch.
+// Where a transparent hatch shows its background, the constants of the background operation
+// take over, selected per pixel by a mask.
 void MuxRow(std::uint8_t index, const RowOperands& row) {
-  auto all = [index](unsigned term) { return ((index >> term) & 1u) ? ~Pixel{0} : Pixel{0}; };
-  Pixel m[8];
-  for (unsigned t = 0; t < 8; ++t) m[t] = all(t);
+  const std::uint8_t back = kTransparentBackground[index];
+  Pixel m[8], b[8];
+  for (unsigned t = 0; t < 8; ++t) {
+    m[t] = ((index >> t) & 1u) ? ~Pixel{0} : Pixel{0};
+    b[t] = ((back >> t) & 1u) ? ~Pixel{0} : Pixel{0};
+  }
   Pixel* __restrict d = row.dst;
   const std::size_t n = row.count;
   auto pick = [](Pixel sel, Pixel on, Pixel off) { return (sel & on) | (~sel & off); };
-  auto eval = [&](Pixel p, Pixel s, Pixel dv) {
-    const Pixel f00 = pick(dv, m[1], m[0]), f01 = pick(dv, m[3], m[2]);
-    const Pixel f10 = pick(dv, m[5], m[4]), f11 = pick(dv, m[7], m[6]);
+  auto eval = [&](const Pixel* k, Pixel p, Pixel s, Pixel dv) {
+    const Pixel f00 = pick(dv, k[1], k[0]), f01 = pick(dv, k[3], k[2]);
+    const Pixel f10 = pick(dv, k[5], k[4]), f11 = pick(dv, k[7], k[6]);
     return pick(p, pick(s, f11, f10), pick(s, f01, f00));
   };
+  if (row.background) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const Pixel p = row.pattern ? row.pattern[i] : row.solid;
+      const Pixel s = row.src ? row.src[i] : 0;
+      const Pixel sel = row.background[i] ? ~Pixel{0} : Pixel{0};
+      d[i] = pick(sel, eval(b, p, s, d[i]), eval(m, p, s, d[i]));
+    }
+    return;
+  }
   if (row.src && row.pattern) {
-    for (std::size_t i = 0; i < n; ++i) d[i] = eval(row.pattern[i], row.src[i], d[i]);
+    for (std::size_t i = 0; i < n; ++i) d[i] = eval(m, row.pattern[i], row.src[i], d[i]);
   } else if (row.src) {
-    for (std::size_t i = 0; i < n; ++i) d[i] = eval(row.solid, row.src[i], d[i]);
+    for (std::size_t i = 0; i < n; ++i) d[i] = eval(m, row.solid, row.src[i], d[i]);
   } else if (row.pattern) {
-    for (std::size_t i = 0; i < n; ++i) d[i] = eval(row.pattern[i], 0, d[i]);
+    for (std::size_t i = 0; i < n; ++i) d[i] = eval(m, row.pattern[i], 0, d[i]);
   } else {
-    for (std::size_t i = 0; i < n; ++i) d[i] = eval(row.solid, 0, d[i]);
+    for (std::size_t i = 0; i < n; ++i) d[i] = eval(m, row.solid, 0, d[i]);
   }
 }
 
@@ -230,17 +244,7 @@ void GenericRow(std::uint8_t index, const RowOperands& row) {
     }
     return;
   }
-  if (!row.background) {
-    MuxRow(index, row);
-    return;
-  }
-  const std::uint8_t back = kTransparentBackground[index];
-  for (std::size_t i = 0; i < row.count; ++i) {
-    const Pixel p = row.pattern ? row.pattern[i] : row.solid;
-    const Pixel s = row.src ? row.src[i] : 0;
-    const bool background = row.background && row.background[i];
-    row.dst[i] = Evaluate(background ? back : index, p, s, row.dst[i]);
-  }
+  MuxRow(index, row);
 }
 
 RowKernel SelectKernel(std::uint8_t index, bool solid_pattern, bool has_background,
