@@ -1,6 +1,7 @@
 #include "ellipse.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "dc.h"
@@ -97,7 +98,9 @@ std::vector<RowSpan> FilledRows(const PlacedShape& figure, std::int64_t row_lo,
       put(y - figure.origin.y, 0, w - 1);
     return rows;
   }
-  RoundedOutline(s).ForEachRowSpan(put);
+  RoundedOutline outline(s);
+  outline.SetWindow({INT64_MIN / 4, row_lo - figure.origin.y, INT64_MAX / 4, row_hi - figure.origin.y});
+  outline.ForEachRowSpan(put);
   return rows;
 }
 
@@ -124,16 +127,18 @@ void DrawRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
   }
   if (pen.style == PS_NULL) return;
   if (figure.shape.corner_width <= 2 || figure.shape.corner_height <= 2) return;
-  StrokeCosmeticOutline(dc, RoundedOutline(figure.shape), figure.origin);
+  RoundedOutline outline(figure.shape);
+  outline.SetWindow({clip.left - figure.origin.x, clip.top - figure.origin.y,
+                     clip.right - figure.origin.x, clip.bottom - figure.origin.y});
+  StrokeCosmeticOutline(dc, outline, figure.origin);
 }
 
-std::vector<Point> OutlinePath(const RoundedShape& shape, PointL origin) {
+std::vector<Point> OutlinePath(const RoundedShape& shape, PointL origin, const BoxL& window) {
   std::vector<EllipseStep> steps;
   for (EllipseWalk walk(shape.corner_width, shape.corner_height); !walk.Done(); walk.Advance())
     steps.push_back(walk.Current());
   std::vector<Point> path;
   if (steps.empty()) return path;
-  path.reserve(4 * steps.size() + 2 * static_cast<std::size_t>(shape.stretch_x + shape.stretch_y));
   const std::int64_t sx = shape.stretch_x, sy = shape.stretch_y;
   // Consecutive repeats (where two quarters share a pixel) are left out.
   auto add = [&](std::int64_t x, std::int64_t y) {
@@ -142,14 +147,32 @@ std::vector<Point> OutlinePath(const RoundedShape& shape, PointL origin) {
   };
   const EllipseStep& first = steps.front();
   const EllipseStep& last = steps.back();
+  // A straight run keeps its pixels inside the window; outside it only its ends, which leaves
+  // the same line.
+  auto run = [&](std::int64_t from, std::int64_t to, std::int64_t step, std::int64_t lo,
+                 std::int64_t hi, auto&& put) {
+    if ((to - from) * step < 0) return;
+    put(from);
+    std::int64_t a = from + step, b = to - step;  // the inner pixels, a towards b
+    if ((b - a) * step >= 0) {
+      const std::int64_t first_in = step > 0 ? std::max(a, lo) : std::min(a, hi - 1);
+      const std::int64_t last_in = step > 0 ? std::min(b, hi - 1) : std::max(b, lo);
+      for (std::int64_t v = first_in; (last_in - v) * step >= 0; v += step) put(v);
+    }
+    put(to);
+  };
   for (const EllipseStep& st : steps) add(st.right + sx, st.upper);
-  for (std::int64_t x = last.right + sx - 1; x > last.left; --x) add(x, last.upper);
+  run(last.right + sx - 1, last.left + 1, -1, window.left, window.right,
+      [&](std::int64_t x) { add(x, last.upper); });
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) add(it->left, it->upper);
-  for (std::int64_t y = first.upper + 1; y < first.lower + sy; ++y) add(first.left, y);
+  run(first.upper + 1, first.lower + sy - 1, 1, window.top, window.bottom,
+      [&](std::int64_t y) { add(first.left, y); });
   for (const EllipseStep& st : steps) add(st.left, st.lower + sy);
-  for (std::int64_t x = last.left + 1; x < last.right + sx; ++x) add(x, last.lower + sy);
+  run(last.left + 1, last.right + sx - 1, 1, window.left, window.right,
+      [&](std::int64_t x) { add(x, last.lower + sy); });
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) add(it->right + sx, it->lower + sy);
-  for (std::int64_t y = first.lower + sy - 1; y > first.upper; --y) add(first.right + sx, y);
+  run(first.lower + sy - 1, first.upper + 1, -1, window.top, window.bottom,
+      [&](std::int64_t y) { add(first.right + sx, y); });
   if (path.size() > 1 && path.back() == path.front()) path.pop_back();
   return path;
 }
@@ -161,7 +184,13 @@ void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
   const PlacedShape& figure = placed;
   if (figure.width() > 2 && figure.height() > 2 && figure.shape.corner_width > 2 &&
       figure.shape.corner_height > 2) {
-    const std::vector<Point> path = OutlinePath(figure.shape, figure.origin);
+    // Run pixels beyond the reach of the pen from the visible part change nothing.
+    const Rect clip = dc.EffectiveClip().Bounds();
+    const std::int64_t margin = std::int64_t{dc.state().pen.width} + 2;
+    const std::vector<Point> path =
+        OutlinePath(figure.shape, figure.origin,
+                    {clip.left - margin - figure.origin.x, clip.top - margin - figure.origin.y,
+                     clip.right + margin - figure.origin.x, clip.bottom + margin - figure.origin.y});
     dc.Polygon(path);
   } else if (figure.width() > 0 && figure.height() > 0) {
     const auto x = static_cast<std::int32_t>(figure.origin.x);
@@ -184,6 +213,60 @@ Rect InsideFrameBox(const Rect& box, const Pen& pen) {
           static_cast<std::int32_t>(r), static_cast<std::int32_t>(b)};
 }
 
+void DrawLargeRoundedFigure(DeviceContext& dc, const PlacedShape& figure) {
+  // Beyond the walk's limit the rows come from the exact curve through the pixel centres. Only
+  // the visible rows are computed, and every run is cut to the clip, so the cost stays that of
+  // the surface.
+  const RoundedShape& s = figure.shape;
+  const long double a = (s.corner_width - 1) / 2.0L, b = (s.corner_height - 1) / 2.0L;
+  const std::int64_t height = figure.height();
+  auto extent = [&](std::int64_t y, std::int64_t& left, std::int64_t& right) {
+    long double dy = 0;
+    if (y < b) dy = b - y;
+    else if (y > b + s.stretch_y) dy = y - (b + s.stretch_y);
+    const long double t = b > 0 ? dy / b : 0;
+    const long double hw = t >= 1 ? 0 : a * std::sqrt(1 - t * t);
+    left = static_cast<std::int64_t>(std::llround(a - hw));
+    right = static_cast<std::int64_t>(std::llround(a + s.stretch_x + hw));
+  };
+  const Rect clip = dc.EffectiveClip().Bounds();
+  const std::int64_t row_lo = std::max<std::int64_t>(clip.top, figure.origin.y);
+  const std::int64_t row_hi = std::min<std::int64_t>(clip.bottom, figure.origin.y + height);
+  if (row_lo >= row_hi) return;
+  {
+    BrushPainter brush(dc);
+    if (!brush.IsNull())
+      for (std::int64_t y = row_lo; y < row_hi; ++y) {
+        std::int64_t l, r;
+        extent(y - figure.origin.y, l, r);
+        brush.Span(y, figure.origin.x + l, figure.origin.x + r + 1);
+      }
+  }
+  if (dc.state().pen.style == PS_NULL) return;
+  PenPainter pen(dc);
+  auto plot_run = [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+    x0 = std::max<std::int64_t>(x0, clip.left);
+    x1 = std::min<std::int64_t>(x1, clip.right - 1);
+    for (std::int64_t x = x0; x <= x1; ++x) pen.Plot(x, y);
+  };
+  for (std::int64_t y = row_lo; y < row_hi; ++y) {
+    const std::int64_t ry = y - figure.origin.y;
+    std::int64_t l, r;
+    extent(ry, l, r);
+    if (ry == 0 || ry == height - 1) {
+      plot_run(y, figure.origin.x + l, figure.origin.x + r);
+      continue;
+    }
+    std::int64_t l0, r0, l1, r1;
+    extent(ry - 1, l0, r0);
+    extent(ry + 1, l1, r1);
+    const std::int64_t left_end = std::max(l, std::min(l0, l1) - 1);
+    const std::int64_t right_start = std::min(r, std::max(r0, r1) + 1);
+    plot_run(y, figure.origin.x + l, figure.origin.x + std::min(left_end, right_start - 1));
+    plot_run(y, figure.origin.x + std::max(right_start, left_end + 1), figure.origin.x + r);
+  }
+}
+
 }  // namespace gdi::raster
 
 namespace gdi {
@@ -204,8 +287,12 @@ void DeviceContext::Ellipse(std::int32_t left, std::int32_t top, std::int32_t ri
     Rectangle(box.left, box.top, box.right, box.bottom);
     return;
   }
-  if (width > raster::kMaxWalkedDiameter || height > raster::kMaxWalkedDiameter) return;
-  raster::DrawRoundedFigure(*this, {{width, height, 0, 0}, {box.left, box.top}});
+  const raster::PlacedShape figure{{width, height, 0, 0}, {box.left, box.top}};
+  if (width > raster::kMaxWalkedDiameter || height > raster::kMaxWalkedDiameter) {
+    raster::DrawLargeRoundedFigure(*this, figure);
+    return;
+  }
+  raster::DrawRoundedFigure(*this, figure);
 }
 
 }  // namespace gdi

@@ -8,6 +8,7 @@
 // bottom rows: the walk ends when the two columns meet, and so does the figure.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,6 +22,14 @@ struct PointL {
   std::int64_t x = 0;
   std::int64_t y = 0;
   friend constexpr bool operator==(PointL, PointL) = default;
+};
+
+// A rectangle with 64-bit coordinates, right and bottom excluded.
+struct BoxL {
+  std::int64_t left = INT64_MIN / 4;
+  std::int64_t top = INT64_MIN / 4;
+  std::int64_t right = INT64_MAX / 4;
+  std::int64_t bottom = INT64_MAX / 4;
 };
 
 // One step of the walk, relative to the box's top-left pixel. left <= right and upper <= lower.
@@ -49,9 +58,10 @@ class EllipseWalk {
   __int128 dy_step_ = 0;
 };
 
-// Boxes beyond this size in either direction are not walked: the walk costs one step per pixel
-// of the outline, and no surface comes near this size.
-inline constexpr std::int64_t kMaxWalkedDiameter = std::int64_t{1} << 24;
+// Ellipses beyond this size in either direction are not walked: the walk costs one step per
+// pixel of the outline. No surface is larger, so every ellipse that can show whole on a surface
+// is walked; larger ones are drawn from the exact curve instead (DrawLargeRoundedFigure).
+inline constexpr std::int64_t kMaxWalkedDiameter = std::int64_t{1} << 20;
 
 // A rounded outline: the four quarters of a corner ellipse of `corner_width` x `corner_height`
 // pixels, its right quarters moved right by `stretch_x` and its lower quarters moved down by
@@ -74,6 +84,10 @@ class RoundedOutline {
 
   [[nodiscard]] std::int64_t length() const { return length_; }
 
+  // Limits the straight runs to a box-relative window (the visible part of the figure); the
+  // curved quarters are always visited whole.
+  void SetWindow(const BoxL& window) { window_ = window; }
+
   // Calls fn(PointL pixel, std::int64_t index) for each pixel of the path, box-relative, in no
   // particular order except that a pixel with two indices is visited in path order.
   template <typename Fn>
@@ -93,6 +107,7 @@ class RoundedOutline {
   std::int64_t top_run_ = 0;   // pixels between the upper quarters (-1: they share one)
   std::int64_t side_run_ = 0;  // pixels between the left (or right) quarters
   std::int64_t length_ = 0;
+  BoxL window_;
 };
 
 // Strokes an outline with a cosmetic pen (widths 0 and 1) under the DC's mix mode, the dash
@@ -122,7 +137,10 @@ struct RowSpan {
 
 // The outline's pixels in path order, in device coordinates, for any shape of at least one
 // pixel each way (thin shapes included, as Arc, Pie and Chord walk them).
-[[nodiscard]] std::vector<Point> OutlinePath(const RoundedShape& shape, PointL origin);
+// Pixels of the straight runs outside `window` (box-relative) are left out but for each run's
+// ends, so that a long run costs nothing outside the visible part.
+[[nodiscard]] std::vector<Point> OutlinePath(const RoundedShape& shape, PointL origin,
+                                             const BoxL& window = {});
 
 // The box a figure is drawn in: for a geometric inside-frame pen, the box shrunk so that the
 // stroke stays inside it; otherwise the box itself.
@@ -130,6 +148,11 @@ struct RowSpan {
 
 // Draws a rounded figure with a geometric pen (width 2 or more).
 void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& figure);
+
+// Draws a figure too large to walk: the brush rows and a one-pixel outline in the pen colour
+// from the curve through the pixel centres, for the visible rows only. Dash styles and pen
+// widths are not applied, and pixels can differ from GDI's by one along the curve.
+void DrawLargeRoundedFigure(DeviceContext& dc, const PlacedShape& figure);
 
 // Draws a whole rounded figure the way Ellipse and RoundRect do: the inside with the brush, then
 // the outline with the pen, an inside-frame pen keeping a wide stroke inside the box.
@@ -155,13 +178,19 @@ void RoundedOutline::ForEachPixel(Fn&& fn) const {
   }
   // The straight runs: along the top leftwards, down the left side, along the bottom rightwards
   // and up the right side.
-  for (std::int64_t k = 0; k < r12; ++k) {
-    fn(PointL{last_.right + sx - 1 - k, last_.upper}, n + k);
-    fn(PointL{last_.left + 1 + k, last_.lower + sy}, 3 * n + r12 + r23 + k);
+  // Only the part of a run inside the window is visited, so a long run costs no more than the
+  // window's size.
+  const std::int64_t xa = std::max<std::int64_t>(window_.left, last_.left + 1);
+  const std::int64_t xb = std::min<std::int64_t>(window_.right, last_.right + sx);
+  for (std::int64_t x = xa; x < xb; ++x) {
+    fn(PointL{x, last_.upper}, n + (last_.right + sx - 1 - x));
+    fn(PointL{x, last_.lower + sy}, 3 * n + r12 + r23 + (x - last_.left - 1));
   }
-  for (std::int64_t k = 0; k < r23; ++k) {
-    fn(PointL{first_.left, first_.upper + 1 + k}, 2 * n + r12 + k);
-    fn(PointL{first_.right + sx, first_.lower + sy - 1 - k}, 4 * n + 2 * r12 + r23 + k);
+  const std::int64_t ya = std::max<std::int64_t>(window_.top, first_.upper + 1);
+  const std::int64_t yb = std::min<std::int64_t>(window_.bottom, first_.lower + sy);
+  for (std::int64_t y = ya; y < yb; ++y) {
+    fn(PointL{first_.left, y}, 2 * n + r12 + (y - first_.upper - 1));
+    fn(PointL{first_.right + sx, y}, 4 * n + 2 * r12 + r23 + (first_.lower + sy - 1 - y));
   }
 }
 
@@ -177,7 +206,9 @@ void RoundedOutline::ForEachRowSpan(Fn&& fn) const {
     fn(s.upper, s.left, s.right + sx);
     if (s.lower + sy != s.upper) fn(s.lower + sy, s.left, s.right + sx);
   }
-  for (std::int64_t y = first_.upper + 1; y < first_.lower + sy; ++y)
+  for (std::int64_t y = std::max<std::int64_t>(window_.top, first_.upper + 1),
+                    end = std::min<std::int64_t>(window_.bottom, first_.lower + sy);
+       y < end; ++y)
     fn(y, first_.left, first_.right + sx);
   // The walk ends when its columns cross. When that last move also steps a row outwards, GDI
   // fills the new row between the crossed columns, where the pen draws nothing.

@@ -27,8 +27,12 @@ void DeviceContext::RoundRect(std::int32_t left, std::int32_t top, std::int32_t 
     Rectangle(box.left, box.top, box.right, box.bottom);
     return;
   }
-  if (width > raster::kMaxWalkedDiameter || height > raster::kMaxWalkedDiameter) return;
-  raster::DrawRoundedFigure(*this, {{cw, ch, width - cw, height - ch}, {box.left, box.top}});
+  const raster::PlacedShape figure{{cw, ch, width - cw, height - ch}, {box.left, box.top}};
+  if (cw > raster::kMaxWalkedDiameter || ch > raster::kMaxWalkedDiameter) {
+    raster::DrawLargeRoundedFigure(*this, figure);
+    return;
+  }
+  raster::DrawRoundedFigure(*this, figure);
 }
 
 }  // namespace gdi
