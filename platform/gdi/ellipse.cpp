@@ -224,6 +224,8 @@ void DrawLargeRoundedFigure(DeviceContext& dc, const PlacedShape& figure) {
     long double dy = 0;
     if (y < b) dy = b - y;
     else if (y > b + s.stretch_y) dy = y - (b + s.stretch_y);
+    // The row reaches as far as the curve does at its edge nearer the centre.
+    dy = dy > 0.5L ? dy - 0.5L : 0;
     const long double t = b > 0 ? dy / b : 0;
     const long double hw = t >= 1 ? 0 : a * std::sqrt(1 - t * t);
     left = static_cast<std::int64_t>(std::llround(a - hw));

@@ -346,5 +346,18 @@ TEST(FigureExtremes, HugeAndOffSurfaceBoxesStayInsideTheirBox) {
   }
 }
 
+// Near the bottom of an ellipse millions of pixels wide the curve is flat: its last row is
+// outline and the rows above it are inside, across the whole surface.
+TEST(FigureExtremes, HugeFlatEllipseShowsItsBottomEdge) {
+  Surface s(64, 48);
+  DeviceContext dc(s);
+  dc.SelectBrush(SolidBrush(kRed));
+  dc.Ellipse(-3000000, -100, 3000000, 30);
+  const auto picture = Picture(s);
+  EXPECT_EQ(picture[29], std::string(64, '#'));
+  for (int y = 0; y < 29; ++y) EXPECT_EQ(picture[y], std::string(64, 'r')) << y;
+  EXPECT_EQ(picture[30], std::string(64, '.'));
+}
+
 }  // namespace
 }  // namespace gdi
