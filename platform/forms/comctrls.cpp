@@ -33,9 +33,9 @@ class StatusBarWidget : public Bridged<QWidget> {
     }
     int left = 0;
     TStatusPanels& panels = bar->Panels();
+    // Every panel is as wide as it says, the last one too; the bar after it stays empty.
     for (int i = 0; i < panels.Count(); ++i) {
-      // The last panel reaches to the right edge.
-      const int right = i + 1 == panels.Count() ? width() - 1 : left + panels[i].Width() - 1;
+      const int right = left + panels[i].Width() - 1;
       sunken(QRect(QPoint(left, top), QPoint(right, bottom)), panels[i].Text());
       left += panels[i].Width() + 2;
     }

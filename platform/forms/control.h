@@ -2,6 +2,7 @@
 // that hold other controls, lay out their aligned children and take the keyboard focus.
 #pragma once
 
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +14,6 @@
 #include "forms/font.h"
 #include "forms/types.h"
 
-class QMouseEvent;
 class QKeyEvent;
 
 namespace forms {
@@ -207,7 +207,9 @@ class TGraphicControl : public TControl {
   using TControl::TControl;
 };
 
-// A toolkit widget that reports its mouse and key input to its control.
+// A toolkit widget that reports its mouse and key input to its control. Mouse input belongs to
+// the control under the pointer alone: the event is kept here, so that the toolkit does not pass
+// it on to the parents (a click on an inner panel is no click on the panel around it).
 template <class Base>
 class Bridged : public Base, public ControlBridge {
  public:
@@ -217,14 +219,17 @@ class Bridged : public Base, public ControlBridge {
   void mousePressEvent(QMouseEvent* event) override {
     Base::mousePressEvent(event);
     if (control) control->HandleMousePress(*event);
+    event->accept();
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     Base::mouseMoveEvent(event);
     if (control) control->HandleMouseMove(*event);
+    event->accept();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     Base::mouseReleaseEvent(event);
     if (control) control->HandleMouseRelease(*event);
+    event->accept();
   }
   bool event(QEvent* event) override;
 };

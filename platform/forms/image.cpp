@@ -9,25 +9,11 @@
 namespace forms {
 namespace {
 
-// The widget of an image: it shows the surface and reports the mouse to the control, keeping
-// the events to itself so that the control below does not see them as well.
+// The widget of an image: it shows the surface and reports the mouse to the control, also while
+// no button is held.
 class ImageWidget final : public Bridged<SurfaceView> {
  public:
   ImageWidget() { setMouseTracking(true); }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    Bridged<SurfaceView>::mousePressEvent(event);
-    event->accept();
-  }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    Bridged<SurfaceView>::mouseMoveEvent(event);
-    event->accept();
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    Bridged<SurfaceView>::mouseReleaseEvent(event);
-    event->accept();
-  }
 };
 
 // The graphic as an image with see-through parts: drawn once over white and once over black,

@@ -46,11 +46,6 @@ class SpeedButtonWidget final : public Bridged<QWidget> {
       update();
     }
     Bridged<QWidget>::mousePressEvent(event);
-    event->accept();
-  }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    Bridged<QWidget>::mouseMoveEvent(event);
-    event->accept();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) {
@@ -58,7 +53,6 @@ class SpeedButtonWidget final : public Bridged<QWidget> {
       update();
     }
     Bridged<QWidget>::mouseReleaseEvent(event);
-    event->accept();
   }
 
  private:
