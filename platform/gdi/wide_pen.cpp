@@ -199,8 +199,12 @@ void DrawPenPath(DeviceContext& dc, std::span<const Point> points, PathEnd end) 
 
 void DrawRectangleOutline(DeviceContext& dc, std::int64_t l, std::int64_t t, std::int64_t r,
                           std::int64_t b) {
+  // An inside-frame pen can move a side up to half its width beyond the 32-bit range. The sides
+  // are axis-aligned and a stroke reaches at most 2^30 pixels, so a side held at the range's end
+  // still leaves the surface untouched, where a wrapped one would sweep across it.
   auto p = [](std::int64_t x, std::int64_t y) {
-    return Point{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+    return Point{static_cast<std::int32_t>(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)),
+                 static_cast<std::int32_t>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX))};
   };
   const Point path[4] = {p(r, t), p(l, t), p(l, b), p(r, b)};
   DrawPenPath(dc, path, PathEnd::kClosed);

@@ -232,6 +232,26 @@ const FarCase kFarCases[] = {
      [](std::int32_t, std::int32_t y) {
        return (y >= 8 && y <= 12) || (y >= 17 && y <= 21) ? 'x' : (y > 12 && y < 17 ? 'b' : '.');
      }},
+    // An inside-frame pen wider than the box moves the path up to half its width beyond the
+    // 32-bit range; the stroke stays at the far end and never reaches the surface.
+    {"inside frame on a thin box at the left end",
+     [](DeviceContext& dc) {
+       dc.SelectPen(Pen{PS_INSIDEFRAME, 100, 0});
+       dc.Rectangle(kMin, 0, kMin + 1, 10);
+     },
+     [](std::int32_t, std::int32_t) { return '.'; }},
+    {"inside frame on a thin box at the right end",
+     [](DeviceContext& dc) {
+       dc.SelectPen(Pen{PS_INSIDEFRAME, 100, 0});
+       dc.Rectangle(kMax - 1, 20, kMax, 30);
+     },
+     [](std::int32_t, std::int32_t) { return '.'; }},
+    {"inside frame on a thin box at the top end",
+     [](DeviceContext& dc) {
+       dc.SelectPen(Pen{PS_INSIDEFRAME, 100, 0});
+       dc.Rectangle(0, kMin, 10, kMin + 1);
+     },
+     [](std::int32_t, std::int32_t) { return '.'; }},
     {"wide horizontal line",
      [](DeviceContext& dc) {
        dc.SelectPen(Pen{PS_SOLID, 7, 0});
