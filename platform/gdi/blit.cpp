@@ -31,9 +31,10 @@ struct Range {
   [[nodiscard]] Range Intersect(Range o) const { return {std::max(lo, o.lo), std::min(hi, o.hi)}; }
 };
 
-// The far corner of a transfer along one axis. PatBlt finds it as a 32-bit sum that wraps, so
-// an extent running past the 32-bit range turns round and covers the pixels on the other side
-// of the corner. A transfer with a source whose corner does not fit draws nothing.
+// The extent from a corner to the far corner along one axis. PatBlt finds the far corner as a
+// 32-bit sum that wraps, so an extent running past the 32-bit range turns round and covers the
+// pixels on the other side of the corner. A transfer with a source whose far corner does not
+// fit draws nothing.
 std::optional<i64> FarExtent(std::int32_t origin, std::int32_t extent, bool wrap) {
   const i64 exact = i64{origin} + extent;
   if (exact >= INT32_MIN && exact <= INT32_MAX) return extent;
