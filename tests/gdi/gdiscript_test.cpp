@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: line 2: wrong number of arguments, usage: rectangle L T R B"},
         BadScript{"surface 8 8 24\npolygon 3 1 1 2 2\n",
                   "error: line 2: polygon 3 needs 6 coordinates, got 4"},
+        BadScript{"surface 8 8 24\npolygon 1500000000 0 0\n",
+                  "error: line 2: polygon 1500000000 needs 3000000000 coordinates, got 2"},
         BadScript{"surface 8 8 24\npolyline 1 1 1\n", "error: line 2: polyline needs at least 2"},
         BadScript{"surface 8 8 24\nrop2 17\n", "error: line 2: rop2 number must be 1..16"},
         BadScript{"surface 8 8 24\npatblt 0 0 4 4 0x00ZZ0000\n", "error: line 2: bad ROP code"},
