@@ -14,6 +14,7 @@
 #include "gdi/constants.h"
 #include "graphics/bitmap.h"
 #include "graphics/conversions.h"
+#include "graphics/metafile.h"
 #include "new_bmp_form.h"
 
 namespace pintora {
@@ -21,6 +22,9 @@ namespace pintora {
 using namespace forms;
 
 namespace {
+
+// Open reads metafile cards: the reader must be linked in and registered.
+[[maybe_unused]] const bool kMetafileCards = graphics::RegisterMetafileFormats();
 
 TPrinter*& PrinterOverride() {
   static TPrinter* printer = nullptr;

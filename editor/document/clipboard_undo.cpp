@@ -4,8 +4,8 @@
 // and start-up take a snapshot; the palette stamps, the figure button, "Catch" and clicks on the
 // card or its scroll box only make Undo available; "<< Undo" restores the snapshot and makes
 // itself unavailable; every other command leaves both alone.
-#include "forms/clipboard.h"
 #include "form1.h"
+#include "forms/clipboard.h"
 #include "gdi/constants.h"
 #include "graphics/bitmap.h"
 #include "graphics/errors.h"

@@ -3,8 +3,8 @@
 // A stamp puts its picture on the system clipboard and pastes it back on the card at the
 // cursor, (CursorCol x 10, CursorRow x 10), under the card canvas's copy mode. Both steps run in
 // the one handler, so no tick of the editor replaces the clipboard between them.
-#include "forms/clipboard.h"
 #include "form1.h"
+#include "forms/clipboard.h"
 
 namespace pintora {
 
@@ -27,42 +27,108 @@ void TForm1::BitBtn2Click(TObject*) {
 }
 
 // The other rows stamp their source picture at its own size, not the 33 x 33 view of it.
-void TForm1::BitBtn3Click(TObject*) { StampAtCursor(Image5.Picture()); }
-void TForm1::BitBtn4Click(TObject*) { StampAtCursor(Image3.Picture()); }
-void TForm1::BitBtn5Click(TObject*) { StampAtCursor(Image2.Picture()); }
-void TForm1::BitBtn6Click(TObject*) { StampAtCursor(Image6.Picture()); }
-void TForm1::BitBtn7Click(TObject*) { StampAtCursor(Image7.Picture()); }
-void TForm1::BitBtn8Click(TObject*) { StampAtCursor(Image8.Picture()); }
-void TForm1::BitBtn9Click(TObject*) { StampAtCursor(Image9.Picture()); }
-void TForm1::BitBtn10Click(TObject*) { StampAtCursor(Image10.Picture()); }
-void TForm1::BitBtn11Click(TObject*) { StampAtCursor(Image11.Picture()); }
-void TForm1::BitBtn12Click(TObject*) { StampAtCursor(Image12.Picture()); }
-void TForm1::BitBtn13Click(TObject*) { StampAtCursor(Image13.Picture()); }
-void TForm1::BitBtn14Click(TObject*) { StampAtCursor(Image14.Picture()); }
-void TForm1::BitBtn15Click(TObject*) { StampAtCursor(Image15.Picture()); }
-void TForm1::BitBtn16Click(TObject*) { StampAtCursor(Image16.Picture()); }
-void TForm1::BitBtn17Click(TObject*) { StampAtCursor(Image17.Picture()); }
-void TForm1::BitBtn18Click(TObject*) { StampAtCursor(Image18.Picture()); }
-void TForm1::BitBtn19Click(TObject*) { StampAtCursor(Image19.Picture()); }
-void TForm1::BitBtn20Click(TObject*) { StampAtCursor(Image20.Picture()); }
-void TForm1::BitBtn21Click(TObject*) { StampAtCursor(Image21.Picture()); }
-void TForm1::BitBtn22Click(TObject*) { StampAtCursor(Image22.Picture()); }
-void TForm1::BitBtn23Click(TObject*) { StampAtCursor(Image23.Picture()); }
-void TForm1::BitBtn24Click(TObject*) { StampAtCursor(Image24.Picture()); }
-void TForm1::BitBtn25Click(TObject*) { StampAtCursor(Image25.Picture()); }
-void TForm1::BitBtn26Click(TObject*) { StampAtCursor(Image26.Picture()); }
-void TForm1::BitBtn27Click(TObject*) { StampAtCursor(Image27.Picture()); }
-void TForm1::BitBtn28Click(TObject*) { StampAtCursor(Image28.Picture()); }
-void TForm1::BitBtn29Click(TObject*) { StampAtCursor(Image4.Picture()); }
-void TForm1::BitBtn30Click(TObject*) { StampAtCursor(Image29.Picture()); }
-void TForm1::BitBtn31Click(TObject*) { StampAtCursor(Image30.Picture()); }
+void TForm1::BitBtn3Click(TObject*) {
+  StampAtCursor(Image5.Picture());
+}
+void TForm1::BitBtn4Click(TObject*) {
+  StampAtCursor(Image3.Picture());
+}
+void TForm1::BitBtn5Click(TObject*) {
+  StampAtCursor(Image2.Picture());
+}
+void TForm1::BitBtn6Click(TObject*) {
+  StampAtCursor(Image6.Picture());
+}
+void TForm1::BitBtn7Click(TObject*) {
+  StampAtCursor(Image7.Picture());
+}
+void TForm1::BitBtn8Click(TObject*) {
+  StampAtCursor(Image8.Picture());
+}
+void TForm1::BitBtn9Click(TObject*) {
+  StampAtCursor(Image9.Picture());
+}
+void TForm1::BitBtn10Click(TObject*) {
+  StampAtCursor(Image10.Picture());
+}
+void TForm1::BitBtn11Click(TObject*) {
+  StampAtCursor(Image11.Picture());
+}
+void TForm1::BitBtn12Click(TObject*) {
+  StampAtCursor(Image12.Picture());
+}
+void TForm1::BitBtn13Click(TObject*) {
+  StampAtCursor(Image13.Picture());
+}
+void TForm1::BitBtn14Click(TObject*) {
+  StampAtCursor(Image14.Picture());
+}
+void TForm1::BitBtn15Click(TObject*) {
+  StampAtCursor(Image15.Picture());
+}
+void TForm1::BitBtn16Click(TObject*) {
+  StampAtCursor(Image16.Picture());
+}
+void TForm1::BitBtn17Click(TObject*) {
+  StampAtCursor(Image17.Picture());
+}
+void TForm1::BitBtn18Click(TObject*) {
+  StampAtCursor(Image18.Picture());
+}
+void TForm1::BitBtn19Click(TObject*) {
+  StampAtCursor(Image19.Picture());
+}
+void TForm1::BitBtn20Click(TObject*) {
+  StampAtCursor(Image20.Picture());
+}
+void TForm1::BitBtn21Click(TObject*) {
+  StampAtCursor(Image21.Picture());
+}
+void TForm1::BitBtn22Click(TObject*) {
+  StampAtCursor(Image22.Picture());
+}
+void TForm1::BitBtn23Click(TObject*) {
+  StampAtCursor(Image23.Picture());
+}
+void TForm1::BitBtn24Click(TObject*) {
+  StampAtCursor(Image24.Picture());
+}
+void TForm1::BitBtn25Click(TObject*) {
+  StampAtCursor(Image25.Picture());
+}
+void TForm1::BitBtn26Click(TObject*) {
+  StampAtCursor(Image26.Picture());
+}
+void TForm1::BitBtn27Click(TObject*) {
+  StampAtCursor(Image27.Picture());
+}
+void TForm1::BitBtn28Click(TObject*) {
+  StampAtCursor(Image28.Picture());
+}
+void TForm1::BitBtn29Click(TObject*) {
+  StampAtCursor(Image4.Picture());
+}
+void TForm1::BitBtn30Click(TObject*) {
+  StampAtCursor(Image29.Picture());
+}
+void TForm1::BitBtn31Click(TObject*) {
+  StampAtCursor(Image30.Picture());
+}
 
 // The cursor steps: the up-downs hold their positions within 0 to 100, and the globals, the
 // fields and the marker follow at the next refresh tick.
-void TForm1::Height1Click(TObject*) { eL.SetPosition(eL.Position() + 1); }
-void TForm1::Left1Click(TObject*) { eL.SetPosition(eL.Position() - 1); }
-void TForm1::Top1Click(TObject*) { eT.SetPosition(eT.Position() + 1); }
-void TForm1::Top2Click(TObject*) { eT.SetPosition(eT.Position() - 1); }
+void TForm1::Height1Click(TObject*) {
+  eL.SetPosition(eL.Position() + 1);
+}
+void TForm1::Left1Click(TObject*) {
+  eL.SetPosition(eL.Position() - 1);
+}
+void TForm1::Top1Click(TObject*) {
+  eT.SetPosition(eT.Position() + 1);
+}
+void TForm1::Top2Click(TObject*) {
+  eT.SetPosition(eT.Position() - 1);
+}
 
 // Puts the marker where the refresh keeps it. The cursor itself stays as the up-downs and the
 // refresh set it: storing the marker's pixel place into CursorCol and CursorRow would make a
