@@ -238,8 +238,9 @@ class Transfer {
     const auto swe = FarExtent(sx, sw32, wrap), she = FarExtent(sy, sh32, wrap);
     if (!dwe || !dhe || !swe || !she) return false;
     const i64 dw = *dwe, dh = *dhe, sw = *swe, sh = *she;
-    if (uses_source_ && (source == nullptr || sw == 0 || sh == 0)) return false;
-    if (dw == 0 || dh == 0) return true;
+    if (uses_source_ && source == nullptr) return false;
+    // A zero extent on either side succeeds and draws nothing, as GDI answers it.
+    if (dw == 0 || dh == 0 || (uses_source_ && (sw == 0 || sh == 0))) return true;
     const Region clip = dc_.EffectiveClip();
     if (clip.IsEmpty()) return true;
     const Rect cb = clip.Bounds();

@@ -248,7 +248,11 @@ TEST(Transfers, FailuresAndNoOps) {
   DeviceContext dc(s);
   EXPECT_FALSE(dc.PatBlt(0, 0, 4, 4, SRCCOPY)) << "PatBlt cannot read a source";
   EXPECT_FALSE(dc.BitBlt(0, 0, 4, 4, nullptr, 0, 0, SRCAND));
-  EXPECT_FALSE(dc.StretchBlt(0, 0, 4, 4, &before, 0, 0, 0, 4, SRCCOPY));
+  // Zero extents succeed without drawing, source or destination alike (the oracle's answers).
+  EXPECT_TRUE(dc.StretchBlt(0, 0, 4, 4, &before, 0, 0, 0, 4, SRCCOPY));
+  EXPECT_TRUE(dc.StretchBlt(0, 0, 4, 4, &before, 0, 0, 4, 0, NOTSRCCOPY));
+  EXPECT_TRUE(dc.BitBlt(0, 0, 4, 0, &before, 0, 0, NOTSRCCOPY));
+  EXPECT_TRUE(dc.BitBlt(0, 0, 0, 4, &before, 0, 0, NOTSRCCOPY));
   EXPECT_TRUE(dc.BitBlt(0, 0, 4, 4, nullptr, 0, 0, DSTINVERT)) << "no source needed";
   dc.SelectBrush(NullBrush());
   EXPECT_TRUE(dc.PatBlt(4, 4, 4, 4, PATCOPY));
