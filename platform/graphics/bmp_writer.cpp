@@ -14,11 +14,13 @@ void Put32(std::uint8_t*& p, std::uint32_t v) {
 
 }  // namespace
 
-void EncodeBmp(const gdi::Surface& surface, std::vector<std::uint8_t>& out) {
+void EncodeBmp(const gdi::Surface& surface, const BmpLayout& layout,
+               std::vector<std::uint8_t>& out) {
   constexpr std::uint32_t kHeaders = 14 + 40;
   const std::int32_t width = surface.width();
   const std::int32_t height = surface.height();
-  const std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t{3};
+  const std::size_t bytes_per_pixel = layout.depth == BmpDepth::k32 ? 4 : 3;
+  const std::size_t stride = (std::size_t(width) * bytes_per_pixel + 3) & ~std::size_t{3};
   const std::size_t image = stride * std::size_t(height);
   const std::size_t start = out.size();
   out.resize(start + kHeaders + image);
@@ -33,26 +35,34 @@ void EncodeBmp(const gdi::Surface& surface, std::vector<std::uint8_t>& out) {
   Put32(p, std::uint32_t(width));
   Put32(p, std::uint32_t(height));  // positive: bottom-up rows
   Put16(p, 1);                      // planes
-  Put16(p, 24);
+  Put16(p, std::uint32_t(layout.depth));
   Put32(p, 0);  // BI_RGB
   Put32(p, std::uint32_t(image));
-  Put32(p, 3780);  // 96 pixels per inch in pixels per metre
-  Put32(p, 3780);
+  Put32(p, layout.pixels_per_metre);
+  Put32(p, layout.pixels_per_metre);
   Put32(p, 0);  // colours used
   Put32(p, 0);  // colours important
 
   for (std::int32_t y = height - 1; y >= 0; --y) {
     const gdi::Pixel* row = surface.Row(y);
     std::uint8_t* q = p;
-    for (std::int32_t x = 0; x < width; ++x) {
-      const gdi::Pixel px = row[x];
-      *q++ = std::uint8_t(px);
-      *q++ = std::uint8_t(px >> 8);
-      *q++ = std::uint8_t(px >> 16);
+    if (layout.depth == BmpDepth::k32) {
+      for (std::int32_t x = 0; x < width; ++x) Put32(q, row[x]);
+    } else {
+      for (std::int32_t x = 0; x < width; ++x) {
+        const gdi::Pixel px = row[x];
+        *q++ = std::uint8_t(px);
+        *q++ = std::uint8_t(px >> 8);
+        *q++ = std::uint8_t(px >> 16);
+      }
     }
     while (q < p + stride) *q++ = 0;
     p += stride;
   }
+}
+
+void EncodeBmp(const gdi::Surface& surface, std::vector<std::uint8_t>& out) {
+  EncodeBmp(surface, BmpLayout{}, out);
 }
 
 std::vector<std::uint8_t> EncodeBmp(const gdi::Surface& surface) {

@@ -1,4 +1,5 @@
-// Writes a surface as a 24-bit bottom-up Windows bitmap file with rows padded to four bytes.
+// Writes a surface as a bottom-up BI_RGB Windows bitmap file with the 54-byte header and rows
+// padded to four bytes.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,20 @@
 
 namespace graphics {
 
+// How a written file stores its pixels. At 32 bits the pixel's fourth byte is written as it is.
+enum class BmpDepth { k24 = 24, k32 = 32 };
+
+struct BmpLayout {
+  BmpDepth depth = BmpDepth::k24;
+  // Both resolution fields; 3780 per metre is 96 pixels per inch.
+  std::uint32_t pixels_per_metre = 3780;
+};
+
+// The picture files the programs save: 24 bits at 96 pixels per inch.
 [[nodiscard]] std::vector<std::uint8_t> EncodeBmp(const gdi::Surface& surface);
 // Appends the file to out.
 void EncodeBmp(const gdi::Surface& surface, std::vector<std::uint8_t>& out);
+void EncodeBmp(const gdi::Surface& surface, const BmpLayout& layout,
+               std::vector<std::uint8_t>& out);
 
 }  // namespace graphics

@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
+
+#include "graphics/bmp_writer.h"
 
 namespace testsupport {
 namespace {
@@ -10,10 +13,6 @@ std::uint32_t Le(const std::string& b, std::size_t at, int size) {
   std::uint32_t v = 0;
   for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
   return v;
-}
-
-void PutLe(std::string& out, std::uint32_t v, int size) {
-  for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 }  // namespace
@@ -47,27 +46,11 @@ std::optional<gdi::Surface> ReadBmp(const std::filesystem::path& path) {
 }
 
 std::string EncodeBmp(const gdi::Surface& s, int bits_per_pixel) {
-  const int bytes_per_pixel = bits_per_pixel == 32 ? 4 : 3;
-  const std::size_t stride = (std::size_t(s.width()) * bytes_per_pixel + 3) / 4 * 4;
-  const auto image = static_cast<std::uint32_t>(stride * s.height());
-  std::string out = "BM";
-  PutLe(out, 54 + image, 4);
-  PutLe(out, 0, 4);
-  PutLe(out, 54, 4);
-  PutLe(out, 40, 4);
-  PutLe(out, static_cast<std::uint32_t>(s.width()), 4);
-  PutLe(out, static_cast<std::uint32_t>(s.height()), 4);
-  PutLe(out, 1, 2);
-  PutLe(out, static_cast<std::uint32_t>(bytes_per_pixel * 8), 2);
-  PutLe(out, 0, 4);
-  PutLe(out, image, 4);
-  out.append(16, '\0');  // resolution and colour counts
-  for (std::int32_t y = s.height() - 1; y >= 0; --y) {
-    const std::size_t start = out.size();
-    for (std::int32_t x = 0; x < s.width(); ++x) PutLe(out, s.At(x, y), bytes_per_pixel);
-    out.append(stride - (out.size() - start), '\0');
-  }
-  return out;
+  const graphics::BmpLayout layout{
+      bits_per_pixel == 32 ? graphics::BmpDepth::k32 : graphics::BmpDepth::k24, 0};
+  std::vector<std::uint8_t> bytes;
+  graphics::EncodeBmp(s, layout, bytes);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 bool WriteBmp(const std::filesystem::path& path, const gdi::Surface& s, int bits_per_pixel) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/bmp_reader.h"
+#include "graphics/bmp_writer.h"
 
 namespace gdiscript {
 namespace {
@@ -30,10 +31,6 @@ class Reader {
   const std::string& bytes_;
   bool short_ = false;
 };
-
-void PutU(std::string& out, std::uint32_t v, int size) {
-  for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
 
 }  // namespace
 
@@ -60,30 +57,12 @@ BitmapOrError ReadBmpFile(const std::filesystem::path& path) {
 }
 
 std::string EncodeBmp(const gdi::Surface& surface, int bits_per_pixel) {
-  const int bytes_per_pixel = bits_per_pixel == 32 ? 4 : 3;
-  const std::size_t stride = (std::size_t(surface.width()) * bytes_per_pixel + 3) / 4 * 4;
-  const std::size_t image_size = stride * surface.height();
-  std::string out;
-  out.reserve(54 + image_size);
-  out += "BM";
-  PutU(out, static_cast<std::uint32_t>(54 + image_size), 4);
-  PutU(out, 0, 4);
-  PutU(out, 54, 4);
-  PutU(out, 40, 4);
-  PutU(out, static_cast<std::uint32_t>(surface.width()), 4);
-  PutU(out, static_cast<std::uint32_t>(surface.height()), 4);
-  PutU(out, 1, 2);
-  PutU(out, static_cast<std::uint32_t>(bytes_per_pixel * 8), 2);
-  PutU(out, 0, 4);
-  PutU(out, static_cast<std::uint32_t>(image_size), 4);
-  out.append(16, '\0');  // resolution and colour counts
-  for (std::int32_t y = surface.height() - 1; y >= 0; --y) {
-    const gdi::Pixel* row = surface.Row(y);
-    const std::size_t start = out.size();
-    for (std::int32_t x = 0; x < surface.width(); ++x) PutU(out, row[x], bytes_per_pixel);
-    out.append(stride - (out.size() - start), '\0');
-  }
-  return out;
+  // The oracle's files: resolution fields zero.
+  const graphics::BmpLayout layout{
+      bits_per_pixel == 32 ? graphics::BmpDepth::k32 : graphics::BmpDepth::k24, 0};
+  std::vector<std::uint8_t> bytes;
+  graphics::EncodeBmp(surface, layout, bytes);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 bool WriteBmpFile(const std::filesystem::path& path, const gdi::Surface& surface,
