@@ -14,6 +14,8 @@
 #include "forms/font.h"
 #include "forms/handler.h"
 #include "forms/shortcuts.h"
+#include "forms/text_renderer.h"
+#include "graphics/metafile.h"
 
 namespace forms {
 
@@ -71,6 +73,9 @@ void TApplication::Initialize() {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
   InstallShortcutDispatcher();
+  // Metafile text is drawn with the toolkit's fonts from now on.
+  static QtTextRenderer text_renderer;
+  graphics::SetMetafileTextRenderer(&text_renderer);
   QCoreApplication::setApplicationName(QString::fromStdString(Title()));
 }
 

@@ -69,25 +69,34 @@ void InstallFontSubstitutes() {
                                                               << "DejaVu Serif");
   QFont::insertSubstitutions("Courier New", QStringList() << "Liberation Mono"
                                                           << "DejaVu Sans Mono");
+  // Faces that pictures name besides those: the older bitmap faces and the Symbol font, whose
+  // letters are drawn as Greek from a font that has them.
+  QFont::insertSubstitutions("MS Serif", QStringList() << "Liberation Serif"
+                                                       << "DejaVu Serif");
+  QFont::insertSubstitutions("Courier", QStringList() << "Liberation Mono"
+                                                      << "DejaVu Sans Mono");
+  QFont::insertSubstitutions("Symbol", QStringList() << "DejaVu Sans");
+}
+
+void SetFontHeight(QFont& font, int height) {
+  if (height == 0) height = -13;
+  if (height < 0) {
+    font.setPixelSize(-height);
+    return;
+  }
+  // A cell height: find the em size whose ascent plus descent comes to it.
+  constexpr int kProbe = 100;
+  QFont probe = font;
+  probe.setPixelSize(kProbe);
+  const int cell = QFontMetrics(probe).height();
+  const int em = cell > 0 ? static_cast<int>(std::lround(double(height) * kProbe / cell)) : height;
+  font.setPixelSize(std::max(1, em));
 }
 
 QFont ToQFont(const TFont& font) {
   QFont result(QString::fromStdString(font.Name()));
   result.setStyleHint(QFont::SansSerif);
-  int height = font.Height();
-  if (height == 0) height = -13;
-  if (height < 0) {
-    result.setPixelSize(-height);
-  } else {
-    // A cell height: find the em size whose ascent plus descent comes to it.
-    constexpr int kProbe = 100;
-    QFont probe = result;
-    probe.setPixelSize(kProbe);
-    const int cell = QFontMetrics(probe).height();
-    const int em =
-        cell > 0 ? static_cast<int>(std::lround(double(height) * kProbe / cell)) : height;
-    result.setPixelSize(std::max(1, em));
-  }
+  SetFontHeight(result, font.Height());
   const TFontStyles style = font.Style();
   result.setBold(style.Contains(fsBold));
   result.setItalic(style.Contains(fsItalic));

@@ -37,6 +37,10 @@ constexpr TFontStyles operator|(TFontStyle a, TFontStyle b) {
 
 inline constexpr std::uint8_t ANSI_CHARSET = 0;
 inline constexpr std::uint8_t DEFAULT_CHARSET = 1;
+inline constexpr std::uint8_t SYMBOL_CHARSET = 2;
+inline constexpr std::uint8_t SHIFTJIS_CHARSET = 128;
+inline constexpr std::uint8_t GB2312_CHARSET = 134;
+inline constexpr std::uint8_t CHINESEBIG5_CHARSET = 136;
 
 // Height follows the class library: negative is the character height in pixels (the em size),
 // positive the cell height (ascent plus descent), 0 the default size.
@@ -82,6 +86,9 @@ class TFont {
 
 // The toolkit font for a TFont, with substitutes for fonts the desktop lacks.
 [[nodiscard]] QFont ToQFont(const TFont& font);
+// Sizes a toolkit font by the class library's height: negative, the character (em) height in
+// pixels; positive, the cell height (ascent plus descent); 0, 13 pixels.
+void SetFontHeight(QFont& font, int height);
 // Registers the substitutes ("MS Sans Serif" and "Arial" become metric-compatible free sans
 // fonts). Called once by TApplication::Initialize.
 void InstallFontSubstitutes();
