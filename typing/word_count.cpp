@@ -47,6 +47,10 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
     if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) return 0xFFFD;
     value = (value << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
   }
+  // The smallest code point each length may carry: a longer form of a smaller one (0xC1 0x81
+  // for 'A') is malformed and must not count as the letter it spells.
+  constexpr char32_t kSmallest[] = {0x80, 0x800, 0x10000};
+  if (value < kSmallest[length - 1] || value > 0x10FFFF) return 0xFFFD;
   return value;
 }
 

@@ -47,6 +47,10 @@ TEST(ToWindows1252, MapsTheCodePageAndReplacesTheRest) {
   EXPECT_EQ(ToWindows1252("a\xFF"
                           "b"),
             "a?b");  // a malformed byte
+  // Overlong forms of 'A' and '/' are malformed too, not the letters they spell.
+  EXPECT_EQ(ToWindows1252("\xC1\x81"), "?");
+  EXPECT_EQ(ToWindows1252("\xE0\x80\xAF"), "?");
+  EXPECT_EQ(ToWindows1252("\xF0\x80\x81\x81"), "?");
 }
 
 TEST(IsWordByte, OnlyAsciiLettersAndDigits) {
