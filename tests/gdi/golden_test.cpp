@@ -60,4 +60,10 @@ std::string SceneName(const testing::TestParamInfo<fs::path>& info) {
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenScene, testing::ValuesIn(GoldenScripts()), SceneName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenScene);
 
+// The scenes are committed beside this test: a folder moved or renamed must fail here rather
+// than leave no scene to compare.
+TEST(GoldenScenes, AreFound) {
+  EXPECT_FALSE(GoldenScripts().empty()) << "no .gdi scenes in " << PINTORA_GOLDEN_DIR;
+}
+
 }  // namespace
