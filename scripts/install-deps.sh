@@ -12,6 +12,8 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(clang libclang-rt-14-dev libpng-dev)
+  # The accessibility test: the message bus, the accessibility services and their Python binding.
+  packages+=(dbus-daemon at-spi2-core python3-pyatspi)
 fi
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(libbenchmark-dev libpixman-1-dev libstb-dev)

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs Keyvane on a display of its own with the accessibility bus, and drives it by the
+# accessibility tree (keyvane_by_name.py). Usage: run.sh <Keyvane>. Exits 77 (skipped) when the
+# display server, the message bus or the accessibility services are missing.
+set -uo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+
+skip() {
+  echo "SKIP: $1"
+  exit 77
+}
+command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed"
+launcher=""
+for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+  [[ -x $candidate ]] && launcher=$candidate && break
+done
+[[ -n $launcher ]] || skip "at-spi2-core is not installed"
+/usr/bin/python3 -c "import pyatspi" 2>/dev/null || skip "python3-pyatspi is not installed"
+
+work=$(mktemp -d)
+cleanup() {
+  [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A server of our own on a free display number, so that no other window takes the keys.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+[[ -s $work/display ]] || skip "Xvfb did not start"
+display=":$(head -n1 "$work/display")"
+
+export PINTORA_A11Y_PROGRAM=$program PINTORA_A11Y_LAUNCHER=$launcher PINTORA_A11Y_SCRIPT=$here/keyvane_by_name.py
+DISPLAY=$display XDG_RUNTIME_DIR=$work timeout 60 dbus-run-session -- bash -c '
+  "$PINTORA_A11Y_LAUNCHER" --launch-immediately >/dev/null 2>&1 &
+  launcher_pid=$!
+  QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    "$PINTORA_A11Y_PROGRAM" >/dev/null 2>&1 &
+  program_pid=$!
+  /usr/bin/python3 "$PINTORA_A11Y_SCRIPT"
+  status=$?
+  kill "$program_pid" "$launcher_pid" 2>/dev/null
+  wait "$program_pid" "$launcher_pid" 2>/dev/null
+  exit $status' 2>"$work/bus.log"
+status=$?
+if [[ $status -ne 0 && $status -ne 77 ]]; then
+  echo "--- message bus output"
+  cat "$work/bus.log"
+fi
+exit $status
