@@ -20,8 +20,12 @@ struct Direction {
   std::int64_t y = 0;
 };
 
-__int128 Cross(Direction a, Direction b) { return __int128{a.x} * b.y - __int128{a.y} * b.x; }
-__int128 Dot(Direction a, Direction b) { return __int128{a.x} * b.x + __int128{a.y} * b.y; }
+__int128 Cross(Direction a, Direction b) {
+  return __int128{a.x} * b.y - __int128{a.y} * b.x;
+}
+__int128 Dot(Direction a, Direction b) {
+  return __int128{a.x} * b.x + __int128{a.y} * b.y;
+}
 
 // Orders directions by their counter-clockwise angle from `from`; a direction along `from`
 // itself comes first when `along_first` is set and last otherwise.
@@ -79,7 +83,8 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   if (clockwise) std::reverse(path.begin(), path.end());
   std::vector<Direction> dirs(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const std::int64_t x = path[i].x - std::int64_t{box.left}, y = path[i].y - std::int64_t{box.top};
+    const std::int64_t x = path[i].x - std::int64_t{box.left},
+                       y = path[i].y - std::int64_t{box.top};
     const std::int64_t rx = x >= width / 2 ? x - width / 2 : x - (width - 1) / 2;
     const std::int64_t ry = y >= height / 2 ? y - height / 2 : y - (height - 1) / 2;
     // On an even-height ellipse two pixels lie on the radial pointing right; GDI counts the
@@ -87,7 +92,8 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
     const std::int64_t lift = (height % 2 == 0 && ry == 0 && rx > 0 && y < height / 2) ? 1 : 0;
     dirs[i] = {2 * rx, flip * (2 * ry - lift)};
   }
-  const std::int64_t cx = std::int64_t{box.left} + width / 2, cy = std::int64_t{box.top} + height / 2;
+  const std::int64_t cx = std::int64_t{box.left} + width / 2,
+                     cy = std::int64_t{box.top} + height / 2;
   auto radial = [&](Point p) {
     Direction d{2 * (p.x - cx), flip * 2 * (p.y - cy)};
     if (d.x == 0 && d.y == 0) d.x = 1;
@@ -104,15 +110,14 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   const bool odd_rows = height % 2 == 1;
   const bool start_inclusive =
       clockwise ? sdy >= 0 : (sdy < 0 || (sdy == 0 && (sdx < 0 || odd_rows)));
-  const bool end_inclusive =
-      clockwise ? (edy < 0 || (edy == 0 && edx > 0 && odd_rows)) : (edy > 0 || (edy == 0 && edx > 0));
+  const bool end_inclusive = clockwise ? (edy < 0 || (edy == 0 && edx > 0 && odd_rows))
+                                       : (edy > 0 || (edy == 0 && edx > 0));
   const Direction from = radial(start), to = radial(end);
   const std::size_t first = FirstFrom(dirs, AngleFrom(from, start_inclusive));
   // The last pixel is the first one met going backwards from the end radial.
   std::vector<Direction> mirrored(n);
   for (std::size_t i = 0; i < n; ++i) mirrored[i] = {dirs[n - 1 - i].x, -dirs[n - 1 - i].y};
-  const std::size_t last_mirrored =
-      FirstFrom(mirrored, AngleFrom({to.x, -to.y}, end_inclusive));
+  const std::size_t last_mirrored = FirstFrom(mirrored, AngleFrom({to.x, -to.y}, end_inclusive));
   const std::size_t last = n - 1 - last_mirrored;
   const std::size_t count = (last + n - first) % n + 1;
   std::vector<Point> vertices;
@@ -133,8 +138,7 @@ void DrawArcFigure(DeviceContext& dc, std::int32_t left, std::int32_t top, std::
     ~RestorePen() { state.pen = pen; }
   } restore{dc.state(), pen};
   if (box.Width() < 1 || box.Height() < 1) return;
-  if (box.Width() > raster::kMaxWalkedDiameter || box.Height() > raster::kMaxWalkedDiameter)
-    return;
+  if (box.Width() > raster::kMaxWalkedDiameter || box.Height() > raster::kMaxWalkedDiameter) return;
   std::vector<Point> vertices =
       ArcVertices(box, start, end, dc.state().arc_direction == AD_CLOCKWISE);
   if (vertices.empty()) return;

@@ -6,7 +6,6 @@
 
 #include "dc.h"
 #include "pen_style.h"
-#include "wide_pen.h"
 
 namespace gdi::raster {
 
@@ -89,7 +88,8 @@ std::vector<RowSpan> FilledRows(const PlacedShape& figure, std::int64_t row_lo,
   auto put = [&](std::int64_t row, std::int64_t first, std::int64_t last) {
     const std::int64_t y = figure.origin.y + row;
     if (y >= row_lo && y < row_hi)
-      rows[static_cast<std::size_t>(y - row_lo)] = {figure.origin.x + first, figure.origin.x + last};
+      rows[static_cast<std::size_t>(y - row_lo)] = {figure.origin.x + first,
+                                                    figure.origin.x + last};
   };
   const RoundedShape& s = figure.shape;
   if (s.corner_width <= 2 || s.corner_height <= 2) {
@@ -99,11 +99,11 @@ std::vector<RowSpan> FilledRows(const PlacedShape& figure, std::int64_t row_lo,
     return rows;
   }
   RoundedOutline outline(s);
-  outline.SetWindow({INT64_MIN / 4, row_lo - figure.origin.y, INT64_MAX / 4, row_hi - figure.origin.y});
+  outline.SetWindow(
+      {INT64_MIN / 4, row_lo - figure.origin.y, INT64_MAX / 4, row_hi - figure.origin.y});
   outline.ForEachRowSpan(put);
   return rows;
 }
-
 
 void DrawRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
   const Pen& pen = dc.state().pen;
@@ -187,10 +187,10 @@ void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
     // Run pixels beyond the reach of the pen from the visible part change nothing.
     const Rect clip = dc.EffectiveClip().Bounds();
     const std::int64_t margin = std::int64_t{dc.state().pen.width} + 2;
-    const std::vector<Point> path =
-        OutlinePath(figure.shape, figure.origin,
-                    {clip.left - margin - figure.origin.x, clip.top - margin - figure.origin.y,
-                     clip.right + margin - figure.origin.x, clip.bottom + margin - figure.origin.y});
+    const std::vector<Point> path = OutlinePath(
+        figure.shape, figure.origin,
+        {clip.left - margin - figure.origin.x, clip.top - margin - figure.origin.y,
+         clip.right + margin - figure.origin.x, clip.bottom + margin - figure.origin.y});
     dc.Polygon(path);
   } else if (figure.width() > 0 && figure.height() > 0) {
     const auto x = static_cast<std::int32_t>(figure.origin.x);
@@ -204,13 +204,14 @@ Rect InsideFrameBox(const Rect& box, const Pen& pen) {
   if (pen.style != PS_INSIDEFRAME || IsCosmetic(pen)) return box;
   // The box shrinks by the pen's reach so that the stroke's outer edge runs along it; a box
   // narrower than the pen collapses onto its middle.
-  std::int64_t l = std::int64_t{box.left} + pen.width / 2, t = std::int64_t{box.top} + pen.width / 2;
+  std::int64_t l = std::int64_t{box.left} + pen.width / 2,
+               t = std::int64_t{box.top} + pen.width / 2;
   std::int64_t r = std::int64_t{box.right} - (pen.width - 1) / 2,
                b = std::int64_t{box.bottom} - (pen.width - 1) / 2;
   if (l > r) l = r = (std::int64_t{box.left} + box.right) / 2;
   if (t > b) t = b = (std::int64_t{box.top} + box.bottom) / 2;
-  return {static_cast<std::int32_t>(l), static_cast<std::int32_t>(t),
-          static_cast<std::int32_t>(r), static_cast<std::int32_t>(b)};
+  return {static_cast<std::int32_t>(l), static_cast<std::int32_t>(t), static_cast<std::int32_t>(r),
+          static_cast<std::int32_t>(b)};
 }
 
 void DrawLargeRoundedFigure(DeviceContext& dc, const PlacedShape& figure) {
@@ -222,8 +223,10 @@ void DrawLargeRoundedFigure(DeviceContext& dc, const PlacedShape& figure) {
   const std::int64_t height = figure.height();
   auto extent = [&](std::int64_t y, std::int64_t& left, std::int64_t& right) {
     long double dy = 0;
-    if (y < b) dy = b - y;
-    else if (y > b + s.stretch_y) dy = y - (b + s.stretch_y);
+    if (y < b)
+      dy = b - y;
+    else if (y > b + s.stretch_y)
+      dy = y - (b + s.stretch_y);
     // The row reaches as far as the curve does at its edge nearer the centre.
     dy = dy > 0.5L ? dy - 0.5L : 0;
     const long double t = b > 0 ? dy / b : 0;

@@ -103,7 +103,7 @@ class RoundedOutline {
   std::int64_t steps_ = 0;
   EllipseStep first_;
   EllipseStep last_;
-  EllipseStep beyond_;  // where the walk stopped, past its last step
+  EllipseStep beyond_;         // where the walk stopped, past its last step
   std::int64_t top_run_ = 0;   // pixels between the upper quarters (-1: they share one)
   std::int64_t side_run_ = 0;  // pixels between the left (or right) quarters
   std::int64_t length_ = 0;

@@ -53,11 +53,20 @@ std::vector<std::string> Picture(const Surface& s) {
     std::string row;
     for (std::int32_t x = 0; x < s.width(); ++x) {
       switch (ColorRefFromPixel(s.At(x, y) & 0x00FFFFFF)) {
-        case 0xFFFFFF: row += '.'; break;
-        case kBlack: row += '#'; break;
-        case kRed: row += 'r'; break;
-        case kGreen: row += 'g'; break;
-        default: row += '?';
+        case 0xFFFFFF:
+          row += '.';
+          break;
+        case kBlack:
+          row += '#';
+          break;
+        case kRed:
+          row += 'r';
+          break;
+        case kGreen:
+          row += 'g';
+          break;
+        default:
+          row += '?';
       }
     }
     rows.push_back(row);
@@ -88,9 +97,9 @@ class EllipsePicture : public testing::TestWithParam<PictureCase> {};
 
 TEST_P(EllipsePicture, MatchesTheOracle) {
   const PictureCase& c = GetParam();
-  const auto actual = Draw(c.box.right + 1, c.box.bottom + 1, c.pen, c.brush, [&](DeviceContext& dc) {
-    dc.Ellipse(c.box.left, c.box.top, c.box.right, c.box.bottom);
-  });
+  const auto actual = Draw(
+      c.box.right + 1, c.box.bottom + 1, c.pen, c.brush,
+      [&](DeviceContext& dc) { dc.Ellipse(c.box.left, c.box.top, c.box.right, c.box.bottom); });
   EXPECT_EQ(actual, c.expected);
 }
 
@@ -99,39 +108,68 @@ TEST_P(EllipsePicture, MatchesTheOracle) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, EllipsePicture,
     testing::Values(
-        PictureCase{"OneByOneDrawsNothing", MakePen(PS_SOLID, 1), SolidBrush(kRed), {1, 1, 2, 2},
+        PictureCase{"OneByOneDrawsNothing",
+                    MakePen(PS_SOLID, 1),
+                    SolidBrush(kRed),
+                    {1, 1, 2, 2},
                     {"...", "...", "..."}},
-        PictureCase{"OneByTwoIsTwoPenPixels", MakePen(PS_SOLID, 1), SolidBrush(kRed),
+        PictureCase{"OneByTwoIsTwoPenPixels",
+                    MakePen(PS_SOLID, 1),
+                    SolidBrush(kRed),
                     {1, 1, 2, 3},
                     {"...", ".#.", ".#.", "..."}},
-        PictureCase{"TwoByThreeIsAFramedBox", MakePen(PS_SOLID, 1), SolidBrush(kRed),
+        PictureCase{"TwoByThreeIsAFramedBox",
+                    MakePen(PS_SOLID, 1),
+                    SolidBrush(kRed),
                     {0, 0, 2, 3},
                     {"##.", "##.", "##.", "..."}},
-        PictureCase{"ThreeByThreeIsAPlusAroundABrushPixel", MakePen(PS_SOLID, 1),
-                    SolidBrush(kRed), {0, 0, 3, 3},
+        PictureCase{"ThreeByThreeIsAPlusAroundABrushPixel",
+                    MakePen(PS_SOLID, 1),
+                    SolidBrush(kRed),
+                    {0, 0, 3, 3},
                     {".#..", "#r#.", ".#..", "...."}},
-        PictureCase{"FourByFour", MakePen(PS_SOLID, 1), SolidBrush(kRed), {0, 0, 4, 4},
+        PictureCase{"FourByFour",
+                    MakePen(PS_SOLID, 1),
+                    SolidBrush(kRed),
+                    {0, 0, 4, 4},
                     {".##..", "#rr#.", "#rr#.", ".##..", "....."}},
-        PictureCase{"FourBySevenStopsShortOfTopAndBottom", MakePen(PS_SOLID, 1),
-                    SolidBrush(kRed), {0, 0, 4, 7},
+        PictureCase{"FourBySevenStopsShortOfTopAndBottom",
+                    MakePen(PS_SOLID, 1),
+                    SolidBrush(kRed),
+                    {0, 0, 4, 7},
                     {".....", ".##..", "#rr#.", "#rr#.", "#rr#.", ".##..", ".....", "....."}},
-        PictureCase{"SevenByFive", MakePen(PS_SOLID, 1), NullBrush(), {0, 0, 7, 5},
+        PictureCase{"SevenByFive",
+                    MakePen(PS_SOLID, 1),
+                    NullBrush(),
+                    {0, 0, 7, 5},
                     {"..###...", "##...##.", "#.....#.", "##...##.", "..###...", "........"}},
-        PictureCase{"NineByNine", MakePen(PS_SOLID, 1), NullBrush(), {0, 0, 9, 9},
+        PictureCase{"NineByNine",
+                    MakePen(PS_SOLID, 1),
+                    NullBrush(),
+                    {0, 0, 9, 9},
                     {"...###....", ".##...##..", ".#.....#..", "#.......#.", "#.......#.",
                      "#.......#.", ".#.....#..", ".##...##..", "...###....", ".........."}},
-        PictureCase{"NullPenFillsTheWholeEllipse", MakePen(PS_NULL, 1), SolidBrush(kRed),
+        PictureCase{"NullPenFillsTheWholeEllipse",
+                    MakePen(PS_NULL, 1),
+                    SolidBrush(kRed),
                     {0, 0, 4, 4},
                     {".rr..", "rrrr.", "rrrr.", ".rr..", "....."}},
-        PictureCase{"NullPenOnTwoByThreeFillsOneLess", MakePen(PS_NULL, 1), SolidBrush(kRed),
+        PictureCase{"NullPenOnTwoByThreeFillsOneLess",
+                    MakePen(PS_NULL, 1),
+                    SolidBrush(kRed),
                     {0, 0, 2, 3},
                     {"r..", "r..", "...", "..."}},
         // Dots run counter-clockwise from the right end of the middle row, gaps in the
         // background colour.
-        PictureCase{"DottedPenPhase", MakePen(PS_DOT, 1), NullBrush(), {0, 0, 7, 7},
+        PictureCase{"DottedPenPhase",
+                    MakePen(PS_DOT, 1),
+                    NullBrush(),
+                    {0, 0, 7, 7},
                     {"..ggg...", ".#...#..", "#.....#.", "#.....#.", "g.....g.", ".g...#..",
                      "..g##...", "........"}},
-        PictureCase{"DottedFlatEllipseRepaintsItsMiddleRow", MakePen(PS_DOT, 1), NullBrush(),
+        PictureCase{"DottedFlatEllipseRepaintsItsMiddleRow",
+                    MakePen(PS_DOT, 1),
+                    NullBrush(),
                     {0, 0, 8, 3},
                     {"..ggg#...", "##....##.", "..ggg#...", "........."}}),
     [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
@@ -149,11 +187,21 @@ enum class Figure { kEllipse, kRoundRect, kArc, kPie, kChord };
 
 void DrawFigure(DeviceContext& dc, Figure f, const Rect& r) {
   switch (f) {
-    case Figure::kEllipse: dc.Ellipse(r.left, r.top, r.right, r.bottom); break;
-    case Figure::kRoundRect: dc.RoundRect(r.left, r.top, r.right, r.bottom, -9, 7); break;
-    case Figure::kArc: dc.Arc(r.left, r.top, r.right, r.bottom, 0, 0, 60, 5); break;
-    case Figure::kPie: dc.Pie(r.left, r.top, r.right, r.bottom, 60, 0, 0, 40); break;
-    case Figure::kChord: dc.Chord(r.left, r.top, r.right, r.bottom, 0, 40, 60, 30); break;
+    case Figure::kEllipse:
+      dc.Ellipse(r.left, r.top, r.right, r.bottom);
+      break;
+    case Figure::kRoundRect:
+      dc.RoundRect(r.left, r.top, r.right, r.bottom, -9, 7);
+      break;
+    case Figure::kArc:
+      dc.Arc(r.left, r.top, r.right, r.bottom, 0, 0, 60, 5);
+      break;
+    case Figure::kPie:
+      dc.Pie(r.left, r.top, r.right, r.bottom, 60, 0, 0, 40);
+      break;
+    case Figure::kChord:
+      dc.Chord(r.left, r.top, r.right, r.bottom, 0, 40, 60, 30);
+      break;
   }
 }
 
@@ -194,8 +242,8 @@ std::vector<RubberBandCase> RubberBandCases() {
                       MakePen(PS_NULL, 1)};
   const Brush brushes[] = {SolidBrush(0xA0B0C0), HatchBrush(HS_DIAGCROSS, 0x00AA00), NullBrush()};
   const Rect boxes[] = {{5, 4, 50, 40}, {50, 40, 5, 4}, {-20, -30, 40, 30}, {8, 8, 15, 30}};
-  for (Figure f : {Figure::kEllipse, Figure::kRoundRect, Figure::kArc, Figure::kPie,
-                   Figure::kChord})
+  for (Figure f :
+       {Figure::kEllipse, Figure::kRoundRect, Figure::kArc, Figure::kPie, Figure::kChord})
     for (const Pen& p : pens)
       for (const Brush& b : brushes)
         for (const Rect& r : boxes) {
@@ -266,16 +314,24 @@ TEST_P(RoundRectCorners, MatchTheirEquivalents) {
   const Box b = GetParam();
   const std::int32_t w = b.r - b.l, h = b.b - b.t;
   for (const Pen& pen : {MakePen(PS_DASH, 1), MakePen(PS_SOLID, 3)}) {
-    const auto positive = Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, 16, 12); }, pen);
-    EXPECT_EQ(Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, -16, -12); }, pen), positive);
-    EXPECT_EQ(Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, 16, -12); }, pen), positive);
-    EXPECT_EQ(Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, -16, 12); }, pen), positive);
+    const auto positive =
+        Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, 16, 12); }, pen);
+    EXPECT_EQ(Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, -16, -12); }, pen),
+              positive);
+    EXPECT_EQ(Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, 16, -12); }, pen),
+              positive);
+    EXPECT_EQ(Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, -16, 12); }, pen),
+              positive);
     const auto ellipse = Pixels([&](DeviceContext& dc) { dc.Ellipse(b.l, b.t, b.r, b.b); }, pen);
-    EXPECT_EQ(Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, w, h); }, pen), ellipse);
-    EXPECT_EQ(Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, -3 * w, 5 * h); }, pen),
+    EXPECT_EQ(Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, w, h); }, pen),
               ellipse);
-    const auto rectangle = Pixels([&](DeviceContext& dc) { dc.Rectangle(b.l, b.t, b.r, b.b); }, pen);
-    EXPECT_EQ(Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, 0, 0); }, pen), rectangle);
+    EXPECT_EQ(
+        Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, -3 * w, 5 * h); }, pen),
+        ellipse);
+    const auto rectangle =
+        Pixels([&](DeviceContext& dc) { dc.Rectangle(b.l, b.t, b.r, b.b); }, pen);
+    EXPECT_EQ(Pixels([&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, 0, 0); }, pen),
+              rectangle);
   }
 }
 
@@ -330,8 +386,8 @@ TEST(FigureExtremes, HugeAndOffSurfaceBoxesStayInsideTheirBox) {
                        {-40, 10, 30, 2000000000},
                        {60, 50, 60, 50}};
   for (const Box& b : boxes) {
-    for (Figure f : {Figure::kEllipse, Figure::kRoundRect, Figure::kArc, Figure::kPie,
-                     Figure::kChord}) {
+    for (Figure f :
+         {Figure::kEllipse, Figure::kRoundRect, Figure::kArc, Figure::kPie, Figure::kChord}) {
       Surface s(64, 48);
       DeviceContext dc(s);
       dc.SelectPen(MakePen(PS_DASH, 1));
