@@ -16,9 +16,12 @@ namespace forms {
 
 namespace {
 
+// The control a widget belongs to, within the widget's own window: a dialog that a form opens
+// (a file or colour dialog) is a window of its own, and its keys are not the form's.
 TControl* ControlOfWidget(QWidget* widget) {
   for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
     if (auto* bridge = dynamic_cast<ControlBridge*>(w)) return bridge->control;
+    if (w->isWindow()) break;
   }
   return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -82,6 +83,22 @@ TEST_F(KeyWindow, PlainLetterShortcutRunsBeforeTheFocusedEditAndIsNotTyped) {
   EXPECT_EQ(EditText(), "");
   Press(Qt::Key_X);  // no shortcut: typed
   EXPECT_EQ(EditText(), "x");
+}
+
+TEST_F(KeyWindow, KeysInAWindowOfItsOwnAreNotTheFormsShortcuts) {
+  // A dialog the form opens (a file dialog, say) is a window of its own: a letter typed into its
+  // fields is text, never the form's menu shortcut.
+  QDialog dialog(form.Widget());
+  QLineEdit name(&dialog);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  name.setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), &name);
+  Press(Qt::Key_D);
+  EXPECT_EQ(left_plus_clicks, 0);
+  EXPECT_EQ(name.text().toStdString(), "d");
+  dialog.hide();
 }
 
 TEST_F(KeyWindow, ShiftMakesThePlainLetterReachTheField) {
