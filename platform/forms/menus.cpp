@@ -23,7 +23,8 @@ TMenuItem::~TMenuItem() {
 
 void TMenuItem::Apply() {
   action_->setSeparator(IsSeparator());
-  action_->setText(QString::fromStdString(caption_));
+  // A separator's "-" caption is not shown: a styled separator with text is a section title.
+  action_->setText(IsSeparator() ? QString() : QString::fromStdString(caption_));
   action_->setEnabled(enabled_);
   action_->setVisible(visible_);
   action_->setCheckable(checked_);

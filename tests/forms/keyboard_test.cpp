@@ -184,6 +184,18 @@ TEST_F(KeyWindow, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
   EXPECT_EQ(exit_clicks, 1);
 }
 
+TEST(MenuItems, ASeparatorIsALineWithoutText) {
+  // A caption of "-" makes the item a separator line; the style would otherwise draw the "-"
+  // beside the line as a section title.
+  TMenuItem separator(nullptr);
+  separator.SetCaption("-");
+  EXPECT_TRUE(separator.Action()->isSeparator());
+  EXPECT_TRUE(separator.Action()->text().isEmpty());
+  separator.SetCaption("&Save");
+  EXPECT_FALSE(separator.Action()->isSeparator());
+  EXPECT_EQ(separator.Action()->text().toStdString(), "&Save");
+}
+
 TEST(ShortCuts, ValuesAndTexts) {
   struct Case {
     std::uint16_t key;
