@@ -74,6 +74,9 @@ class ImageWidget final : public Bridged<SurfaceView> {
 
 TImage::TImage(TComponent* owner) : TGraphicControl(owner, new ImageWidget) {
   SetBounds(0, 0, 105, 105);
+  // The size follows the picture at once; what is shown is brought up to date before every
+  // paint too, where a see-through bitmap that was drawn on is keyed again.
+  picture_.OnChange = [this] { PictureChanged(); };
   View().BeforeShow = [this] { PictureChanged(); };
 }
 
@@ -87,19 +90,15 @@ SurfaceView& TImage::View() const {
 }
 
 graphics::TPicture& TImage::Picture() {
-  PictureChanged();
   return picture_;
 }
 
 void TImage::SetPicture(const graphics::TPicture& picture) {
   picture_.Assign(picture);
-  PictureChanged();
 }
 
 graphics::TCanvas& TImage::Canvas() {
-  graphics::TCanvas& canvas = picture_.ImageCanvas(TControl::Width(), TControl::Height());
-  PictureChanged();
-  return canvas;
+  return picture_.ImageCanvas(Width(), Height());
 }
 
 void TImage::SetAutoSize(bool auto_size) {
@@ -123,16 +122,6 @@ void TImage::SetCursor(TCursor cursor) {
   if (Widget()) Widget()->setCursor(ShapeOf(cursor));
 }
 
-int TImage::Width() {
-  PictureChanged();
-  return TControl::Width();
-}
-
-int TImage::Height() {
-  PictureChanged();
-  return TControl::Height();
-}
-
 void TImage::PictureChanged() {
   if (following_) return;
   following_ = true;
@@ -141,20 +130,20 @@ void TImage::PictureChanged() {
     ~Done() { flag = false; }
   } done{following_};
 
-  const graphics::TGraphic* graphic = picture_.Graphic();
+  graphics::TGraphic* graphic = picture_.Graphic();
   const std::int32_t w = graphic ? graphic->Width() : 0;
   const std::int32_t h = graphic ? graphic->Height() : 0;
-  if (auto_size_ && w > 0 && h > 0 && (w != TControl::Width() || h != TControl::Height())) {
+  if (auto_size_ && w > 0 && h > 0 && (w != Width() || h != Height())) {
     SetBounds(Left(), Top(), w, h);
   }
   ShowGraphic(graphic);
 }
 
-void TImage::ShowGraphic(const graphics::TGraphic* graphic) {
+void TImage::ShowGraphic(graphics::TGraphic* graphic) {
   // Nothing to show on once the widget went with a parent's.
   if (!Widget()) return;
   SurfaceView& view = View();
-  const auto* bitmap = dynamic_cast<const graphics::TBitmap*>(graphic);
+  auto* bitmap = dynamic_cast<graphics::TBitmap*>(graphic);
   const gdi::Surface* surface = bitmap ? &bitmap->Surface() : nullptr;
   const std::int32_t w = graphic ? graphic->Width() : 0;
   const std::int32_t h = graphic ? graphic->Height() : 0;
@@ -162,19 +151,16 @@ void TImage::ShowGraphic(const graphics::TGraphic* graphic) {
                     h == shown_height_ && transparent_ == shown_transparent_;
 
   if (bitmap && !transparent_) {
-    if (same && view.surface() == surface) return;
-    // The view takes the changed part from the surface; that bookkeeping is not part of the
-    // picture's content, so the bitmap's constness stays intact in every sense that matters.
-    view.SetSurface(const_cast<gdi::Surface*>(surface));
+    if (same && view.bitmap() == bitmap) return;
+    view.SetBitmap(bitmap);
   } else if (bitmap) {
     // A see-through bitmap is shown from a keyed copy, rebuilt when it was drawn on.
-    auto* pixels = const_cast<gdi::Surface*>(surface);
-    if (same && pixels->dirty().IsEmpty()) return;
-    (void)pixels->TakeDirty();
-    view.SetImage(KeyedImage(*pixels));
+    if (same && bitmap->ChangedPart().IsEmpty()) return;
+    (void)bitmap->TakeChangedPart();
+    view.SetImage(KeyedImage(bitmap->Surface()));
   } else if (graphic && !graphic->Empty()) {
     // Played back at the size it shows at: its own, or the control's when stretched.
-    const QSize target = stretch_ ? QSize(TControl::Width(), TControl::Height()) : QSize(w, h);
+    const QSize target = stretch_ ? QSize(Width(), Height()) : QSize(w, h);
     if (same && target == shown_target_) return;
     shown_target_ = target;
     view.SetImage(SeeThroughImage(*graphic, target.width(), target.height()));
@@ -190,7 +176,7 @@ void TImage::ShowGraphic(const graphics::TGraphic* graphic) {
 }
 
 bool TImage::Inside(int x, int y) const {
-  return x >= 0 && y >= 0 && x < TControl::Width() && y < TControl::Height();
+  return x >= 0 && y >= 0 && x < Width() && y < Height();
 }
 
 QPoint TImage::PicturePoint(int x, int y) const {

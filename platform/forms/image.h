@@ -24,8 +24,8 @@ class TImage : public TGraphicControl {
   explicit TImage(TComponent* owner);
   ~TImage() override;
 
-  // The picture shown. Changes made through it show at the next paint; AutoSize follows them
-  // before the control's size is read through this class, and before the next event.
+  // The picture shown. A new graphic or a new size takes effect at once (AutoSize follows it);
+  // drawing on it shows at the next paint.
   [[nodiscard]] graphics::TPicture& Picture();
   // An independent copy of the other picture.
   void SetPicture(const graphics::TPicture& picture);
@@ -50,12 +50,8 @@ class TImage : public TGraphicControl {
   [[nodiscard]] TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor cursor);
 
-  // The size after following the picture (AutoSize).
-  [[nodiscard]] int Width();
-  [[nodiscard]] int Height();
-
-  // Follows the picture now: its size (AutoSize) and what to show. The layer calls it before
-  // every paint and whenever the event loop is about to wait.
+  // Follows the picture now: its size (AutoSize) and what to show. The picture calls it when it
+  // changes, the view before every paint.
   void PictureChanged();
 
   // The display widget; only while Widget() is not null (a parent's widget takes it along).
@@ -73,7 +69,7 @@ class TImage : public TGraphicControl {
  private:
   [[nodiscard]] bool Inside(int x, int y) const;
   [[nodiscard]] QPoint PicturePoint(int x, int y) const;
-  void ShowGraphic(const graphics::TGraphic* graphic);
+  void ShowGraphic(graphics::TGraphic* graphic);
 
   graphics::TPicture picture_;
   bool auto_size_ = false;

@@ -19,21 +19,21 @@ SurfaceView::~SurfaceView() {
   QObject::disconnect(idle_);
 }
 
-void SurfaceView::SetSurface(gdi::Surface* surface) {
-  surface_ = surface;
+void SurfaceView::SetBitmap(graphics::TBitmap* bitmap) {
+  bitmap_ = bitmap;
   image_ = QImage();
-  if (surface_) (void)surface_->TakeDirty();
+  if (bitmap_) (void)bitmap_->TakeChangedPart();
   update();
 }
 
 void SurfaceView::SetImage(QImage image) {
-  surface_ = nullptr;
+  bitmap_ = nullptr;
   image_ = std::move(image);
   update();
 }
 
 void SurfaceView::Clear() {
-  surface_ = nullptr;
+  bitmap_ = nullptr;
   image_ = QImage();
   update();
 }
@@ -45,7 +45,7 @@ void SurfaceView::SetStretch(bool stretch) {
 }
 
 QSize SurfaceView::PixelSize() const {
-  if (surface_) return QSize(surface_->width(), surface_->height());
+  if (bitmap_) return QSize(bitmap_->Width(), bitmap_->Height());
   return image_.size();
 }
 
@@ -55,8 +55,8 @@ double SurfaceView::PixelRatio() const {
 
 void SurfaceView::FlushDirty() {
   if (BeforeShow) BeforeShow();
-  if (!surface_) return;
-  const gdi::Rect changed = surface_->TakeDirty();
+  if (!bitmap_) return;
+  const gdi::Rect changed = bitmap_->TakeChangedPart();
   if (changed.IsEmpty()) return;
   const QRect part = WidgetRectOf(changed);
   if (!part.isEmpty()) update(part);
@@ -97,9 +97,9 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const double ratio = PixelRatio();
 
-  if (surface_) {
+  if (bitmap_) {
     // The surface's pixels in place: its rows are the layout of Format_RGB32.
-    const QImage pixels(reinterpret_cast<const uchar*>(surface_->data()), size.width(),
+    const QImage pixels(reinterpret_cast<const uchar*>(bitmap_->Surface().data()), size.width(),
                         size.height(), size.width() * 4, QImage::Format_RGB32);
     // The unused top byte of a surface pixel is zero, which a painter would take as alpha on
     // a backing store that has one. Painting black first and OR-ing the pixels over it gives

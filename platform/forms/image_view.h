@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "gdi/surface.h"
+#include "graphics/bitmap.h"
 #include "gdi/types.h"
 
 namespace forms {
@@ -20,10 +21,10 @@ class SurfaceView : public QWidget {
   explicit SurfaceView(QWidget* parent = nullptr);
   ~SurfaceView() override;
 
-  // Shows the surface, which must outlive the view or be replaced first; null shows nothing.
-  // The view takes the surface's changed part from now on (Surface::TakeDirty).
-  void SetSurface(gdi::Surface* surface);
-  [[nodiscard]] gdi::Surface* surface() const { return surface_; }
+  // Shows the bitmap's pixels in place; the bitmap must outlive the view or be replaced first;
+  // null shows nothing. The view takes the bitmap's changed part from now on.
+  void SetBitmap(graphics::TBitmap* bitmap);
+  [[nodiscard]] const graphics::TBitmap* bitmap() const { return bitmap_; }
   // Shows a prepared image instead (a picture with transparent parts, a played-back metafile).
   // Its pixels count as surface pixels for geometry and stretching.
   void SetImage(QImage image);
@@ -53,7 +54,7 @@ class SurfaceView : public QWidget {
   [[nodiscard]] QSize PixelSize() const;
   [[nodiscard]] double PixelRatio() const;
 
-  gdi::Surface* surface_ = nullptr;
+  graphics::TBitmap* bitmap_ = nullptr;
   QImage image_;
   bool stretch_ = false;
   QMetaObject::Connection idle_;

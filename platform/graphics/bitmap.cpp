@@ -45,6 +45,7 @@ void TBitmap::Resize(std::int32_t width, std::int32_t height) {
   // Assigned in place: the canvas's device context refers to this member and keeps its settings.
   surface_ = std::move(resized);
   surface_.MarkDirty(surface_.bounds());
+  if (OnChange) OnChange();
 }
 
 void TBitmap::SetWidth(std::int32_t width) {
@@ -66,6 +67,7 @@ void TBitmap::SetSurface(gdi::Surface surface) {
   canvas_.reset();
   surface_ = std::move(surface);
   surface_.MarkDirty(surface_.bounds());
+  if (OnChange) OnChange();
 }
 
 void TBitmap::Draw(TCanvas& canvas, const gdi::Rect& rect) const {

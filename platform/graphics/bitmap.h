@@ -1,6 +1,7 @@
 // A bitmap picture: a surface shared copy-on-write with a canvas made on demand.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "canvas.h"
@@ -34,6 +35,15 @@ class TBitmap final : public TGraphic {
   [[nodiscard]] const gdi::Surface& Surface() const { return surface_; }
   // Replaces the pixels; the canvas starts over with the defaults.
   void SetSurface(gdi::Surface surface);
+
+  // The part of the pixels changed since display code last took it (drawing, a new size or new
+  // pixels mark it). Taking it changes no pixel.
+  [[nodiscard]] gdi::Rect ChangedPart() const { return surface_.dirty(); }
+  [[nodiscard]] gdi::Rect TakeChangedPart() { return surface_.TakeDirty(); }
+
+  // Raised after the size or the whole set of pixels changed (a new size, new pixels, Assign,
+  // loading); drawing only marks the changed part. A copy of the bitmap does not take it along.
+  std::function<void()> OnChange;
 
   void Draw(TCanvas& canvas, const gdi::Rect& rect) const override;
   [[nodiscard]] std::unique_ptr<TGraphic> Clone() const override;

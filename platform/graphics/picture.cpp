@@ -45,14 +45,41 @@ bool RegisterFileFormat(std::string_view extension, GraphicReader reader) {
   return true;
 }
 
+TPicture::TPicture(TPicture&& other) noexcept : graphic_(std::move(other.graphic_)) {
+  Adopt();
+}
+
+TPicture& TPicture::operator=(TPicture&& other) {
+  if (this != &other) Replace(std::move(other.graphic_));
+  return *this;
+}
+
+void TPicture::Replace(std::unique_ptr<TGraphic> graphic) {
+  graphic_ = std::move(graphic);
+  Adopt();
+  Changed();
+}
+
+void TPicture::Adopt() {
+  if (auto* bitmap = dynamic_cast<TBitmap*>(graphic_.get())) {
+    bitmap->OnChange = [this] { Changed(); };
+  }
+}
+
+void TPicture::Changed() const {
+  if (OnChange) OnChange();
+}
+
+void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic) {
+  Replace(std::move(graphic));
+}
+
 void TPicture::AssignGraphic(const TGraphic* graphic) {
-  graphic_ = graphic ? graphic->Clone() : nullptr;
+  Replace(graphic ? graphic->Clone() : nullptr);
 }
 
 TBitmap& TPicture::Bitmap() {
-  if (!graphic_ || graphic_->Kind() != GraphicKind::kBitmap) {
-    graphic_ = std::make_unique<TBitmap>();
-  }
+  if (!graphic_ || graphic_->Kind() != GraphicKind::kBitmap) Replace(std::make_unique<TBitmap>());
   return static_cast<TBitmap&>(*graphic_);
 }
 
@@ -69,7 +96,7 @@ void TPicture::LoadFromFile(const std::string& file_name) {
   const std::vector<std::uint8_t> bytes = ReadWholeFile(file_name);
   std::unique_ptr<TGraphic> graphic = found->second(bytes);
   if (!graphic) throw EInvalidGraphic();
-  graphic_ = std::move(graphic);
+  Replace(std::move(graphic));
 }
 
 void TPicture::SaveToFile(const std::string& file_name) const {
@@ -77,7 +104,7 @@ void TPicture::SaveToFile(const std::string& file_name) const {
 }
 
 TCanvas& TPicture::ImageCanvas(std::int32_t width_if_empty, std::int32_t height_if_empty) {
-  if (!graphic_) graphic_ = std::make_unique<TBitmap>(width_if_empty, height_if_empty);
+  if (!graphic_) Replace(std::make_unique<TBitmap>(width_if_empty, height_if_empty));
   if (graphic_->Kind() != GraphicKind::kBitmap) throw EInvalidOperation();
   return static_cast<TBitmap&>(*graphic_).Canvas();
 }

@@ -27,13 +27,20 @@ class TPicture {
     Assign(other);
     return *this;
   }
-  TPicture(TPicture&&) noexcept = default;
-  TPicture& operator=(TPicture&&) noexcept = default;
+  // A moved picture takes the graphic along, not the OnChange handler: that belongs to whoever
+  // holds the picture.
+  TPicture(TPicture&& other) noexcept;
+  TPicture& operator=(TPicture&& other);
+
+  // Raised after the graphic was replaced (or the picture emptied) and after the bitmap it holds
+  // changed its size or its whole set of pixels. Drawing on the bitmap is not reported: it marks
+  // the bitmap's changed part.
+  std::function<void()> OnChange;
 
   // Null when the picture is empty.
   [[nodiscard]] TGraphic* Graphic() const { return graphic_.get(); }
   // Takes the graphic over (an independent copy is not made); null empties the picture.
-  void SetGraphic(std::unique_ptr<TGraphic> graphic) { graphic_ = std::move(graphic); }
+  void SetGraphic(std::unique_ptr<TGraphic> graphic);
   // Sets an independent copy of the graphic.
   void AssignGraphic(const TGraphic* graphic);
 
@@ -60,6 +67,11 @@ class TPicture {
   [[nodiscard]] TCanvas& ImageCanvas(std::int32_t width_if_empty, std::int32_t height_if_empty);
 
  private:
+  // Holds the new graphic (hooking a bitmap's changes) and raises OnChange.
+  void Replace(std::unique_ptr<TGraphic> graphic);
+  void Adopt();
+  void Changed() const;
+
   std::unique_ptr<TGraphic> graphic_;
 };
 

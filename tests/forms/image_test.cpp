@@ -121,6 +121,25 @@ TEST_F(ImageTest, AutoSizeFollowsThePictureButNotAnEmptyOne) {
   EXPECT_EQ(image_->Height(), 22);
 }
 
+// The control's size follows its picture at once, also read as a plain control: through a
+// picture or bitmap held from before, with no call on the image in between.
+TEST_F(ImageTest, AutoSizeFollowsAtOnceWhateverReadsTheSize) {
+  image_->SetAutoSize(true);
+  graphics::TPicture& picture = image_->Picture();
+  const TControl& control = *image_;
+  picture.SetGraphic(std::make_unique<graphics::TBitmap>(50, 20));
+  EXPECT_EQ(control.Width(), 50);
+  EXPECT_EQ(control.Height(), 20);
+  graphics::TBitmap& bitmap = picture.Bitmap();
+  bitmap.SetSize(33, 44);
+  EXPECT_EQ(control.Width(), 33);
+  EXPECT_EQ(control.Height(), 44);
+  EXPECT_EQ(image_->Widget()->width(), 33);
+  bitmap.SetSurface(gdi::Surface(7, 8));
+  EXPECT_EQ(control.Width(), 7);
+  EXPECT_EQ(control.Height(), 8);
+}
+
 TEST_F(ImageTest, CursorIsTheCross) {
   image_->SetCursor(crCross);
   EXPECT_EQ(image_->Widget()->cursor().shape(), Qt::CrossCursor);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "bmp_builder.h"
@@ -216,6 +217,60 @@ TEST(Picture, ImageCanvasIsABlankBitmapOrNoneForOtherKinds) {
     EXPECT_EQ(e.Message(), "Ein Bild kann nur geändert werden, wenn es ein Bitmap enthält");
   }
   EXPECT_EQ(metafile.Graphic()->Kind(), GraphicKind::kMetafile);
+}
+
+// OnChange reports a new graphic and a new size or set of pixels of the bitmap held, not drawing;
+// it stays with the holder of the picture.
+TEST(Picture, OnChangeReportsNewGraphicsAndSizesButNotDrawing) {
+  TPicture picture;
+  int changes = 0;
+  picture.OnChange = [&] { ++changes; };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    int changes;
+  };
+  TPicture other;
+  other.Bitmap().SetSize(4, 4);
+  const Step steps[] = {
+      {"an empty picture's bitmap", [&] { (void)picture.Bitmap(); }, 1},
+      {"the bitmap it holds", [&] { (void)picture.Bitmap(); }, 0},
+      {"a new size", [&] { picture.Bitmap().SetSize(5, 6); }, 1},
+      {"the same size", [&] { picture.Bitmap().SetSize(5, 6); }, 0},
+      {"drawing", [&] { picture.Bitmap().Canvas().SetPixel(1, 1, clRed); }, 0},
+      {"new pixels", [&] { picture.Bitmap().SetSurface(gdi::Surface(2, 2)); }, 1},
+      {"an assigned picture", [&] { picture.Assign(other); }, 1},
+      {"a graphic set", [&] { picture.SetGraphic(std::make_unique<TBitmap>(3, 3)); }, 1},
+      {"a copy of the bitmap resized",
+       [&] {
+         TBitmap copy(picture.Bitmap());
+         copy.SetWidth(9);
+       },
+       0},
+      {"emptied", [&] { picture.SetGraphic(nullptr); }, 1},
+      {"a new blank canvas", [&] { (void)picture.ImageCanvas(7, 7); }, 1},
+  };
+  for (const Step& step : steps) {
+    changes = 0;
+    step.run();
+    EXPECT_EQ(changes, step.changes) << step.what;
+  }
+  // The drawing above left its mark as the bitmap's changed part instead.
+  TPicture drawn;
+  drawn.Bitmap().SetSize(3, 3);
+  (void)drawn.Bitmap().TakeChangedPart();
+  drawn.Bitmap().Canvas().SetPixel(2, 1, clRed);
+  EXPECT_EQ(drawn.Bitmap().TakeChangedPart(), (gdi::Rect{2, 1, 3, 2}));
+  EXPECT_TRUE(drawn.Bitmap().ChangedPart().IsEmpty());
+
+  // A moved picture's bitmap reports to the new holder only.
+  TPicture moved(std::move(picture));
+  int moved_changes = 0;
+  moved.OnChange = [&] { ++moved_changes; };
+  changes = 0;
+  moved.Bitmap().SetSize(8, 8);
+  EXPECT_EQ(moved_changes, 1);
+  EXPECT_EQ(changes, 0);
 }
 
 }  // namespace
