@@ -14,6 +14,7 @@ namespace texts {
 inline constexpr std::string_view kCannotChangePicture =
     "Ein Bild kann nur geändert werden, wenn es ein Bitmap enthält";
 inline constexpr std::string_view kInvalidBitmap = "Bitmap ist ungültig";
+inline constexpr std::string_view kInvalidMetafile = "Metadatei ist ungültig";
 inline constexpr std::string_view kUnknownExtension = "Unbekannte Bilddateierweiterung (.%s)";
 inline constexpr std::string_view kCannotOpenFile = "Datei %s kann nicht geöffnet werden";
 inline constexpr std::string_view kCannotCreateFile = "Datei %s kann nicht erstellt werden";

@@ -13,9 +13,6 @@ namespace graphics {
 
 namespace {
 
-// The platform's message for a metafile that cannot be read.
-constexpr std::string_view kInvalidMetafile = "Metadatei ist ungültig";
-
 gdi::BackgroundOnlyTextRenderer g_stand_in_text;
 gdi::TextRenderer* g_text_renderer = nullptr;
 
@@ -199,11 +196,11 @@ void TMetafile::SetContent(std::shared_ptr<const MetafileContent> content) {
 
 void TMetafile::LoadFromStream(std::span<const std::uint8_t> bytes) {
   auto doc = wmf::ReadWmf(bytes);
-  if (!doc) throw EInvalidGraphic(std::string(kInvalidMetafile));
+  if (!doc) throw EInvalidGraphic(std::string(texts::kInvalidMetafile));
   // Records that break off mean the file is damaged; it is refused rather than shown in part.
   // A missing end record alone is not damage: many writers leave it out.
   if (doc.value().damage != wmf::Damage::kNone && doc.value().damage != wmf::Damage::kNoEof)
-    throw EInvalidGraphic(std::string(kInvalidMetafile));
+    throw EInvalidGraphic(std::string(texts::kInvalidMetafile));
   auto content = std::make_shared<MetafileContent>();
   const wmf::PictureSize size = wmf::NaturalSize(doc.value());
   content->width = size.width;

@@ -168,7 +168,13 @@ TEST(TMetafile, ADamagedFileIsRefusedAndThePictureKept) {
   const auto before = metafile.Content();
   for (const std::vector<std::uint8_t>& bytes :
        {ReadFile(kCorpus / "bad/poi-61338.wmf"), std::vector<std::uint8_t>{1, 2, 3}}) {
-    EXPECT_THROW(metafile.LoadFromStream(bytes), graphics::EInvalidGraphic);
+    try {
+      metafile.LoadFromStream(bytes);
+      ADD_FAILURE() << "a damaged file was accepted";
+    } catch (const graphics::EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Metadatei ist ungültig");
+      EXPECT_EQ(e.Message(), graphics::texts::kInvalidMetafile);
+    }
     EXPECT_EQ(metafile.Content(), before);
     EXPECT_EQ(metafile.Width(), 110);
   }
