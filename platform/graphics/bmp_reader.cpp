@@ -1,6 +1,8 @@
 #include "bmp_reader.h"
 
+#include <algorithm>
 #include <bit>
+#include <optional>
 #include <string>
 
 #include "bmp_format.h"
@@ -40,64 +42,72 @@ bool IsOs2V2(std::uint32_t size) {
   return size >= 16 && size <= 64 && size != 40 && size != 52 && size != 56;
 }
 
-Result<Layout> ReadInfoHeader(const ByteReader& in, std::size_t at) {
-  Layout out;
-  Info& info = out.info;
-  const auto size = in.U32(at);
-  if (!size) return Truncated("info header size");
-  if (!KnownHeaderSize(*size)) {
-    return Fail(DecodeFailure::kBadHeader, "info header of " + std::to_string(*size) + " bytes");
-  }
-  out.header_size = *size;
-  if (!in.Has(at, *size)) return Truncated("info header");
+// The fields every header has: dimensions, planes and depth, and for the longer headers the
+// compression, the densities and the colour count. Fields a shortened OS/2 2.x header leaves out
+// count as zero.
+struct HeaderFields {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::uint16_t planes = 0;
+};
 
-  std::int64_t width, height;
-  std::uint16_t planes;
-  if (*size == 12) {
-    width = *in.U16(at + 4);
-    height = *in.U16(at + 6);
-    planes = *in.U16(at + 8);
+Result<HeaderFields> ReadFields(const ByteReader& in, std::size_t at, std::uint32_t size,
+                                Layout& out) {
+  Info& info = out.info;
+  HeaderFields f;
+  if (size == 12) {
+    f.width = *in.U16(at + 4);
+    f.height = *in.U16(at + 6);
+    f.planes = *in.U16(at + 8);
     info.bit_count = *in.U16(at + 10);
     out.entry_size = 3;
-  } else {
-    width = *in.S32(at + 4);
-    height = *in.S32(at + 8);
-    planes = *in.U16(at + 12);
-    info.bit_count = *in.U16(at + 14);
-    // Fields a shortened OS/2 2.x header leaves out count as zero.
-    const auto field = [&](std::size_t offset) -> std::uint32_t {
-      return offset + 4 <= *size ? *in.U32(at + offset) : 0;
-    };
-    info.compression = field(16);
-    const std::uint32_t image_size = field(20);
-    const auto x_density = std::int32_t(field(24));
-    const auto y_density = std::int32_t(field(28));
-    out.colors_used = field(32);
-    if (x_density > kMaxDensity || y_density > kMaxDensity) {
-      return Fail(DecodeFailure::kBadHeader, "density");
-    }
-    // The image size is the pixel data's size; more than the file holds is a lie.
-    if (image_size > in.size()) return Fail(DecodeFailure::kBadHeader, "image size");
-    if (IsOs2V2(*size) && info.compression != bmp::BI_RGB && info.compression != bmp::BI_RLE8 &&
-        info.compression != bmp::BI_RLE4) {
-      // OS/2 2.x uses 3 and 4 for Huffman and RLE24 coding, which are not read.
-      return Fail(DecodeFailure::kUnsupported, "OS/2 compression");
-    }
+    return f;
   }
-  if (planes != 1) return Fail(DecodeFailure::kBadHeader, "planes");
+  f.width = *in.S32(at + 4);
+  f.height = *in.S32(at + 8);
+  f.planes = *in.U16(at + 12);
+  info.bit_count = *in.U16(at + 14);
+  const auto field = [&](std::size_t offset) -> std::uint32_t {
+    return offset + 4 <= size ? *in.U32(at + offset) : 0;
+  };
+  info.compression = field(16);
+  const std::uint32_t image_size = field(20);
+  const auto x_density = std::int32_t(field(24));
+  const auto y_density = std::int32_t(field(28));
+  out.colors_used = field(32);
+  if (x_density > kMaxDensity || y_density > kMaxDensity) {
+    return Fail(DecodeFailure::kBadHeader, "density");
+  }
+  // The image size is the pixel data's size; more than the file holds is a lie.
+  if (image_size > in.size()) return Fail(DecodeFailure::kBadHeader, "image size");
+  if (IsOs2V2(size) && info.compression != bmp::BI_RGB && info.compression != bmp::BI_RLE8 &&
+      info.compression != bmp::BI_RLE4) {
+    // OS/2 2.x uses 3 and 4 for Huffman and RLE24 coding, which are not read.
+    return Fail(DecodeFailure::kUnsupported, "OS/2 compression");
+  }
+  return f;
+}
+
+std::optional<DecodeError> CheckDimensions(const HeaderFields& f, Info& info) {
+  if (f.planes != 1) return Fail(DecodeFailure::kBadHeader, "planes");
   // A size of zero is an empty picture, as the writer stores one; a negative width means
   // nothing.
-  if (width < 0 || height == INT32_MIN) {
+  if (f.width < 0 || f.height == INT32_MIN) {
     return Fail(DecodeFailure::kBadDimensions, "width or height");
   }
-  info.top_down = height < 0;
-  if (info.top_down) height = -height;
-  if (width > kMaxBmpDimension || height > kMaxBmpDimension || width * height > kMaxBmpPixels) {
+  info.top_down = f.height < 0;
+  const std::int64_t height = info.top_down ? -f.height : f.height;
+  if (f.width > kMaxBmpDimension || height > kMaxBmpDimension ||
+      f.width * height > kMaxBmpPixels) {
     return Fail(DecodeFailure::kTooLarge, "dimensions");
   }
-  info.width = std::int32_t(width);
+  info.width = std::int32_t(f.width);
   info.height = std::int32_t(height);
+  return std::nullopt;
+}
 
+// Which depths each compression allows.
+std::optional<DecodeError> CheckCompression(const Info& info) {
   switch (info.compression) {
     case bmp::BI_RGB:
       if (info.bit_count != 1 && info.bit_count != 2 && info.bit_count != 4 &&
@@ -105,7 +115,7 @@ Result<Layout> ReadInfoHeader(const ByteReader& in, std::size_t at) {
           info.bit_count != 32) {
         return Fail(DecodeFailure::kUnsupported, "bit count");
       }
-      break;
+      return std::nullopt;
     case bmp::BI_RLE8:
     case bmp::BI_RLE4:
       if (info.bit_count != (info.compression == bmp::BI_RLE8 ? 8 : 4)) {
@@ -113,23 +123,29 @@ Result<Layout> ReadInfoHeader(const ByteReader& in, std::size_t at) {
       }
       // Run-length coded rows run bottom-up only.
       if (info.top_down) return Fail(DecodeFailure::kBadHeader, "top-down run-length coding");
-      break;
+      return std::nullopt;
     case bmp::BI_BITFIELDS:
     case bmp::BI_ALPHABITFIELDS:
       if (info.bit_count != 16 && info.bit_count != 32) {
         return Fail(DecodeFailure::kBadHeader, "bit count for bit fields");
       }
-      break;
+      return std::nullopt;
     default:
       return Fail(DecodeFailure::kUnsupported, "compression " + std::to_string(info.compression));
   }
+}
 
-  // The masks: inside headers of 52 bytes and more, after a 40-byte header otherwise.
-  std::size_t masks_at = at + 40;
-  std::size_t after_masks = at + *size;
+// The channel masks, and where the colour table starts after them. The masks lie inside headers
+// of 52 bytes and more, and after a 40-byte header otherwise; 16 and 32-bit pixels without them
+// have fixed ones.
+std::optional<DecodeError> ReadMasks(const ByteReader& in, std::size_t at, std::uint32_t size,
+                                     Layout& out) {
+  Info& info = out.info;
+  const std::size_t masks_at = at + 40;
+  std::size_t after_masks = at + size;
   const bool bitfields =
       info.compression == bmp::BI_BITFIELDS || info.compression == bmp::BI_ALPHABITFIELDS;
-  if (bitfields && *size == 40) {
+  if (bitfields && size == 40) {
     after_masks += info.compression == bmp::BI_ALPHABITFIELDS ? 16 : 12;
     if (!in.Has(masks_at, 12)) return Truncated("bit-field masks");
   }
@@ -145,6 +161,23 @@ Result<Layout> ReadInfoHeader(const ByteReader& in, std::size_t at) {
                      bmp::MakeChannel(0x0000FF)};
   }
   out.table_offset = after_masks;
+  return std::nullopt;
+}
+
+Result<Layout> ReadInfoHeader(const ByteReader& in, std::size_t at) {
+  const auto size = in.U32(at);
+  if (!size) return Truncated("info header size");
+  if (!KnownHeaderSize(*size)) {
+    return Fail(DecodeFailure::kBadHeader, "info header of " + std::to_string(*size) + " bytes");
+  }
+  if (!in.Has(at, *size)) return Truncated("info header");
+  Layout out;
+  out.header_size = *size;
+  Result<HeaderFields> fields = ReadFields(in, at, *size, out);
+  if (!fields) return fields.error();
+  if (auto error = CheckDimensions(fields.value(), out.info)) return *error;
+  if (auto error = CheckCompression(out.info)) return *error;
+  if (auto error = ReadMasks(in, at, *size, out)) return *error;
   return out;
 }
 
