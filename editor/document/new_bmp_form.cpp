@@ -47,6 +47,9 @@ TNewBMPForm::TNewBMPForm(TComponent* owner) : TForm(owner) {
   CancelBtn.SetTabOrder(1);
   PlaceIn(*this, WidthEdit, "WidthEdit", 88, 12, 121, 21).SetTabOrder(2);
   PlaceIn(*this, HeightEdit, "HeightEdit", 88, 44, 121, 21).SetTabOrder(3);
+  // Alt+W and Alt+H move to the fields the labels name.
+  Label1.SetFocusControl(&WidthEdit);
+  Label2.SetFocusControl(&HeightEdit);
 }
 
 TNewBMPForm::~TNewBMPForm() {

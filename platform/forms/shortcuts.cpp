@@ -26,15 +26,18 @@ TControl* ControlOfWidget(QWidget* widget) {
   return nullptr;
 }
 
-// The first enabled, showing button of the form whose caption has the access letter.
-TButton* FindAccessButton(TWinControl& parent, char letter) {
+// The first enabled, showing control of the form whose caption has the access letter and that
+// acts on it: a button, or a label that names a control to focus.
+TControl* FindAccessTarget(TWinControl& parent, char letter) {
   for (TControl* c : parent.Controls()) {
     if (!c->Visible() || !c->Enabled()) continue;
-    if (auto* button = dynamic_cast<TButton*>(c)) {
-      if (AccessLetterOf(button->Caption()) == letter) return button;
+    if (dynamic_cast<TButton*>(c) != nullptr && AccessLetterOf(c->Caption()) == letter) return c;
+    if (auto* label = dynamic_cast<TLabel*>(c)) {
+      if (label->FocusControl() != nullptr && AccessLetterOf(label->Caption()) == letter)
+        return label;
     }
     if (auto* win = dynamic_cast<TWinControl*>(c)) {
-      if (TButton* found = FindAccessButton(*win, letter)) return found;
+      if (TControl* found = FindAccessTarget(*win, letter)) return found;
     }
   }
   return nullptr;
@@ -80,8 +83,12 @@ bool DispatchFormKey(TForm& form, QWidget* focus, const QKeyEvent& event) {
   // Access letters: with Alt from anywhere in the window, without it while a button has the
   // focus (a button takes no characters).
   if (letter && !ctrl && (alt || focused_button != nullptr)) {
-    if (TButton* button = FindAccessButton(form, static_cast<char>(key))) {
-      button->Click();
+    if (TControl* target = FindAccessTarget(form, static_cast<char>(key))) {
+      if (auto* label = dynamic_cast<TLabel*>(target)) {
+        label->FocusControl()->SetFocus();
+      } else {
+        target->Click();
+      }
       return true;
     }
     return alt;

@@ -103,6 +103,10 @@ class TLabel : public TGraphicControl {
   void SetAutoSize(bool auto_size);
   [[nodiscard]] bool Transparent() const { return transparent_; }
   void SetTransparent(bool transparent);
+  // The control that the label's access letter gives the focus to; none by default. It must
+  // outlive the label or be reset first.
+  [[nodiscard]] TWinControl* FocusControl() const { return focus_control_; }
+  void SetFocusControl(TWinControl* control) { focus_control_ = control; }
 
  protected:
   void CaptionChanged() override;
@@ -113,6 +117,7 @@ class TLabel : public TGraphicControl {
   void AdjustSize();
   bool auto_size_ = true;
   bool transparent_ = false;
+  TWinControl* focus_control_ = nullptr;
 };
 
 enum class TBevelShape : std::uint8_t {

@@ -142,6 +142,21 @@ TEST_F(KeyWindow, AltLetterPressesTheButtonFromAnywhere) {
   EXPECT_EQ(exit_clicks, 1);
 }
 
+TEST_F(KeyWindow, AltLetterOfALabelFocusesItsControl) {
+  TEdit height(&form);
+  height.SetParent(&form);
+  height.SetBounds(8, 60, 100, 21);
+  TLabel label(&form);
+  label.SetParent(&form);
+  label.SetCaption("&Height");
+  label.SetFocusControl(&height);
+  Press(Qt::Key_H, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), height.Widget());
+  EXPECT_EQ(EditText(), "") << "the letter is not typed anywhere";
+  EXPECT_EQ(height.Text(), "");
+  label.SetFocusControl(nullptr);
+}
+
 TEST_F(KeyWindow, PlainLetterInTheEditIsTypedNotAnAccessLetter) {
   Press(Qt::Key_R);
   Press(Qt::Key_E);
