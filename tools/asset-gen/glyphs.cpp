@@ -2,6 +2,7 @@
 // always background, and no subject uses silver, so the buttons' transparency keeps every
 // pixel of the subject.
 #include <cstdlib>
+#include <functional>
 
 #include "pictures.h"
 
@@ -97,12 +98,10 @@ IndexedImage ColourWindow(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::u
   return g;
 }
 
-}  // namespace
+using AddGlyph = std::function<void(const char* name, IndexedImage glyph)>;
 
-std::vector<NamedIndexedImage> MakeGlyphs() {
-  std::vector<NamedIndexedImage> glyphs;
-  auto add = [&](const char* name, IndexedImage g) { glyphs.push_back({name, std::move(g)}); };
-
+// The glyphs of the tool buttons: the figures and the pen and brush buttons.
+void AddToolGlyphs(const AddGlyph& add) {
   // LineButton, 20 x 20: a diagonal line from the top left to the bottom right.
   IndexedImage line = Blank(20, 20);
   Line(line, 2, 2, 17, 17, kBlack);
@@ -165,7 +164,10 @@ std::vector<NamedIndexedImage> MakeGlyphs() {
   Line(brush, 8, 5, 17, 14, kBlue);
   Line(brush, 8, 14, 17, 5, kRed);
   add("glyph-BrushButton", brush);
+}
 
+// The glyphs of the pen style, colour and brush style buttons.
+void AddStyleGlyphs(const AddGlyph& add) {
   // The pen styles, 21 x 5, drawn in the middle row.
   add("glyph-SolidPen", PenStyle({21}, kBlack));
   add("glyph-DashPen", PenStyle({5, 2}, kBlack));
@@ -189,6 +191,17 @@ std::vector<NamedIndexedImage> MakeGlyphs() {
   add("glyph-CrossBrush", BrushStyle([](int x, int y) { return x % 3 == 2 || y % 3 == 2; }));
   add("glyph-DiagCrossBrush",
       BrushStyle([](int x, int y) { return (x - y + 20) % 4 == 0 || (x + y) % 4 == 0; }));
+}
+
+}  // namespace
+
+std::vector<NamedIndexedImage> MakeGlyphs() {
+  std::vector<NamedIndexedImage> glyphs;
+  const AddGlyph add = [&](const char* name, IndexedImage g) {
+    glyphs.push_back({name, std::move(g)});
+  };
+  AddToolGlyphs(add);
+  AddStyleGlyphs(add);
   return glyphs;
 }
 
