@@ -52,8 +52,12 @@ void Playback::RealizePen() {
   if (p.width <= 0) {
     pen.width = 0;
   } else {
-    const double w = std::abs(p.width * ScaleX());
-    pen.width = w >= 1 << 20 ? 1 << 20 : std::max<std::int32_t>(1, std::lround(w));
+    // The width is mapped as the span from the logical origin to (width, 0), each end rounded
+    // to a device pixel: so the same pen can come out a pixel wider or narrower depending on
+    // where the origin falls, and on which way the axis runs.
+    const gdi::Point a = Map(0, 0), b = Map(p.width, 0);
+    const std::int64_t w = std::llabs(std::int64_t{b.x} - a.x);
+    pen.width = w >= 1 << 20 ? 1 << 20 : std::max<std::int32_t>(1, static_cast<std::int32_t>(w));
   }
   dc_.SelectPen(pen);
 }

@@ -169,6 +169,26 @@ scenes['opaque-text-box'] = (wmf(window(0, 0, 100, 50) + [
     rec(0x0521, 0, 5, 5),                          # TEXTOUT count, y, x
 ], (0, 0, 100, 50), 96), (0, 0, 100, 50), (100, 50))
 
+def arc(function, l, t, r, b, xs, ys, xe, ye): return rec(function, ye, xe, ys, xs, b, r, t, l)
+ARC, PIE, CHORD = 0x0817, 0x081A, 0x0830
+
+# Arcs, pies and chords stretched by 1.5: first through a mirrored window with a 3-unit pen,
+# whose device width (4 or 5 pixels) depends on where the logical origin lands, then through
+# the plain window with a cosmetic pen. Radial points inside, outside and on the box.
+figures = [
+    (ARC, 10, 10, 70, 50, 60, 10, 10, 45),
+    (PIE, 80, 10, 130, 60, 130, 20, 90, 60),
+    (CHORD, 140, 10, 195, 55, 150, 5, 190, 50),
+    (PIE, 10, 55, 61, 96, 0, 0, 60, 100),
+    (CHORD, 70, 60, 133, 97, 70, 97, 140, 61),
+    (PIE, 140, 60, 190, 98, 165, 60, 165, 98),
+]
+scenes['scaled-arcs'] = (wmf(window(200, 100, -200, -100) + [
+    pen(0, 3, (0, 0, 160)), select(0), brush(0, (255, 200, 0)), select(1),
+] + [arc(*f) for f in figures] + window(0, 0, 200, 100) + [
+    delete(0), pen(0, 0, (0, 0, 0)), select(0), brush(0, (160, 220, 255)), select(2),
+] + [arc(*f) for f in figures[::2]], (0, 0, 200, 100), 96), (0, 0, 300, 150), (300, 150))
+
 if __name__ == '__main__':
     for name, (data, rect, surface) in scenes.items():
         with open(name + '.wmf', 'wb') as f:
