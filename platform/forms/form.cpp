@@ -7,6 +7,13 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include <cstdlib>
+
+#if PINTORA_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
 #include "forms/application.h"
 #include "forms/handler.h"
 #include "forms/menus.h"
@@ -32,7 +39,8 @@ class FormWindow : public Bridged<QWidget> {
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
     if (auto* form = static_cast<TForm*>(control)) {
-      form->WindowResized(event->size().width(), event->size().height());
+      // The size the window has now: a late event of the desktop may still carry an older one.
+      form->WindowResized(width(), height());
     }
   }
   void closeEvent(QCloseEvent* event) override {
@@ -44,6 +52,46 @@ class FormWindow : public Bridged<QWidget> {
     }
   }
 };
+
+// Whether something acts on a request to maximise a window. The minimal platform has nothing
+// that would; on X it is the window manager, which announces itself on the root window
+// (_NET_SUPPORTING_WM_CHECK). Every other platform maximises windows itself.
+bool WindowsAreManaged() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("minimal")) return false;
+#if PINTORA_HAVE_XCB
+  if (platform == QLatin1String("xcb")) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) return true;
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (root == nullptr) return true;
+    static constexpr char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof kCheck - 1, kCheck), nullptr);
+    if (atom == nullptr) return true;
+    const xcb_atom_t check = atom->atom;
+    std::free(atom);
+    if (check == XCB_ATOM_NONE) return false;
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (property == nullptr) return true;
+    const bool managed = xcb_get_property_value_length(property) > 0;
+    std::free(property);
+    return managed;
+  }
+#endif
+  return true;
+}
+
+// Maximises the window; where nothing would act on the request (a bare X server), the window
+// takes the screen's available area itself.
+void ShowMaximised(QWidget* window) {
+  window->showMaximized();
+  if (WindowsAreManaged()) return;
+  if (const QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
+}
 
 }  // namespace
 
@@ -206,7 +254,7 @@ void TForm::SetWindowState(TWindowState state) {
       Widget()->showMinimized();
       break;
     case wsMaximized:
-      Widget()->showMaximized();
+      ShowMaximised(Widget());
       break;
   }
   // The new size may reach the window only later; lay out for the size it has now.
@@ -259,7 +307,7 @@ void TForm::SetVisible(bool visible) {
       window->showMinimized();
       break;
     case wsMaximized:
-      window->showMaximized();
+      ShowMaximised(window);
       break;
   }
   window->activateWindow();
@@ -363,7 +411,7 @@ bool ShowWindow(QWidget* handle, int command) {
       handle->showMinimized();
       break;
     case SW_SHOWMAXIMIZED:
-      handle->showMaximized();
+      ShowMaximised(handle);
       break;
     default:
       handle->show();

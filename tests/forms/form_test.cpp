@@ -179,5 +179,29 @@ TEST(DefaultHost, TimersGoOnInsideTheBoxesLoop) {
   EXPECT_EQ(ticks_while_open, 2);
 }
 
+// A maximised form covers the screen's available area, set before it shows or after, also where
+// no window manager acts on the request (the test runs once more on the minimal platform).
+TEST(WindowState, MaximisedFormTakesTheScreensAvailableArea) {
+  enum class When { kBeforeShow, kAfterShow };
+  for (const When when : {When::kBeforeShow, When::kAfterShow}) {
+    TForm form(nullptr);
+    form.SetClientWidth(120);
+    form.SetClientHeight(90);
+    TPanel area(&form);
+    area.SetParent(&form);
+    area.SetAlign(alClient);
+    if (when == When::kBeforeShow) form.SetWindowState(wsMaximized);
+    form.Show();
+    if (when == When::kAfterShow) form.SetWindowState(wsMaximized);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const QRect available = form.Widget()->screen()->availableGeometry();
+    const char* name = when == When::kBeforeShow ? "before show" : "after show";
+    EXPECT_EQ(form.Widget()->frameGeometry().size(), available.size()) << name;
+    EXPECT_EQ(area.Width(), form.Widget()->width()) << name;
+    EXPECT_EQ(form.ClientWidth(), form.Widget()->width()) << name;
+    form.Hide();
+  }
+}
+
 }  // namespace
 }  // namespace forms
