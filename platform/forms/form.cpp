@@ -74,8 +74,8 @@ bool WindowsAreManaged() {
     std::free(atom);
     if (check == XCB_ATOM_NONE) return false;
     xcb_get_property_reply_t* property = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        connection, xcb_get_property(connection, 0, root->root, check, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
     if (property == nullptr) return true;
     const bool managed = xcb_get_property_value_length(property) > 0;
     std::free(property);

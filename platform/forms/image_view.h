@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "gdi/surface.h"
-#include "graphics/bitmap.h"
 #include "gdi/types.h"
+#include "graphics/bitmap.h"
 
 namespace forms {
 

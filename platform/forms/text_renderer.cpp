@@ -21,14 +21,14 @@ constexpr char16_t kWindows1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The Symbol font's letters A..Z and a..z as the Greek letters it shows for them.
-constexpr char16_t kSymbolUpper[26] = {
-    0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399,
-    0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F, 0x03A0, 0x0398, 0x03A1,
-    0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9, 0x039E, 0x03A8, 0x0396};
-constexpr char16_t kSymbolLower[26] = {
-    0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3, 0x03B7, 0x03B9,
-    0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF, 0x03C0, 0x03B8, 0x03C1,
-    0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6};
+constexpr char16_t kSymbolUpper[26] = {0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393,
+                                       0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C, 0x039D,
+                                       0x039F, 0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5,
+                                       0x03C2, 0x03A9, 0x039E, 0x03A8, 0x0396};
+constexpr char16_t kSymbolLower[26] = {0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3,
+                                       0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD,
+                                       0x03BF, 0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5,
+                                       0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6};
 
 [[nodiscard]] bool IsLeadByte(std::uint8_t byte, std::uint8_t charset) {
   switch (charset) {
@@ -106,9 +106,8 @@ struct Layout {
       layout.positions.push_back(layout.width);
       double advance = 0;
       for (std::size_t i = offset; i < offset + length; ++i) {
-        advance += i < run.advances.size()
-                       ? run.advances[i]
-                       : metrics.horizontalAdvance(layout.characters.back());
+        advance += i < run.advances.size() ? run.advances[i]
+                                           : metrics.horizontalAdvance(layout.characters.back());
       }
       layout.width += advance;
     }
@@ -139,9 +138,8 @@ void FillInside(gdi::Surface& surface, const gdi::Region& clip, const gdi::Rect&
   const gdi::Rect area = box.Intersect(clip.Bounds());
   for (std::int32_t y = area.top; y < area.bottom; ++y) {
     gdi::Pixel* row = surface.MutableRow(y);
-    clip.ClipSpan(y, area.left, area.right, [&](std::int32_t a, std::int32_t b) {
-      std::fill(row + a, row + b, pixel);
-    });
+    clip.ClipSpan(y, area.left, area.right,
+                  [&](std::int32_t a, std::int32_t b) { std::fill(row + a, row + b, pixel); });
   }
 }
 
@@ -159,8 +157,8 @@ void FillInside(gdi::Surface& surface, const gdi::Region& clip, const gdi::Rect&
 std::vector<int> CharacterLengths(std::string_view bytes, std::uint8_t charset) {
   std::vector<int> lengths;
   for (std::size_t i = 0; i < bytes.size();) {
-    const bool pair = IsLeadByte(static_cast<std::uint8_t>(bytes[i]), charset) &&
-                      i + 1 < bytes.size();
+    const bool pair =
+        IsLeadByte(static_cast<std::uint8_t>(bytes[i]), charset) && i + 1 < bytes.size();
     lengths.push_back(pair ? 2 : 1);
     i += pair ? 2 : 1;
   }
@@ -196,8 +194,8 @@ QFont ToQFont(const gdi::Font& font) {
   }
   QFont result(face.isEmpty() ? QStringLiteral("Arial") : face);
   result.setStyleHint(StyleHintOf(font.pitch_and_family), QFont::NoAntialias);
-  result.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight,
-                                                         1, 1000)));
+  result.setWeight(
+      static_cast<QFont::Weight>(std::clamp(font.weight == 0 ? 400 : font.weight, 1, 1000)));
   result.setItalic(font.italic);
   result.setUnderline(font.underline);
   result.setStrikeOut(font.strike_out);
@@ -207,9 +205,8 @@ QFont ToQFont(const gdi::Font& font) {
     // The average character width is given: stretch the face to it.
     const int average = QFontMetrics(result).averageCharWidth();
     if (average > 0) {
-      result.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * std::abs(font.width) /
-                                                                average)),
-                                   1, 4000));
+      result.setStretch(std::clamp(
+          static_cast<int>(std::lround(100.0 * std::abs(font.width) / average)), 1, 4000));
     }
   }
   return result;
@@ -240,7 +237,8 @@ std::int32_t QtTextRenderer::DrawText(gdi::DeviceContext& dc, const gdi::Font& f
                     layout.ascent + layout.descent);
   // Italic and overhanging glyphs may reach out of the cell.
   const double margin = metrics.maxWidth() + 2.0;
-  const QRect reach = frame.mapRect(cell.adjusted(-margin, -margin, margin, margin)).toAlignedRect();
+  const QRect reach =
+      frame.mapRect(cell.adjusted(-margin, -margin, margin, margin)).toAlignedRect();
   const gdi::Rect area =
       gdi::Rect{reach.left(), reach.top(), reach.right() + 1, reach.bottom() + 1}.Intersect(
           clip.Bounds());

@@ -35,7 +35,7 @@ class Wmf {
     std::vector<int> params = {height, 0, 0, 0, 400, 0, 0, 0, 0};
     const std::vector<int> face = Words("Arial", 32);
     params.insert(params.end(), face.begin(), face.end());
-    Record(0x02FB, params);    // CreateFontIndirect
+    Record(0x02FB, params);      // CreateFontIndirect
     return Record(0x012D, {0});  // SelectObject
   }
   // The bytes of a string as words, padded with zeros to `size` bytes (at least to even).
@@ -325,7 +325,7 @@ TEST(Charsets, BytesAreReadInTheFontsCharacterSet) {
       {DEFAULT_CHARSET, "\x93x\x94", u"\u201Cx\u201D", false},
       {77, "\x85", u"\u2026", false},  // an unknown set reads as Windows-1252
       {SYMBOL_CHARSET, "aBp1", u"\u03B1\u0392\u03C01", false},
-      {SHIFTJIS_CHARSET, "\x82\xA0" "A", u"\u3042A", true},
+      {SHIFTJIS_CHARSET, "\x82\xA0\x41", u"\u3042A", true},
       {GB2312_CHARSET, "\xC4\xE3", u"\u4F60", true},
       {CHINESEBIG5_CHARSET, "\xA4\xA4", u"\u4E2D", true},
   };

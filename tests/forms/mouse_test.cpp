@@ -63,11 +63,17 @@ TEST_F(NestedControls, EachEventReachesOnlyTheControlUnderThePointer) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"inner panel, left", &inner, Qt::LeftButton,
+      {"inner panel, left",
+       &inner,
+       Qt::LeftButton,
        {"inner down", "inner move", "inner click", "inner up"}},
-      {"label, left", &label, Qt::LeftButton,
+      {"label, left",
+       &label,
+       Qt::LeftButton,
        {"label down", "label move", "label click", "label up"}},
-      {"outer panel, left", &outer, Qt::LeftButton,
+      {"outer panel, left",
+       &outer,
+       Qt::LeftButton,
        {"outer down", "outer move", "outer click", "outer up"}},
       {"inner panel, right", &inner, Qt::RightButton, {"inner down", "inner move", "inner up"}},
       {"label, middle", &label, Qt::MiddleButton, {"label down", "label move", "label up"}},
