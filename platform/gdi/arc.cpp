@@ -103,15 +103,15 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   // Whether a pixel exactly on a radial belongs to the arc depends on where the radial points
   // (as the oracle shows it): for the start, into the upper half or straight left, or straight
   // right on an odd number of rows (counter-clockwise), into the lower half or along the
-  // horizontal (clockwise); for the end, into the lower half or straight right
-  // (counter-clockwise), into the upper half, or straight right on an odd number of rows
-  // (clockwise).
+  // horizontal (clockwise); for the end, into the lower half or straight right (counter-
+  // clockwise), into the upper half, or straight right on an odd number of rows (clockwise). An
+  // end point at the centre counts as pointing straight right.
   const std::int64_t sdx = start.x - cx;
   const bool odd_rows = height % 2 == 1;
   const bool start_inclusive =
       clockwise ? sdy >= 0 : (sdy < 0 || (sdy == 0 && (sdx < 0 || odd_rows)));
-  const bool end_inclusive = clockwise ? (edy < 0 || (edy == 0 && edx > 0 && odd_rows))
-                                       : (edy > 0 || (edy == 0 && edx > 0));
+  const bool end_inclusive = clockwise ? (edy < 0 || (edy == 0 && edx >= 0 && odd_rows))
+                                       : (edy > 0 || (edy == 0 && edx >= 0));
   const Direction from = radial(start), to = radial(end);
   const std::size_t first = FirstFrom(dirs, AngleFrom(from, start_inclusive));
   // The last pixel is the first one met going backwards from the end radial.
