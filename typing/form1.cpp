@@ -22,7 +22,16 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   SetTop(151);
   SetIcon(KeyvaneIcon());
   Application->SetIcon(KeyvaneIcon());
+  // Controls stack in the order they get their parent, later ones in front.
+  SetUpTextBox();
+  SetUpProgress();
+  SetUpButtons();
+  SetUpResultLine();
+  SetUpTimer();
+  SetActiveControl(&RichEdit1);
+}
 
+void TForm1::SetUpTextBox() {
   RichEdit1.SetName("RichEdit1");
   RichEdit1.SetParent(this);
   RichEdit1.SetBounds(16, 56, 441, 209);
@@ -35,7 +44,9 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   RichEdit1.OnKeyDown = [this](TObject* sender, std::uint16_t& key, TShiftState shift) {
     StartTimer(sender, key, shift);
   };
+}
 
+void TForm1::SetUpProgress() {
   Label1.SetName("Label1");
   Label1.SetParent(this);
   Label1.SetLeft(16);
@@ -53,7 +64,9 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   ProgressBar1.SetMax(100);
   ProgressBar1.SetStep(1);
   ProgressBar1.SetPosition(0);
+}
 
+void TForm1::SetUpButtons() {
   Button1.SetName("Button1");
   Button1.SetParent(this);
   Button1.SetBounds(304, 16, 75, 25);
@@ -67,7 +80,9 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   Button2.SetCaption("&Exit");
   Button2.SetTabOrder(2);
   Button2.OnClick = [this](TObject* sender) { Button2Click(sender); };
+}
 
+void TForm1::SetUpResultLine() {
   Label2.SetName("Label2");
   Label2.SetParent(this);
   Label2.SetLeft(16);
@@ -80,13 +95,13 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   Label2.SetCaption("");
   // The result line overlaps the top rows of the text box and is drawn in front of it.
   Label2.Widget()->raise();
+}
 
+void TForm1::SetUpTimer() {
   Timer1.SetName("Timer1");
   Timer1.SetEnabled(false);
   Timer1.SetInterval(1000);
   Timer1.OnTimer = [this](TObject* sender) { IncrementBar(sender); };
-
-  SetActiveControl(&RichEdit1);
 }
 
 void TForm1::StartTimer(TObject*, std::uint16_t&, TShiftState) {

@@ -34,6 +34,14 @@ class TForm1 : public forms::TForm {
   void Button2Click(forms::TObject* sender);
   // The number of words in the box.
   [[nodiscard]] std::int32_t CalculateKeyvane();
+
+ private:
+  // The controls' properties and handlers, a group at a time.
+  void SetUpTextBox();
+  void SetUpProgress();
+  void SetUpButtons();
+  void SetUpResultLine();
+  void SetUpTimer();
 };
 
 }  // namespace keyvane
