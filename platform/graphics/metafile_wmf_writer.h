@@ -11,7 +11,7 @@ namespace graphics {
 
 // Coordinates beyond the file format's 16 bits are clamped. A picture read from a file and
 // drawn into the recording is written as its records mapped into place when it is itself a
-// recording; a file's own records are not copied into another file, so it is left out.
+// recording; a file drawn into it is written as its own records, renumbered and mapped there.
 [[nodiscard]] std::vector<std::uint8_t> EncodeRecordsAsWmf(const MetafileContent& content);
 
 }  // namespace graphics

@@ -14,6 +14,8 @@
 #include "graphics/errors.h"
 #include "graphics/metafile.h"
 #include "graphics/metafile_canvas.h"
+#include "graphics/metafile_wmf_writer.h"
+#include "graphics/wmf_reader.h"
 #include "graphics/picture.h"
 #include "support/bmp.h"
 #include "support/golden.h"
@@ -231,6 +233,57 @@ TEST(TMetafile, ARecordingWrittenAsAFilePlaysAsTheOracleShowsIt) {
   auto canvas = graphics::MakeSurfaceCanvas(card);
   canvas->Draw(0, 0, reread);
   ExpectGolden("catch-saved", card);
+}
+
+// What a canvas cannot record itself but a recording can hold: colour and 1-bit pattern brushes,
+// and metafile files drawn into it, one at its natural size and one stretched. Written as a file
+// and played with the oracle's playwmf at the file's size (recorded-files.gdi), which plays it
+// as it plays the pictures drawn directly (the patterns as fills, each file's own figures).
+TEST(TMetafile, PatternBrushesAndFilesInARecordingAreWrittenToTheFile) {
+  namespace record = graphics::record;
+  const auto file = [](const char* name, std::int32_t w, std::int32_t h) {
+    auto content = std::make_shared<graphics::MetafileContent>();
+    auto doc = graphics::wmf::ReadWmf(ReadFile(kCorpus / name));
+    content->file = doc.take();
+    content->width = w;
+    content->height = h;
+    return content;
+  };
+  gdi::Brush colour{gdi::BS_PATTERN, 0, 0, gdi::Surface(8, 8, 0x000000FF), false};
+  gdi::Brush mono{gdi::BS_PATTERN, 0, 0, gdi::Surface(8, 8, 0), true};
+  for (std::int32_t y = 0; y < 8; ++y) {
+    for (std::int32_t x = 0; x < 8; ++x) {
+      if ((x + y) % 4 == 0) colour.pattern.Set(x, y, 0x00FF0000);
+      if (x == y || x == 7 - y) mono.pattern.Set(x, y, 1);
+    }
+  }
+  graphics::MetafileContent recording;
+  recording.width = 300;
+  recording.height = 220;
+  recording.records = {
+      record::SelectBrush{colour},
+      record::Rectangle{{10, 10, 90, 90}},
+      record::SelectBrush{mono},
+      record::SetBkColor{0x0000FFFF},
+      record::Rectangle{{100, 10, 181, 93}},
+      record::Play{file("pillow-drawing.wmf", 110, 110), {200, 5, 255, 60}},
+      record::Play{file("twelvemonkeys-test.wmf", 133, 107), {10, 100, 143, 207}},
+      record::Rectangle{{160, 110, 200, 150}},  // the pattern brush is selected again after
+  };
+  const std::vector<std::uint8_t> bytes = graphics::EncodeRecordsAsWmf(recording);
+  {
+    std::ofstream out(std::filesystem::path(testing::TempDir()) / "recorded-files.wmf",
+                      std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  TMetafile reread;
+  reread.LoadFromStream(bytes);
+  ASSERT_EQ(reread.Width(), 300);
+  ASSERT_EQ(reread.Height(), 220);
+  gdi::Surface card(300, 220);
+  auto canvas = graphics::MakeSurfaceCanvas(card);
+  canvas->Draw(0, 0, reread);
+  ExpectGolden("recorded-files", card);
 }
 
 }  // namespace
