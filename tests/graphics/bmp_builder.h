@@ -25,7 +25,7 @@ class Bytes {
   std::vector<std::uint8_t> data;
 };
 
-struct BmpSpec {
+struct BmpFields {
   std::uint32_t header_size = 40;
   std::int32_t width = 1;
   std::int32_t height = 1;
@@ -39,7 +39,7 @@ struct BmpSpec {
 };
 
 // The info header, masks, colour table and pixels, without the file header.
-inline std::vector<std::uint8_t> PackedDib(const BmpSpec& s) {
+inline std::vector<std::uint8_t> PackedDib(const BmpFields& s) {
   Bytes b;
   b.u32(s.header_size);
   if (s.header_size == 12) {
@@ -69,7 +69,7 @@ inline std::vector<std::uint8_t> PackedDib(const BmpSpec& s) {
 
 // A whole file: "BM", the size, and the pixel offset pointing just after the colour table
 // and gap.
-inline std::vector<std::uint8_t> BmpFile(const BmpSpec& s) {
+inline std::vector<std::uint8_t> BmpFile(const BmpFields& s) {
   const std::vector<std::uint8_t> dib = PackedDib(s);
   const std::uint32_t offset = std::uint32_t(14 + dib.size() - s.pixels.size());
   Bytes b;

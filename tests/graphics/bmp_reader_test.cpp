@@ -12,7 +12,7 @@ namespace graphics {
 namespace {
 
 using testing::BmpFile;
-using testing::BmpSpec;
+using testing::BmpFields;
 using testing::PackedDib;
 
 std::vector<gdi::Pixel> AllPixels(const gdi::Surface& s) {
@@ -24,8 +24,8 @@ std::vector<gdi::Pixel> AllPixels(const gdi::Surface& s) {
 }
 
 // A 2 x 2 picture of a three-colour table, bottom row first in the file.
-BmpSpec TwoByTwo(std::uint32_t header_size) {
-  BmpSpec s;
+BmpFields TwoByTwo(std::uint32_t header_size) {
+  BmpFields s;
   s.header_size = header_size;
   s.width = 2;
   s.height = 2;
@@ -55,7 +55,7 @@ TEST(BmpReader, ReadsEveryHeaderKind) {
 
 struct DepthCase {
   const char* name;
-  BmpSpec spec;
+  BmpFields fields;
   std::vector<gdi::Pixel> expected;
 };
 
@@ -63,7 +63,7 @@ TEST(BmpReader, ReadsEveryDepthWithPaddedRows) {
   const auto row = [](std::uint16_t bits, std::vector<std::uint8_t> pixels,
                       std::vector<std::uint32_t> palette = {},
                       std::vector<std::uint32_t> masks = {}) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 3;
     s.bit_count = bits;
     s.pixels = std::move(pixels);
@@ -105,14 +105,14 @@ TEST(BmpReader, ReadsEveryDepthWithPaddedRows) {
   };
   for (const DepthCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Result<gdi::Surface> decoded = DecodeBmp(BmpFile(c.spec));
+    Result<gdi::Surface> decoded = DecodeBmp(BmpFile(c.fields));
     ASSERT_TRUE(decoded.ok()) << decoded.error().detail;
     EXPECT_EQ(AllPixels(decoded.value()), c.expected);
   }
 }
 
 TEST(BmpReader, NegativeHeightMeansTopRowFirst) {
-  BmpSpec s = TwoByTwo(40);
+  BmpFields s = TwoByTwo(40);
   s.height = -2;
   Result<gdi::Surface> decoded = DecodeBmp(BmpFile(s));
   ASSERT_TRUE(decoded.ok());
@@ -121,7 +121,7 @@ TEST(BmpReader, NegativeHeightMeansTopRowFirst) {
 }
 
 TEST(BmpReader, HonoursAGapBeforeThePixels) {
-  BmpSpec s = TwoByTwo(40);
+  BmpFields s = TwoByTwo(40);
   s.gap = 3;
   Result<gdi::Surface> decoded = DecodeBmp(BmpFile(s));
   ASSERT_TRUE(decoded.ok());
@@ -131,7 +131,7 @@ TEST(BmpReader, HonoursAGapBeforeThePixels) {
 constexpr std::uint32_t c0 = 0x101010, c1 = 0x202020, c2 = 0x303030, c3 = 0x404040;
 
 TEST(BmpReader, DecodesRunLength8Escapes) {
-  BmpSpec s;
+  BmpFields s;
   s.width = 4;
   s.height = 3;
   s.bit_count = 8;
@@ -156,7 +156,7 @@ TEST(BmpReader, DecodesRunLength8Escapes) {
 }
 
 TEST(BmpReader, DecodesRunLength4Escapes) {
-  BmpSpec s;
+  BmpFields s;
   s.width = 5;
   s.height = 2;
   s.bit_count = 4;
@@ -179,7 +179,7 @@ TEST(BmpReader, DecodesRunLength4Escapes) {
 // The writer stores an empty bitmap with a zero size; it reads back empty, whatever data follows.
 TEST(BmpReader, ZeroSizeIsAnEmptyPicture) {
   for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 2}, std::pair{2, 0}}) {
-    BmpSpec s = TwoByTwo(40);
+    BmpFields s = TwoByTwo(40);
     s.width = width;
     s.height = height;
     Result<gdi::Surface> decoded = DecodeBmp(BmpFile(s));
@@ -195,8 +195,8 @@ struct RefusalCase {
   DecodeFailure failure;
 };
 
-BmpSpec Rle8(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> data) {
-  BmpSpec s;
+BmpFields Rle8(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> data) {
+  BmpFields s;
   s.width = width;
   s.height = height;
   s.bit_count = 8;
@@ -208,7 +208,7 @@ BmpSpec Rle8(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> 
 }
 
 template <class Edit>
-std::vector<std::uint8_t> Edited(BmpSpec s, Edit edit) {
+std::vector<std::uint8_t> Edited(BmpFields s, Edit edit) {
   edit(s);
   return BmpFile(s);
 }
@@ -223,19 +223,19 @@ TEST(BmpReader, RefusesWhatItCannotReadWithTheReason) {
   const std::vector<RefusalCase> cases = {
       {"signature", not_bm, DecodeFailure::kBadSignature},
       {"pixels cut short", cut, DecodeFailure::kTruncated},
-      {"header size 41", Edited(TwoByTwo(40), [](BmpSpec& s) { s.header_size = 41; }),
+      {"header size 41", Edited(TwoByTwo(40), [](BmpFields& s) { s.header_size = 41; }),
        DecodeFailure::kBadHeader},
-      {"negative width", Edited(TwoByTwo(40), [](BmpSpec& s) { s.width = -2; }),
+      {"negative width", Edited(TwoByTwo(40), [](BmpFields& s) { s.width = -2; }),
        DecodeFailure::kBadDimensions},
-      {"bit count 7", Edited(TwoByTwo(40), [](BmpSpec& s) { s.bit_count = 7; }),
+      {"bit count 7", Edited(TwoByTwo(40), [](BmpFields& s) { s.bit_count = 7; }),
        DecodeFailure::kUnsupported},
-      {"index past the table", Edited(TwoByTwo(40), [](BmpSpec& s) { s.pixels[0] = 3; }),
+      {"index past the table", Edited(TwoByTwo(40), [](BmpFields& s) { s.pixels[0] = 3; }),
        DecodeFailure::kBadData},
-      {"colour count beyond the table", Edited(TwoByTwo(40), [](BmpSpec& s) { s.colors_used = 9; }),
+      {"colour count beyond the table", Edited(TwoByTwo(40), [](BmpFields& s) { s.colors_used = 9; }),
        DecodeFailure::kBadHeader},
       {"empty blue mask",
        Edited(TwoByTwo(40),
-              [](BmpSpec& s) {
+              [](BmpFields& s) {
                 s.bit_count = 16;
                 s.compression = 3;
                 s.palette.clear();
@@ -266,21 +266,21 @@ TEST(BmpReader, RefusesWhatItCannotReadWithTheReason) {
 // file size to give the cut away, so its own bounds checks must catch it.
 TEST(BmpReader, RefusesEveryTruncation) {
   // Rows without padding: a reader may forgive a last row that lacks it.
-  BmpSpec v5 = TwoByTwo(124);
+  BmpFields v5 = TwoByTwo(124);
   v5.width = 4;
   v5.pixels = {0, 1, 2, 0, 2, 1, 0, 1};
-  BmpSpec os2 = v5;
+  BmpFields os2 = v5;
   os2.header_size = 12;
-  BmpSpec rle = Rle8(4, 2, {4, 1, 0, 0, 0, 2, 1, 0, 2, 1, 0, 1});
-  for (const BmpSpec& spec : {v5, os2, rle}) {
-    const std::vector<std::uint8_t> file = BmpFile(spec);
-    const std::vector<std::uint8_t> dib = PackedDib(spec);
+  BmpFields rle = Rle8(4, 2, {4, 1, 0, 0, 0, 2, 1, 0, 2, 1, 0, 1});
+  for (const BmpFields& fields : {v5, os2, rle}) {
+    const std::vector<std::uint8_t> file = BmpFile(fields);
+    const std::vector<std::uint8_t> dib = PackedDib(fields);
     ASSERT_TRUE(DecodeBmp(file).ok());
     for (std::size_t n = 0; n < file.size(); ++n) {
       SCOPED_TRACE(n);
       EXPECT_FALSE(DecodeBmp(std::span(file).first(n)).ok());
     }
-    if (spec.header_size == 12) continue;
+    if (fields.header_size == 12) continue;
     ASSERT_TRUE(DecodePackedDib(dib).ok());
     for (std::size_t n = 0; n < dib.size(); ++n) {
       SCOPED_TRACE(n);
