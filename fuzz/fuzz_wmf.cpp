@@ -11,6 +11,8 @@
 #include "gdi/text.h"
 #include "graphics/errors.h"
 #include "graphics/metafile.h"
+#include "graphics/metafile_records.h"
+#include "graphics/metafile_wmf_writer.h"
 #include "graphics/wmf_player.h"
 #include "graphics/wmf_reader.h"
 
@@ -25,6 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gdi::DeviceContext dc(surface);
     gdi::BackgroundOnlyTextRenderer text;
     graphics::wmf::Play(doc.value(), dc, {0, 0, w, h}, &text);
+    // The file drawn into a recording that is saved: its records copied into the new file,
+    // which must read back whole and play.
+    auto inner = std::make_shared<graphics::MetafileContent>();
+    inner->width = w;
+    inner->height = h;
+    inner->file = doc.take();
+    graphics::MetafileContent recording;
+    recording.width = 2 * w;
+    recording.height = 2 * h;
+    recording.records = {graphics::record::Play{inner, {w / 2, h / 2, 2 * w, 2 * h}}};
+    const std::vector<std::uint8_t> saved = graphics::EncodeRecordsAsWmf(recording);
+    auto reread = graphics::wmf::ReadWmf(saved);
+    if (!reread || reread.value().damage != graphics::wmf::Damage::kNone) __builtin_trap();
+    graphics::wmf::Play(reread.value(), dc, {0, 0, w, h}, &text);
   }
   try {
     graphics::TMetafile metafile;

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Plays every corpus metafile with the GDI oracle (playwmf at the picture's natural size) and
-# with our player, and prints the share of differing pixels per file.
+# with our player, and prints the share of differing pixels per file. Text is drawn with the
+# toolkit's fonts when wmf-compare-qt is built (a build with the forms layer), else with the
+# stand-in that paints only the background boxes.
 #
 #   tools/wmf-compare/compare.sh BUILD_DIR [SHARED_DIR] [OUT_DIR]
 #
@@ -10,6 +12,8 @@ build=${1:?build directory}
 shared=${2:-$(dirname "$0")/../../../shared}
 out=${3:-${TMPDIR:-/tmp}/wmf-compare}
 tool="$build/tools/wmf-compare/wmf-compare"
+renderer="$tool"
+[ -x "$build/tools/wmf-compare/wmf-compare-qt" ] && renderer="$build/tools/wmf-compare/wmf-compare-qt"
 oracle="$shared/tools/gdi-oracle/gdi-oracle"
 mkdir -p "$out"
 for wmf in "$shared"/corpus/wmf/*.wmf; do
@@ -21,7 +25,7 @@ for wmf in "$shared"/corpus/wmf/*.wmf; do
     continue
   fi
   printf 'surface %s %s 24\nplaywmf %s 0 0 %s %s\n' "$w" "$h" "$wmf" "$w" "$h" > "$out/$name.gdi"
-  "$tool" render "$wmf" "$out/$name.ours.bmp" "$w" "$h"
+  "$renderer" render "$wmf" "$out/$name.ours.bmp" "$w" "$h"
 done
 "$oracle" --batch "$out" > /dev/null || true
 for wmf in "$shared"/corpus/wmf/*.wmf; do
