@@ -16,8 +16,14 @@ if [[ ! -x "$program" ]]; then
   exit 0
 fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "No display. Run it under a virtual one:  xvfb-run -s '-screen 0 1280x1024x24' $0"
+  echo "No display. Run it under a virtual one:  xvfb-run -a -s '-screen 0 1280x1024x24' $0"
   exit 1
+fi
+# Without a login session (a bare root shell, a container) the toolkit wants a private runtime
+# folder and warns when there is none.
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
+  mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 fi
 # The standard card is read from Data/Land1/Edit1.bmp in the working directory.
 cd "$root/build/release/editor"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. Widget tests run under Qt's
-# offscreen platform; tests that need a real display get an Xvfb server started here.
+# offscreen platform; a test that needs a real display starts an Xvfb server of its own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,11 +12,10 @@ cmake --preset release -DPINTORA_BUILD_TESTS=ON >/dev/null
 cmake --build build/release -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
-if [[ -z "${DISPLAY:-}" ]] && command -v Xvfb >/dev/null; then
-  Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-  export PINTORA_TEST_DISPLAY=:97
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
