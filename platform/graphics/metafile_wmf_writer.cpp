@@ -236,8 +236,19 @@ void WmfWriter::File(const wmf::Document& doc, const gdi::Rect& dest) {
     ref_h = size.height > 0 ? size.height : dest.bottom - dest.top;
   }
   if (ref_w <= 0 || ref_h <= 0) return;
-  const double sx = double(dest.right - dest.left) / ref_w;
-  const double sy = double(dest.bottom - dest.top) / ref_h;
+  // Reference pixels onto this file's units: origin plus pixels times scale.
+  double ox = dest.left, oy = dest.top;
+  double sx = double(dest.right - dest.left) / ref_w;
+  double sy = double(dest.bottom - dest.top) / ref_h;
+  if (!doc.placeable) {
+    // A plain file shows what it draws stretched onto the rectangle.
+    const auto drawn = wmf::PlainPictureBounds(doc, {0, 0, ref_w, ref_h});
+    if (!drawn) return;
+    if (drawn->right > drawn->left) sx = (dest.right - dest.left) / (drawn->right - drawn->left);
+    if (drawn->bottom > drawn->top) sy = (dest.bottom - dest.top) / (drawn->bottom - drawn->top);
+    ox = dest.left - drawn->left * sx;
+    oy = dest.top - drawn->top * sy;
+  }
 
   Record(wmf::kSaveDc, {});
   const int pen = Allocate();
@@ -256,7 +267,7 @@ void WmfWriter::File(const wmf::Document& doc, const gdi::Rect& dest) {
   Record(wmf::kSetMapMode, {wmf::MM_ANISOTROPIC});
   Record(wmf::kSetWindowOrg, {0, 0});
   Record(wmf::kSetWindowExt, {ref_h, ref_w});
-  Record(wmf::kSetViewportOrg, {dest.top, dest.left});
+  Record(wmf::kSetViewportOrg, {Clamp16(oy), Clamp16(ox)});
   Record(wmf::kSetViewportExt, {Clamp16(ref_h * sy), Clamp16(ref_w * sx)});
 
   // The file's table: for each of its slots, the slot here, or -1 while it is free.
@@ -315,8 +326,8 @@ void WmfWriter::File(const wmf::Document& doc, const gdi::Rect& dest) {
         break;
       case wmf::kSetViewportOrg:
         if (words < 2) continue;
-        set(0, Clamp16(dest.top + std::int16_t(word(0)) * sy));
-        set(1, Clamp16(dest.left + std::int16_t(word(1)) * sx));
+        set(0, Clamp16(oy + std::int16_t(word(0)) * sy));
+        set(1, Clamp16(ox + std::int16_t(word(1)) * sx));
         break;
       case wmf::kSetViewportExt:
         if (words < 2) continue;

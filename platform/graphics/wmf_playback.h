@@ -74,6 +74,8 @@ class Playback {
   Playback(const Document& doc, gdi::DeviceContext& dc, const gdi::Rect& dest,
            gdi::TextRenderer* text);
   void Run();
+  // The bounds a measuring pass over a surface without pixels finds, in reference pixels.
+  [[nodiscard]] std::optional<ContentBounds> MeasureContent() const;
 
  private:
   // Dispatch by record group; each returns false when it does not handle the function.

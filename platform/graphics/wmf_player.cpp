@@ -48,6 +48,15 @@ PictureSize NaturalSize(const Document& doc) {
   return {};
 }
 
+std::optional<DrawnBounds> PlainPictureBounds(const Document& doc, const gdi::Rect& dest) {
+  if (doc.placeable) return std::nullopt;
+  gdi::Surface nothing;
+  gdi::DeviceContext scratch(nothing);
+  const auto b = detail::Playback(doc, scratch, dest, nullptr).MeasureContent();
+  if (!b) return std::nullopt;
+  return DrawnBounds{b->left, b->top, b->right, b->bottom};
+}
+
 void Play(const Document& doc, gdi::DeviceContext& dc, const gdi::Rect& dest,
           gdi::TextRenderer* text) {
   detail::Playback(doc, dc, dest, text).Run();
@@ -91,9 +100,7 @@ Playback::Playback(const Document& doc, gdi::DeviceContext& dc, const gdi::Rect&
   scale_y_ = dest.Height() / ref_height_;
 }
 
-void Playback::FitToContent() {
-  // A plain metafile has no box: the platform shows what it draws, the bounds of its figures
-  // stretched onto the rectangle. A first pass over a surface without pixels finds them.
+std::optional<ContentBounds> Playback::MeasureContent() const {
   gdi::Surface nothing;
   gdi::DeviceContext scratch(nothing);
   Playback measure(doc_, scratch,
@@ -103,7 +110,16 @@ void Playback::FitToContent() {
   ContentBounds bounds;
   measure.bounds_ = &bounds;
   measure.Run();
-  if (bounds.right < bounds.left || bounds.bottom < bounds.top) return;
+  if (bounds.right < bounds.left || bounds.bottom < bounds.top) return std::nullopt;
+  return bounds;
+}
+
+void Playback::FitToContent() {
+  // A plain metafile has no box: the platform shows what it draws, the bounds of its figures
+  // stretched onto the rectangle. A first pass over a surface without pixels finds them.
+  const std::optional<ContentBounds> found = MeasureContent();
+  if (!found) return;
+  const ContentBounds& bounds = *found;
   origin_x_ = bounds.left;
   origin_y_ = bounds.top;
   if (bounds.right > bounds.left) scale_x_ = dest_.Width() / (bounds.right - bounds.left);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "gdi/dc.h"
 #include "gdi/text.h"
@@ -32,6 +33,16 @@ struct PictureSize {
   std::int32_t height = 0;
 };
 [[nodiscard]] PictureSize NaturalSize(const Document& doc);
+
+// The part of a plain metafile's reference pixels (its first window extent, one unit a pixel, or
+// without one the rectangle's size) that its figures cover, right and bottom included: what
+// Play stretches onto the rectangle dest. Nothing for a placeable metafile or one that draws
+// nothing.
+struct DrawnBounds {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+[[nodiscard]] std::optional<DrawnBounds> PlainPictureBounds(const Document& doc,
+                                                           const gdi::Rect& dest);
 
 // Plays the records onto dc so that the picture fills dest. Text goes through text (a null
 // renderer draws no text at all).

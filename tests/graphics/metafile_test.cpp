@@ -236,14 +236,15 @@ TEST(TMetafile, ARecordingWrittenAsAFilePlaysAsTheOracleShowsIt) {
 }
 
 // What a canvas cannot record itself but a recording can hold: colour and 1-bit pattern brushes,
-// and metafile files drawn into it, one at its natural size and one stretched. Written as a file
-// and played with the oracle's playwmf at the file's size (recorded-files.gdi), which plays it
-// as it plays the pictures drawn directly (the patterns as fills, each file's own figures).
+// and metafile files drawn into it (placeable ones at their natural size and stretched, and a
+// plain one). Written as a file and played with the oracle's playwmf at the file's size
+// (recorded-files.gdi), which plays it as it plays the pictures drawn directly: the patterns
+// as fills, each file's own figures in its rectangle.
 TEST(TMetafile, PatternBrushesAndFilesInARecordingAreWrittenToTheFile) {
   namespace record = graphics::record;
-  const auto file = [](const char* name, std::int32_t w, std::int32_t h) {
+  const auto file = [](const std::filesystem::path& path, std::int32_t w, std::int32_t h) {
     auto content = std::make_shared<graphics::MetafileContent>();
-    auto doc = graphics::wmf::ReadWmf(ReadFile(kCorpus / name));
+    auto doc = graphics::wmf::ReadWmf(ReadFile(path));
     content->file = doc.take();
     content->width = w;
     content->height = h;
@@ -266,8 +267,10 @@ TEST(TMetafile, PatternBrushesAndFilesInARecordingAreWrittenToTheFile) {
       record::SelectBrush{mono},
       record::SetBkColor{0x0000FFFF},
       record::Rectangle{{100, 10, 181, 93}},
-      record::Play{file("pillow-drawing.wmf", 110, 110), {200, 5, 255, 60}},
-      record::Play{file("twelvemonkeys-test.wmf", 133, 107), {10, 100, 143, 207}},
+      record::Play{file(kCorpus / "pillow-drawing.wmf", 110, 110), {200, 5, 255, 60}},
+      record::Play{file(kCorpus / "twelvemonkeys-test.wmf", 133, 107), {10, 100, 143, 207}},
+      // A plain file: what it draws is stretched onto the rectangle.
+      record::Play{file(kGolden / "plain-fit-to-content.wmf", 100, 80), {210, 150, 290, 210}},
       record::Rectangle{{160, 110, 200, 150}},  // the pattern brush is selected again after
   };
   const std::vector<std::uint8_t> bytes = graphics::EncodeRecordsAsWmf(recording);
