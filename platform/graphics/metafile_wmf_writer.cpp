@@ -143,9 +143,8 @@ int WmfWriter::Brush(const gdi::Brush& brush) {
     return slot;
   }
   Begin(wmf::kCreateBrushIndirect);
-  const int style = brush.style == gdi::BS_NULL || brush.style == gdi::BS_HATCHED
-                        ? brush.style
-                        : gdi::BS_SOLID;
+  const int style =
+      brush.style == gdi::BS_NULL || brush.style == gdi::BS_HATCHED ? brush.style : gdi::BS_SOLID;
   Word(std::uint16_t(style));
   Word32(brush.color & 0x00FFFFFF);
   Word(std::uint16_t(brush.hatch));
@@ -159,8 +158,7 @@ void WmfWriter::Bitmap(const record::StretchBlt& r, const Mapping& m) {
   const std::int16_t dw = Clamp16(m.ox + r.dest.right * m.sx) - dx;
   const std::int16_t dh = Clamp16(m.oy + r.dest.bottom * m.sy) - dy;
   if (!r.source || r.source->empty()) {
-    Record(wmf::kPatBlt, {std::int32_t(r.rop & 0xFFFF), std::int32_t(r.rop >> 16), dh, dw, dy,
-                          dx});
+    Record(wmf::kPatBlt, {std::int32_t(r.rop & 0xFFFF), std::int32_t(r.rop >> 16), dh, dw, dy, dx});
     return;
   }
   const gdi::Surface& s = *r.source;
@@ -422,9 +420,9 @@ void WmfWriter::Content(const MetafileContent& content, const gdi::Rect& dest) {
             Record(wmf::kSelectObject, {slot});
             const gdi::Rect b = r.box;
             const std::int16_t x = m.X(b.left), y = m.Y(b.top);
-            Record(wmf::kPatBlt, {std::int32_t(gdi::PATCOPY & 0xFFFF),
-                                  std::int32_t(gdi::PATCOPY >> 16), m.Y(b.bottom) - y,
-                                  m.X(b.right) - x, y, x});
+            Record(wmf::kPatBlt,
+                   {std::int32_t(gdi::PATCOPY & 0xFFFF), std::int32_t(gdi::PATCOPY >> 16),
+                    m.Y(b.bottom) - y, m.X(b.right) - x, y, x});
             if (brush_slot_ >= 0) Record(wmf::kSelectObject, {brush_slot_});
             Delete(slot);
           } else if constexpr (std::is_same_v<R, record::SetPixel>) {

@@ -43,8 +43,8 @@ struct LogicalRegion {
 // is checked from its header before the decoder allocates anything.
 [[nodiscard]] std::optional<gdi::Surface> DecodeRecordDib(std::span<const std::uint8_t> dib);
 
-using Object = std::variant<std::monostate, LogicalPen, gdi::Brush, LogicalFont, Palette,
-                            LogicalRegion>;
+using Object =
+    std::variant<std::monostate, LogicalPen, gdi::Brush, LogicalFont, Palette, LogicalRegion>;
 
 // What SaveDC saves besides the device context's own state.
 struct MappingState {

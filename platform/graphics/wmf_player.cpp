@@ -103,10 +103,10 @@ Playback::Playback(const Document& doc, gdi::DeviceContext& dc, const gdi::Rect&
 std::optional<ContentBounds> Playback::MeasureContent() const {
   gdi::Surface nothing;
   gdi::DeviceContext scratch(nothing);
-  Playback measure(doc_, scratch,
-                   {0, 0, static_cast<std::int32_t>(ref_width_),
-                    static_cast<std::int32_t>(ref_height_)},
-                   nullptr);
+  Playback measure(
+      doc_, scratch,
+      {0, 0, static_cast<std::int32_t>(ref_width_), static_cast<std::int32_t>(ref_height_)},
+      nullptr);
   ContentBounds bounds;
   measure.bounds_ = &bounds;
   measure.Run();
@@ -194,8 +194,7 @@ gdi::Point Playback::Map(std::int32_t x, std::int32_t y) const {
           RoundToDevice(dest_.top + (ry - origin_y_) * scale_y_)};
 }
 
-gdi::Rect Playback::MapRect(std::int32_t l, std::int32_t t, std::int32_t r,
-                            std::int32_t b) const {
+gdi::Rect Playback::MapRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) const {
   const gdi::Point a = Map(l, t), c = Map(r, b);
   return {a.x, a.y, c.x, c.y};
 }

@@ -7,8 +7,8 @@
 // maps that window onto the whole rectangle, and one that also sets its viewport places the
 // viewport in picture pixels. A plain metafile has no box to lay it out by: what it draws (the
 // bounds of its figures, lines, pixels and transfers) is stretched onto the rectangle, as the
-// platform shows such a file. Pen widths and font heights are logical sizes and scale with the picture;
-// a width-0 pen stays one device pixel wide. The brush origin stays at the device's own.
+// platform shows such a file. Pen widths and font heights are logical sizes and scale with the
+// picture; a width-0 pen stays one device pixel wide. The brush origin stays at the device's own.
 //
 // Records the player does not know are skipped; a record whose parameters are too short for
 // its fields is skipped as well. The device context's state is saved before and restored after
@@ -42,7 +42,7 @@ struct DrawnBounds {
   double left = 0, top = 0, right = 0, bottom = 0;
 };
 [[nodiscard]] std::optional<DrawnBounds> PlainPictureBounds(const Document& doc,
-                                                           const gdi::Rect& dest);
+                                                            const gdi::Rect& dest);
 
 // Plays the records onto dc so that the picture fills dest. Text goes through text (a null
 // renderer draws no text at all).
