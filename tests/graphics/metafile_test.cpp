@@ -236,8 +236,8 @@ TEST(TMetafile, ARecordingWrittenAsAFilePlaysAsTheOracleShowsIt) {
 }
 
 // What a canvas cannot record itself but a recording can hold: colour and 1-bit pattern brushes,
-// and metafile files drawn into it (placeable ones at their natural size and stretched, and a
-// plain one). Written as a file and played with the oracle's playwmf at the file's size
+// and metafile files drawn into it (placeable ones at their natural size and stretched, one
+// with a save, a clip and a restore of its own, and a plain one). Written as a file and played with the oracle's playwmf at the file's size
 // (recorded-files.gdi), which plays it as it plays the pictures drawn directly: the patterns
 // as fills, each file's own figures in its rectangle.
 TEST(TMetafile, PatternBrushesAndFilesInARecordingAreWrittenToTheFile) {
@@ -271,6 +271,8 @@ TEST(TMetafile, PatternBrushesAndFilesInARecordingAreWrittenToTheFile) {
       record::Play{file(kCorpus / "twelvemonkeys-test.wmf", 133, 107), {10, 100, 143, 207}},
       // A plain file: what it draws is stretched onto the rectangle.
       record::Play{file(kGolden / "plain-fit-to-content.wmf", 100, 80), {210, 150, 290, 210}},
+      // Its own save, clip and restore: the clip and its pen do not outlive it.
+      record::Play{file(kGolden / "save-restore-clip.wmf", 200, 100), {150, 160, 206, 188}},
       record::Rectangle{{160, 110, 200, 150}},  // the pattern brush is selected again after
   };
   const std::vector<std::uint8_t> bytes = graphics::EncodeRecordsAsWmf(recording);
