@@ -1,6 +1,9 @@
 // A clip region: a set of disjoint rectangles in device coordinates.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "types.h"
@@ -44,11 +47,25 @@ void Region::ClipSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, Fn&& fn)
     if (a < b) fn(a, b);
     return;
   }
-  // Rectangles covering row y, gathered and sorted by left edge so spans come left to right.
-  thread_local std::vector<Rect> row;
-  row.clear();
-  for (const Rect& r : rects_)
-    if (y >= r.top && y < r.bottom) row.push_back(r);
+  // Rectangles covering row y, gathered and sorted by left edge so spans come left to right. The
+  // usual few stay on the stack, and nothing is shared between calls, so fn may clip spans of
+  // its own meanwhile.
+  constexpr std::size_t kOnStack = 16;
+  std::array<Rect, kOnStack> few;
+  std::vector<Rect> many;
+  std::size_t count = 0;
+  for (const Rect& r : rects_) {
+    if (y < r.top || y >= r.bottom) continue;
+    if (count < kOnStack) {
+      few[count] = r;
+    } else {
+      if (many.empty()) many.assign(few.begin(), few.end());
+      many.push_back(r);
+    }
+    ++count;
+  }
+  const std::span<Rect> row = count <= kOnStack ? std::span<Rect>(few.data(), count)
+                                                : std::span<Rect>(many);
   std::sort(row.begin(), row.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
   for (const Rect& r : row) {
     const std::int32_t a = std::max(x0, r.left), b = std::min(x1, r.right);
