@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Drives Keyvane through the accessibility tree, as a screen reader does: finds the text box and
 the buttons "Reset" and "Exit" by role and name, types into the box, presses "Reset" through its
-action and reads the progress bar back. Exits 0 on success, 1 on a failure, 77 when the
+action, reads the progress bar back and ends the program with "Exit". Exits 0 on success, 1 on a failure, 77 when the
 accessibility library is missing."""
 import sys
 import time
@@ -67,7 +67,7 @@ def main():
     app = wait_for("the application Keyvane", lambda: application("Keyvane"))
     box = wait_for("the text box", lambda: find(app, "text"))
     reset = wait_for('the button "Reset"', lambda: find(app, "push button", "Reset"))
-    wait_for('the button "Exit"', lambda: find(app, "push button", "Exit"))
+    exit_button = wait_for('the button "Exit"', lambda: find(app, "push button", "Exit"))
     wait_for('the label "Start typing to begin test"',
              lambda: find(app, "label", "Start typing to begin test"))
     bar = wait_for("the progress bar", lambda: find(app, "progress bar"))
@@ -84,7 +84,12 @@ def main():
     # Reset puts the bar back to the start; the test goes on running.
     before = progress(bar)
     press(reset)
-    wait_for("the progress bar back at the start", lambda: progress(bar) < before and progress(bar) <= 1)
+    wait_for("the progress bar back at the start",
+             lambda: progress(bar) < before and progress(bar) <= 1)
+
+    # Exit ends the program: it leaves the accessibility tree.
+    press(exit_button)
+    wait_for("the program to end", lambda: application("Keyvane") is None)
     print("PASS")
     return 0
 
