@@ -398,6 +398,20 @@ class TForm1 : public forms::TForm {
   // reports nothing, as a canvas that cannot be drawn on.
   void PasteOnCard(std::int32_t x, std::int32_t y);
 
+  // --- Pen and brush settings (editor/drawing) ----------------------------------------------
+  void PenButtonClick(forms::TObject* sender);
+  void BrushButtonClick(forms::TObject* sender);
+  // Sets the card pen's style by the pen bar button that is the sender; any other sender
+  // changes nothing.
+  void SetPenStyle(forms::TObject* sender);
+  // The same for the card brush and the brush bar's buttons.
+  void SetBrushStyle(forms::TObject* sender);
+  void PenSizeChange(forms::TObject* sender);
+  void PenColorClick(forms::TObject* sender);
+  void BrushColorClick(forms::TObject* sender);
+  void Bruch1Click(forms::TObject* sender);
+  void BindPenBrushHandlers();
+
   // --- Placement cursor and palette stamps (editor/placement) -------------------------------
   // Makes Undo available, puts the picture on the clipboard and pastes it at the cursor.
   void StampAtCursor(const graphics::TPicture& picture);

@@ -55,6 +55,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   BindDrawingHandlers();
   BindDocumentHandlers();
   BindPlacementHandlers();
+  BindPenBrushHandlers();
 
   DocumentPath.clear();
   // The card has no picture yet: asking for its canvas gives it a white bitmap of the control's
