@@ -44,7 +44,9 @@ inline constexpr Rop3 BLACKNESS = 0x00000042;
 inline constexpr Rop3 WHITENESS = 0x00FF0062;
 
 // The truth-table byte of a ternary raster operation.
-[[nodiscard]] constexpr std::uint8_t Rop3Index(Rop3 rop) { return (rop >> 16) & 0xFF; }
+[[nodiscard]] constexpr std::uint8_t Rop3Index(Rop3 rop) {
+  return (rop >> 16) & 0xFF;
+}
 [[nodiscard]] constexpr bool Rop3UsesSource(Rop3 rop) {
   const std::uint8_t i = Rop3Index(rop);
   return ((i >> 2) & 0x33) != (i & 0x33);

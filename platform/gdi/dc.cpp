@@ -51,7 +51,9 @@ int DeviceContext::SetStretchBltMode(int mode) {
   return old;
 }
 
-void DeviceContext::SetClipRegion(std::optional<Region> clip) { state_.clip = std::move(clip); }
+void DeviceContext::SetClipRegion(std::optional<Region> clip) {
+  state_.clip = std::move(clip);
+}
 
 void DeviceContext::IntersectClipRect(const Rect& r) {
   if (!state_.clip) state_.clip = Region(target_->bounds());

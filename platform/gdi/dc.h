@@ -21,7 +21,7 @@ namespace gdi {
 
 // Everything SaveDC saves.
 struct DcState {
-  Pen pen;  // GDI's default: black, width 1, solid
+  Pen pen;      // GDI's default: black, width 1, solid
   Brush brush;  // white solid
   int rop2 = R2_COPYPEN;
   int bk_mode = OPAQUE;

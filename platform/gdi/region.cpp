@@ -15,8 +15,7 @@ Rect Region::Bounds() const {
 }
 
 bool Region::Contains(std::int32_t x, std::int32_t y) const {
-  return std::any_of(rects_.begin(), rects_.end(),
-                     [&](const Rect& r) { return r.Contains(x, y); });
+  return std::any_of(rects_.begin(), rects_.end(), [&](const Rect& r) { return r.Contains(x, y); });
 }
 
 void Region::IntersectRect(const Rect& clip) {

@@ -64,8 +64,8 @@ void Region::ClipSpan(std::int32_t y, std::int32_t x0, std::int32_t x1, Fn&& fn)
     }
     ++count;
   }
-  const std::span<Rect> row = count <= kOnStack ? std::span<Rect>(few.data(), count)
-                                                : std::span<Rect>(many);
+  const std::span<Rect> row =
+      count <= kOnStack ? std::span<Rect>(few.data(), count) : std::span<Rect>(many);
   std::sort(row.begin(), row.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
   for (const Rect& r : row) {
     const std::int32_t a = std::max(x0, r.left), b = std::min(x1, r.right);

@@ -50,6 +50,8 @@ void Surface::Fill(Pixel p) {
   MarkDirty(bounds());
 }
 
-void Surface::MarkDirty(const Rect& r) { dirty_ = dirty_.Union(r.Intersect(bounds())); }
+void Surface::MarkDirty(const Rect& r) {
+  dirty_ = dirty_.Union(r.Intersect(bounds()));
+}
 
 }  // namespace gdi

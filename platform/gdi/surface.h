@@ -25,7 +25,7 @@ class Surface {
   Surface(std::int32_t width, std::int32_t height, Pixel fill = 0x00FFFFFF);
 
   [[nodiscard]] static std::optional<Surface> TryCreate(std::int32_t width, std::int32_t height,
-                                                         Pixel fill = 0x00FFFFFF);
+                                                        Pixel fill = 0x00FFFFFF);
   [[nodiscard]] static bool SizeAllowed(std::int64_t width, std::int64_t height);
 
   [[nodiscard]] std::int32_t width() const { return width_; }
@@ -35,7 +35,9 @@ class Surface {
 
   [[nodiscard]] const Pixel* Row(std::int32_t y) const { return data() + std::size_t(y) * width_; }
   // Gives this surface its own pixels first if they are shared.
-  [[nodiscard]] Pixel* MutableRow(std::int32_t y) { return MutableData() + std::size_t(y) * width_; }
+  [[nodiscard]] Pixel* MutableRow(std::int32_t y) {
+    return MutableData() + std::size_t(y) * width_;
+  }
   [[nodiscard]] const Pixel* data() const { return buffer_ ? buffer_->pixels.get() : nullptr; }
   [[nodiscard]] Pixel* MutableData();
 
@@ -50,7 +52,11 @@ class Surface {
   // The part changed since display code last took it. Drawing code marks what it touches.
   void MarkDirty(const Rect& r);
   [[nodiscard]] Rect dirty() const { return dirty_; }
-  Rect TakeDirty() { Rect r = dirty_; dirty_ = {}; return r; }
+  Rect TakeDirty() {
+    Rect r = dirty_;
+    dirty_ = {};
+    return r;
+  }
 
  private:
   struct Buffer {

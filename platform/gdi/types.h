@@ -18,9 +18,15 @@ inline constexpr ColorRef CLR_INVALID = 0xFFFFFFFF;
 [[nodiscard]] constexpr ColorRef RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return ColorRef{r} | (ColorRef{g} << 8) | (ColorRef{b} << 16);
 }
-[[nodiscard]] constexpr std::uint8_t GetRValue(ColorRef c) { return c & 0xFF; }
-[[nodiscard]] constexpr std::uint8_t GetGValue(ColorRef c) { return (c >> 8) & 0xFF; }
-[[nodiscard]] constexpr std::uint8_t GetBValue(ColorRef c) { return (c >> 16) & 0xFF; }
+[[nodiscard]] constexpr std::uint8_t GetRValue(ColorRef c) {
+  return c & 0xFF;
+}
+[[nodiscard]] constexpr std::uint8_t GetGValue(ColorRef c) {
+  return (c >> 8) & 0xFF;
+}
+[[nodiscard]] constexpr std::uint8_t GetBValue(ColorRef c) {
+  return (c >> 16) & 0xFF;
+}
 
 // Swaps red and blue and clears the unused byte: solid drawing writes 00 there, as GDI does.
 [[nodiscard]] constexpr Pixel PixelFromColorRef(ColorRef c) {

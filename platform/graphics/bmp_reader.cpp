@@ -97,8 +97,7 @@ std::optional<DecodeError> CheckDimensions(const HeaderFields& f, Info& info) {
   }
   info.top_down = f.height < 0;
   const std::int64_t height = info.top_down ? -f.height : f.height;
-  if (f.width > kMaxBmpDimension || height > kMaxBmpDimension ||
-      f.width * height > kMaxBmpPixels) {
+  if (f.width > kMaxBmpDimension || height > kMaxBmpDimension || f.width * height > kMaxBmpPixels) {
     return Fail(DecodeFailure::kTooLarge, "dimensions");
   }
   info.width = std::int32_t(f.width);

@@ -23,7 +23,9 @@ using SpanFn = std::function<void(std::int32_t, std::int32_t)>;
 
 Spans Clip(const Region& region, std::int32_t y, std::int32_t x0, std::int32_t x1) {
   Spans out;
-  region.ClipSpan(y, x0, x1, SpanFn([&](std::int32_t a, std::int32_t b) { out.push_back({a, b}); }));
+  region.ClipSpan(y, x0, x1, SpanFn([&](std::int32_t a, std::int32_t b) {
+                    out.push_back({a, b});
+                  }));
   return out;
 }
 
@@ -38,9 +40,9 @@ TEST(RegionClipSpan, HandsOnTheInsidePartsLeftToRight) {
       {0, -100, 100, {{12, 16}, {20, 30}}},
       {5, -100, 100, {{0, 10}, {12, 16}, {20, 30}}},
       {5, 8, 22, {{8, 10}, {12, 16}, {20, 22}}},
-      {5, 10, 12, {}},  // between two rectangles
+      {5, 10, 12, {}},      // between two rectangles
       {10, -100, 100, {}},  // the bottom edge is outside
-      {5, 30, 20, {}},  // an empty span
+      {5, 30, 20, {}},      // an empty span
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "row " << c.y << " from " << c.x0 << " to " << c.x1);

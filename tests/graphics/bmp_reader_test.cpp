@@ -11,8 +11,8 @@
 namespace graphics {
 namespace {
 
-using testing::BmpFile;
 using testing::BmpFields;
+using testing::BmpFile;
 using testing::PackedDib;
 
 std::vector<gdi::Pixel> AllPixels(const gdi::Surface& s) {
@@ -231,8 +231,8 @@ TEST(BmpReader, RefusesWhatItCannotReadWithTheReason) {
        DecodeFailure::kUnsupported},
       {"index past the table", Edited(TwoByTwo(40), [](BmpFields& s) { s.pixels[0] = 3; }),
        DecodeFailure::kBadData},
-      {"colour count beyond the table", Edited(TwoByTwo(40), [](BmpFields& s) { s.colors_used = 9; }),
-       DecodeFailure::kBadHeader},
+      {"colour count beyond the table",
+       Edited(TwoByTwo(40), [](BmpFields& s) { s.colors_used = 9; }), DecodeFailure::kBadHeader},
       {"empty blue mask",
        Edited(TwoByTwo(40),
               [](BmpFields& s) {

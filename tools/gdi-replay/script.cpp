@@ -107,8 +107,8 @@ std::vector<gdi::Point> Interpreter::Points(const Args& a, const char* usage,
     throw ScriptError(a[0] + " needs at least " + std::to_string(min_points) + " points");
   if (a.size() != 2 + 2 * std::size_t(n))
     throw ScriptError(a[0] + " " + std::to_string(n) + " needs " +
-                      std::to_string(2 * std::int64_t{n}) +
-                      " coordinates, got " + std::to_string(a.size() - 2));
+                      std::to_string(2 * std::int64_t{n}) + " coordinates, got " +
+                      std::to_string(a.size() - 2));
   std::vector<gdi::Point> points(n);
   for (std::int32_t i = 0; i < n; ++i)
     points[i] = {ParseInt(a[2 + 2 * i], "x"), ParseInt(a[3 + 2 * i], "y")};
