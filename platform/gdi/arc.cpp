@@ -14,17 +14,27 @@ namespace {
 
 enum class ArcClosure { kOpen, kPie, kChord };
 
-// Directions compared exactly, by half-plane and cross product, with y growing upwards.
+// Directions compared exactly, by half-plane and cross product, with y growing upwards. A
+// direction's y may be moved by `ey` times an infinitesimal, which decides only between
+// directions that are otherwise the same.
 struct Direction {
   std::int64_t x = 0;
   std::int64_t y = 0;
+  std::int64_t ey = 0;
 };
 
+// The infinitesimal's part is added below the exact part. Only a radial (coordinates below 2^35)
+// is compared with a pixel (below 2^22), so both parts stay below 2^58 and the sum keeps the
+// exact part's sign.
 __int128 Cross(Direction a, Direction b) {
-  return __int128{a.x} * b.y - __int128{a.y} * b.x;
+  const __int128 exact = __int128{a.x} * b.y - __int128{a.y} * b.x;
+  const __int128 tiny = __int128{a.x} * b.ey - __int128{a.ey} * b.x;
+  return exact * (__int128{1} << 64) + tiny;
 }
 __int128 Dot(Direction a, Direction b) {
-  return __int128{a.x} * b.x + __int128{a.y} * b.y;
+  const __int128 exact = __int128{a.x} * b.x + __int128{a.y} * b.y;
+  const __int128 tiny = __int128{a.ey} * b.y + __int128{a.y} * b.ey;
+  return exact * (__int128{1} << 64) + tiny;
 }
 
 // Orders directions by their counter-clockwise angle from `from`; a direction along `from`
@@ -88,9 +98,9 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
     const std::int64_t rx = x >= width / 2 ? x - width / 2 : x - (width - 1) / 2;
     const std::int64_t ry = y >= height / 2 ? y - height / 2 : y - (height - 1) / 2;
     // On an even-height ellipse two pixels lie on the radial pointing right; GDI counts the
-    // upper one as lying just above it.
+    // upper one as lying just above it, closer to it than any other radial.
     const std::int64_t lift = (height % 2 == 0 && ry == 0 && rx > 0 && y < height / 2) ? 1 : 0;
-    dirs[i] = {2 * rx, flip * (2 * ry - lift)};
+    dirs[i] = {2 * rx, flip * 2 * ry, -flip * lift};
   }
   const std::int64_t cx = std::int64_t{box.left} + width / 2,
                      cy = std::int64_t{box.top} + height / 2;
@@ -116,7 +126,8 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   const std::size_t first = FirstFrom(dirs, AngleFrom(from, start_inclusive));
   // The last pixel is the first one met going backwards from the end radial.
   std::vector<Direction> mirrored(n);
-  for (std::size_t i = 0; i < n; ++i) mirrored[i] = {dirs[n - 1 - i].x, -dirs[n - 1 - i].y};
+  for (std::size_t i = 0; i < n; ++i)
+    mirrored[i] = {dirs[n - 1 - i].x, -dirs[n - 1 - i].y, -dirs[n - 1 - i].ey};
   const std::size_t last_mirrored = FirstFrom(mirrored, AngleFrom({to.x, -to.y}, end_inclusive));
   const std::size_t last = n - 1 - last_mirrored;
   const std::size_t count = (last + n - first) % n + 1;
