@@ -291,6 +291,27 @@ TEST_F(PenBrushTest, ReplacingTheCardBringsBackTheDefaultsButNotTheButtons) {
   EXPECT_TRUE(ErrorBoxes().empty());
 }
 
+// The timers run while the dialog is open. When the New Card load replaces the card in that
+// time, the confirmed colour goes to the new card's pen, not to the canvas the dialog was
+// seeded from.
+TEST_F(PenBrushTest, ColourConfirmedWhileTheCardIsReplacedGoesToTheNewCard) {
+  BlankCard(30, 30);
+  dialogs.AnswerColor(kGreen);
+  form->PenColor.Click();
+  form->NewCard1.Click();
+  bool loaded = false;
+  // Confirmed with OK as it opened: at the seed, the old card's green.
+  dialogs.Answer([&](const forms::ModalQuestion&) {
+    loaded = form->Timer1.Tick();
+    return forms::IDOK;
+  });
+  form->PenColor.Click();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(form->Image.Picture().Bitmap().Width(), 400);
+  EXPECT_EQ(Card().Pen().Color(), kGreen);
+  EXPECT_TRUE(ErrorBoxes().empty());
+}
+
 // On a metafile card each handler that uses the card canvas reports the platform's error once,
 // and the colour handlers report it before any dialog opens. The toggles and "Bruch Color" do
 // not use the card canvas.
