@@ -7,8 +7,17 @@ cd "$root"
 
 scripts/install-deps.sh --test
 
+# The BMP suite and the metafiles the tests read; without them those tests cannot tell anything.
+shared=${PINTORA_SHARED_DIR:-$root/../shared}
+if [[ ! -d "$shared/corpus" ]]; then
+  echo "No test corpus at $shared/corpus: put the shared folder beside this checkout" \
+    "or name it in PINTORA_SHARED_DIR." >&2
+  exit 1
+fi
+export PINTORA_SHARED_DIR=$shared
+
 jobs=$(nproc)
-cmake --preset release -DPINTORA_BUILD_TESTS=ON >/dev/null
+cmake --preset release -DPINTORA_BUILD_TESTS=ON -DPINTORA_SHARED_DIR="$shared" >/dev/null
 cmake --build build/release -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
