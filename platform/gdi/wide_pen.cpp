@@ -28,6 +28,8 @@ class PenDot {
     outline.ForEachRowSpan([&](std::int64_t row, std::int64_t first, std::int64_t last) {
       rows_.push_back({row, first, last + 1});
     });
+    // In row order, so that a dot far above or below the clip costs nothing.
+    std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.row < b.row; });
   }
 
   // Adds the dot around (x, y); only rows first_row to last_row (excluded) are visited.
@@ -51,7 +53,10 @@ class PenDot {
       }
       return;
     }
-    for (const Row& r : rows_) out(top + r.row, left + r.x0, left + r.x1);
+    const auto below = [](const Row& r, std::int64_t row) { return r.row < row; };
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), row0, below);
+    for (; it != rows_.end() && it->row < row1; ++it)
+      out(top + it->row, left + it->x0, left + it->x1);
   }
 
  private:
