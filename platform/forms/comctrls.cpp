@@ -33,9 +33,10 @@ class StatusBarWidget : public Bridged<QWidget> {
     }
     int left = 0;
     TStatusPanels& panels = bar->Panels();
-    // Every panel is as wide as it says, the last one too; the bar after it stays empty.
+    // Every panel is as wide as it says but the last, which reaches to the right edge so that
+    // its text is not cut off at its nominal width.
     for (int i = 0; i < panels.Count(); ++i) {
-      const int right = left + panels[i].Width() - 1;
+      const int right = i + 1 == panels.Count() ? width() - 1 : left + panels[i].Width() - 1;
       sunken(QRect(QPoint(left, top), QPoint(right, bottom)), panels[i].Text());
       left += panels[i].Width() + 2;
     }

@@ -1,4 +1,4 @@
-// The status bar's panels: each as wide as it says, the bar after the last one left empty.
+// The status bar's panels: each as wide as it says, the last one reaching to the bar's right edge.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -11,7 +11,7 @@
 namespace forms {
 namespace {
 
-TEST(StatusBar, PanelsTakeTheirWidthsAndTheRestOfTheBarStaysEmpty) {
+TEST(StatusBar, PanelsTakeTheirWidthsAndTheLastReachesTheRightEdge) {
   TForm form(nullptr);
   form.SetClientWidth(400);
   form.SetClientHeight(100);
@@ -20,6 +20,8 @@ TEST(StatusBar, PanelsTakeTheirWidthsAndTheRestOfTheBarStaysEmpty) {
   bar.SetHeight(18);
   bar.Panels().Add().SetWidth(150);
   bar.Panels().Add().SetWidth(50);
+  // Longer than the last panel's 50 pixels: it must still be readable.
+  bar.Panels()[1].SetText("Current: (1234, 5678)");
   ASSERT_EQ(bar.Width(), 400);
   const QImage image = bar.Widget()->grab().toImage();
   const QPalette palette = bar.Widget()->palette();
@@ -33,16 +35,15 @@ TEST(StatusBar, PanelsTakeTheirWidthsAndTheRestOfTheBarStaysEmpty) {
     int x;
     QRgb colour;
   };
-  // Panel 0 spans 0..149, a two-pixel gap, panel 1 spans 152..201: dark left edges, light right
-  // edges.
-  const Edge edges[] = {{0, dark}, {149, light}, {152, dark}, {201, light}};
+  // Panel 0 spans 0..149, a two-pixel gap, panel 1 spans 152..399: dark left edges, light right
+  // edges; no edge where the last panel's nominal width ends.
+  const Edge edges[] = {{0, dark}, {149, light}, {152, dark}, {201, face}, {399, light}};
   for (const Edge& e : edges) EXPECT_EQ(image.pixel(e.x, middle), e.colour) << "x " << e.x;
-  // After the last panel the bar is plain face from top to bottom.
-  for (int x = 202; x < image.width(); ++x) {
-    for (int y = 0; y < image.height(); ++y) {
-      ASSERT_EQ(image.pixel(x, y), face) << "at " << x << ", " << y;
-    }
-  }
+  // The text goes on past x 202.
+  int text_pixels = 0;
+  for (int x = 205; x < 390; ++x)
+    for (int y = 3; y < image.height() - 2; ++y) text_pixels += image.pixel(x, y) != face;
+  EXPECT_GT(text_pixels, 20);
 }
 
 }  // namespace
