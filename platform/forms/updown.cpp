@@ -145,16 +145,24 @@ void TUpDown::SetAssociate(TEdit* edit) {
   ShowPosition();
 }
 
+std::optional<int> TUpDown::TypedPosition() const {
+  if (associate_ == nullptr) return std::nullopt;
+  int typed = 0;
+  if (ParseWhole(associate_->Text(), typed) && typed >= std::min(min_, max_) &&
+      typed <= std::max(min_, max_)) {
+    return typed;
+  }
+  return std::nullopt;
+}
+
+std::int16_t TUpDown::Position() const {
+  if (const std::optional<int> typed = TypedPosition()) position_ = static_cast<std::int16_t>(*typed);
+  return position_;
+}
+
 void TUpDown::Press(TUDBtnType button) {
   if (!Enabled()) return;
-  int value = position_;
-  if (associate_ != nullptr) {
-    int typed = 0;
-    if (ParseWhole(associate_->Text(), typed) && typed >= std::min(min_, max_) &&
-        typed <= std::max(min_, max_)) {
-      value = typed;
-    }
-  }
+  const int value = TypedPosition().value_or(position_);
   Fire(OnChanging, this);
   const int low = std::min(min_, max_);
   const int high = std::max(min_, max_);

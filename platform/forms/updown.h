@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "forms/control.h"
 
@@ -26,7 +27,9 @@ class TUpDown : public TWinControl {
   void SetMax(int max);
   // The value is taken as the platform's 16-bit integer (the low 16 bits, signed), then kept
   // within Min .. Max.
-  [[nodiscard]] std::int16_t Position() const { return position_; }
+  // With an attached field, reading the position first takes the field's text when it is a
+  // whole number within range, as the arrows do.
+  [[nodiscard]] std::int16_t Position() const;
   void SetPosition(int position);
   [[nodiscard]] int Increment() const { return increment_; }
   void SetIncrement(int increment) { increment_ = increment; }
@@ -51,9 +54,11 @@ class TUpDown : public TWinControl {
  private:
   void ShowPosition();
   void Layout();
+  // The attached field's text as a position, when it is a whole number within range.
+  [[nodiscard]] std::optional<int> TypedPosition() const;
   std::int16_t min_ = 0;
   std::int16_t max_ = 100;
-  std::int16_t position_ = 0;
+  mutable std::int16_t position_ = 0;
   int increment_ = 1;
   bool wrap_ = false;
   bool arrow_keys_ = true;

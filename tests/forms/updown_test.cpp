@@ -102,6 +102,29 @@ TEST(UpDown, AttachedFieldShowsThePositionAndSuppliesItWhenValid) {
   }
 }
 
+TEST(UpDown, PositionReadsTheAttachedFieldsTextWithoutAPress) {
+  // Typing into the field is enough: reading the position takes a valid whole number from it and
+  // otherwise keeps the last position.
+  TForm form(nullptr);
+  TEdit edit(&form);
+  edit.SetParent(&form);
+  TUpDown updown(&form);
+  updown.SetParent(&form);
+  updown.SetPosition(1);
+  updown.SetAssociate(&edit);
+  struct Case {
+    const char* typed;
+    int position;
+  };
+  const Case cases[] = {{"7", 7}, {"abc", 7}, {"500", 7}, {"", 7}, {"100", 100}, {"0", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    edit.SetText(c.typed);
+    EXPECT_EQ(updown.Position(), c.position);
+    EXPECT_EQ(edit.Text(), c.typed) << "reading the position leaves the field as typed";
+  }
+}
+
 TEST(UpDown, FieldThatGoesFirstLeavesTheUpDownWorking) {
   TUpDown updown(nullptr);
   updown.SetPosition(5);
