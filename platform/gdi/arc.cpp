@@ -15,26 +15,34 @@ namespace {
 enum class ArcClosure { kOpen, kPie, kChord };
 
 // Directions compared exactly, by half-plane and cross product, with y growing upwards. A
-// direction's y may be moved by `ey` times an infinitesimal, which decides only between
-// directions that are otherwise the same.
+// direction may be moved by (ex, ey) times an infinitesimal and upwards by fy times its square,
+// which decide only between directions that are otherwise the same.
 struct Direction {
   std::int64_t x = 0;
   std::int64_t y = 0;
+  std::int64_t ex = 0;
   std::int64_t ey = 0;
+  std::int64_t fy = 0;
 };
 
-// The infinitesimal's part is added below the exact part. Only a radial (coordinates below 2^35)
-// is compared with a pixel (below 2^22), so both parts stay below 2^58 and the sum keeps the
-// exact part's sign.
-__int128 Cross(Direction a, Direction b) {
-  const __int128 exact = __int128{a.x} * b.y - __int128{a.y} * b.x;
-  const __int128 tiny = __int128{a.x} * b.ey - __int128{a.ey} * b.x;
-  return exact * (__int128{1} << 64) + tiny;
+// The sign of a0 + a1 e + a2 e^2 for an infinitesimal e > 0.
+int SignOf(__int128 a0, __int128 a1, __int128 a2) {
+  const __int128 a = a0 != 0 ? a0 : a1 != 0 ? a1 : a2;
+  return a > 0 ? 1 : a < 0 ? -1 : 0;
 }
-__int128 Dot(Direction a, Direction b) {
-  const __int128 exact = __int128{a.x} * b.x + __int128{a.y} * b.y;
-  const __int128 tiny = __int128{a.ey} * b.y + __int128{a.y} * b.ey;
-  return exact * (__int128{1} << 64) + tiny;
+
+// Products of two 64-bit coordinates.
+__int128 Mul(std::int64_t a, std::int64_t b) { return __int128{a} * b; }
+
+int CrossSign(const Direction& a, const Direction& b) {
+  return SignOf(Mul(a.x, b.y) - Mul(a.y, b.x),
+                Mul(a.x, b.ey) + Mul(a.ex, b.y) - Mul(a.y, b.ex) - Mul(a.ey, b.x),
+                Mul(a.x, b.fy) - Mul(a.fy, b.x) + Mul(a.ex, b.ey) - Mul(a.ey, b.ex));
+}
+int DotSign(const Direction& a, const Direction& b) {
+  return SignOf(Mul(a.x, b.x) + Mul(a.y, b.y),
+                Mul(a.x, b.ex) + Mul(a.ex, b.x) + Mul(a.y, b.ey) + Mul(a.ey, b.y),
+                Mul(a.y, b.fy) + Mul(a.fy, b.y) + Mul(a.ex, b.ex) + Mul(a.ey, b.ey));
 }
 
 // Orders directions by their counter-clockwise angle from `from`; a direction along `from`
@@ -46,7 +54,7 @@ class AngleFrom {
     const int ha = Half(a), hb = Half(b);
     if (ha != hb) return ha < hb;
     if (ha == 0 || ha == 3) return false;  // both exactly along `from`
-    return Cross(a, b) > 0;
+    return CrossSign(a, b) > 0;
   }
   [[nodiscard]] bool Same(Direction a, Direction b) const { return !Less(a, b) && !Less(b, a); }
 
@@ -54,8 +62,8 @@ class AngleFrom {
   // 0: along `from` (when it comes first), 1: less than half a turn, 2: the rest, 3: along
   // `from` (when it comes last).
   [[nodiscard]] int Half(Direction d) const {
-    const __int128 c = Cross(from_, d);
-    if (c == 0 && Dot(from_, d) > 0) return along_first_ ? 0 : 3;
+    const int c = CrossSign(from_, d);
+    if (c == 0 && DotSign(from_, d) > 0) return along_first_ ? 0 : 3;
     return c > 0 ? 1 : 2;
   }
   Direction from_;
@@ -88,9 +96,32 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   std::vector<Point> path = raster::OutlinePath(figure.shape, figure.origin);
   const std::size_t n = path.size();
   if (n == 0) return path;
+  // A box one pixel high or wide is walked out along one side and back along the other; each
+  // pixel in between counts as lying just off the axis on the side it is walked along
+  // (counter-clockwise: above, then below; left, then right, for the upper part first).
+  std::vector<std::int64_t> side(n, 0);
+  if (height == 1 || width == 1) {
+    std::size_t turn = 0;  // the far end, where the walk turns back
+    for (std::size_t i = 1; i < n; ++i) {
+      const bool further = height == 1 ? path[i].x < path[turn].x : path[i].y < path[turn].y;
+      if (further) turn = i;
+    }
+    std::size_t back = n;  // the other end (the bottom of a one-pixel-wide box)
+    if (width == 1 && height > 1)
+      for (std::size_t i = 0; i < n; ++i)
+        if (back == n || path[i].y > path[back].y) back = i;
+    for (std::size_t i = 1; i < n; ++i) {
+      if (i == turn || i == back) continue;
+      if (height == 1) side[i] = i < turn ? 1 : -1;
+      else side[i] = (i > turn && i < back) ? -1 : 1;
+    }
+  }
   // Clockwise is counter-clockwise in the mirror image, walked backwards.
   const std::int64_t flip = clockwise ? 1 : -1;
-  if (clockwise) std::reverse(path.begin(), path.end());
+  if (clockwise) {
+    std::reverse(path.begin(), path.end());
+    std::reverse(side.begin(), side.end());
+  }
   std::vector<Direction> dirs(n);
   for (std::size_t i = 0; i < n; ++i) {
     const std::int64_t x = path[i].x - std::int64_t{box.left},
@@ -100,7 +131,15 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
     // On an even-height ellipse two pixels lie on the radial pointing right; GDI counts the
     // upper one as lying just above it, closer to it than any other radial.
     const std::int64_t lift = (height % 2 == 0 && ry == 0 && rx > 0 && y < height / 2) ? 1 : 0;
-    dirs[i] = {2 * rx, flip * 2 * ry, -flip * lift};
+    dirs[i] = {2 * rx, flip * 2 * ry};
+    dirs[i].fy = -flip * lift;
+    if (height == 1) dirs[i].ey = -flip * side[i];
+    else if (width == 1) dirs[i].ex = side[i];
+    // A middle pixel of an even-sized box lies just off the middle towards its own half.
+    if (rx == 0 && ry == 0) {
+      if (width % 2 == 0) dirs[i].ex = x < width / 2 ? -1 : 1;
+      if (height % 2 == 0 && width > 1) dirs[i].ey = -flip * (y < height / 2 ? 1 : -1);
+    }
   }
   const std::int64_t cx = std::int64_t{box.left} + width / 2,
                      cy = std::int64_t{box.top} + height / 2;
@@ -126,8 +165,10 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   const std::size_t first = FirstFrom(dirs, AngleFrom(from, start_inclusive));
   // The last pixel is the first one met going backwards from the end radial.
   std::vector<Direction> mirrored(n);
-  for (std::size_t i = 0; i < n; ++i)
-    mirrored[i] = {dirs[n - 1 - i].x, -dirs[n - 1 - i].y, -dirs[n - 1 - i].ey};
+  for (std::size_t i = 0; i < n; ++i) {
+    const Direction& d = dirs[n - 1 - i];
+    mirrored[i] = {d.x, -d.y, d.ex, -d.ey, -d.fy};
+  }
   const std::size_t last_mirrored = FirstFrom(mirrored, AngleFrom({to.x, -to.y}, end_inclusive));
   const std::size_t last = n - 1 - last_mirrored;
   const std::size_t count = (last + n - first) % n + 1;
