@@ -74,17 +74,17 @@ void TForm1::LayoutComponents() {
   ColorDialog1.SetCtl3D(true);
 
   // All four run from creation.
-  struct TimerSpec {
+  struct TimerSetting {
     TTimer& timer;
     const char* name;
     unsigned interval;
   };
-  for (const TimerSpec& spec :
-       {TimerSpec{Timer1, "Timer1", 1000}, TimerSpec{Start, "Start", 1000},
-        TimerSpec{Timer2, "Timer2", 10}, TimerSpec{Timer3, "Timer3", 1000}}) {
-    spec.timer.SetName(spec.name);
-    spec.timer.SetInterval(spec.interval);
-    spec.timer.SetEnabled(true);
+  for (const TimerSetting& setting :
+       {TimerSetting{Timer1, "Timer1", 1000}, TimerSetting{Start, "Start", 1000},
+        TimerSetting{Timer2, "Timer2", 10}, TimerSetting{Timer3, "Timer3", 1000}}) {
+    setting.timer.SetName(setting.name);
+    setting.timer.SetInterval(setting.interval);
+    setting.timer.SetEnabled(true);
   }
 }
 

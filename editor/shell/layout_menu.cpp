@@ -10,7 +10,7 @@ using namespace forms;
 
 namespace {
 
-struct ItemSpec {
+struct MenuEntry {
   TMenuItem TForm1::*item;
   std::string_view name;
   std::string_view caption;
@@ -18,15 +18,15 @@ struct ItemSpec {
 };
 
 void AddMenu(TForm1& form, TMenuItem& menu, std::string_view name, std::string_view caption,
-             std::initializer_list<ItemSpec> items) {
+             std::initializer_list<MenuEntry> items) {
   menu.SetName(std::string(name));
   menu.SetCaption(std::string(caption));
   form.MainMenu1.Add(&menu);
-  for (const ItemSpec& spec : items) {
-    TMenuItem& item = form.*spec.item;
-    item.SetName(std::string(spec.name));
-    item.SetCaption(std::string(spec.caption));
-    item.SetShortCut(spec.shortcut);
+  for (const MenuEntry& entry : items) {
+    TMenuItem& item = form.*entry.item;
+    item.SetName(std::string(entry.name));
+    item.SetCaption(std::string(entry.caption));
+    item.SetShortCut(entry.shortcut);
     menu.Add(&item);
   }
 }
