@@ -16,16 +16,19 @@ if [[ ! -d "$shared/corpus" ]]; then
 fi
 export PINTORA_SHARED_DIR=$shared
 
-jobs=$(nproc)
-cmake --preset release -DPINTORA_BUILD_TESTS=ON -DPINTORA_SHARED_DIR="$shared" >/dev/null
-cmake --build build/release -j "$jobs"
-
-export QT_QPA_PLATFORM=offscreen
+# Without a login session the toolkit wants a private runtime folder (the test programs also
+# run while they are built, to list their tests).
 if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
   XDG_RUNTIME_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR
   trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
+
+jobs=$(nproc)
+cmake --preset release -DPINTORA_BUILD_TESTS=ON -DPINTORA_SHARED_DIR="$shared" >/dev/null
+cmake --build build/release -j "$jobs"
+
+export QT_QPA_PLATFORM=offscreen
 
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 
