@@ -200,6 +200,11 @@ void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
   }
 }
 
+bool InsideFramePenCoversBox(const Rect& box, const Pen& pen) {
+  return pen.style == PS_INSIDEFRAME && !IsCosmetic(pen) &&
+         (box.Width() < pen.width || box.Height() < pen.width);
+}
+
 Rect InsideFrameBox(const Rect& box, const Pen& pen) {
   if (pen.style != PS_INSIDEFRAME || IsCosmetic(pen)) return box;
   // The box shrinks by the pen's reach so that the stroke's outer edge runs along it; a box
@@ -279,6 +284,10 @@ namespace gdi {
 void DeviceContext::Ellipse(std::int32_t left, std::int32_t top, std::int32_t right,
                             std::int32_t bottom) {
   const Pen pen = state_.pen;
+  if (raster::InsideFramePenCoversBox(Rect{left, top, right, bottom}.Normalized(), pen)) {
+    Rectangle(left, top, right, bottom);
+    return;
+  }
   const Rect box = raster::InsideFrameBox(Rect{left, top, right, bottom}.Normalized(), pen);
   if (pen.style == PS_INSIDEFRAME && !raster::IsCosmetic(pen)) state_.pen.style = PS_SOLID;
   struct RestorePen {

@@ -146,6 +146,10 @@ struct RowSpan {
 // stroke stays inside it; otherwise the box itself.
 [[nodiscard]] Rect InsideFrameBox(const Rect& box, const Pen& pen);
 
+// Whether a geometric inside-frame pen is at least as wide as the box, across or down. GDI then
+// draws Ellipse and RoundRect as Rectangle does, whose stroke reaches beyond such a box.
+[[nodiscard]] bool InsideFramePenCoversBox(const Rect& box, const Pen& pen);
+
 // Draws a rounded figure with a geometric pen (width 2 or more).
 void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& figure);
 

@@ -13,6 +13,10 @@ void DeviceContext::RoundRect(std::int32_t left, std::int32_t top, std::int32_t 
                               std::int32_t bottom, std::int32_t corner_width,
                               std::int32_t corner_height) {
   const Pen pen = state_.pen;
+  if (raster::InsideFramePenCoversBox(Rect{left, top, right, bottom}.Normalized(), pen)) {
+    Rectangle(left, top, right, bottom);
+    return;
+  }
   const Rect box = raster::InsideFrameBox(Rect{left, top, right, bottom}.Normalized(), pen);
   if (pen.style == PS_INSIDEFRAME && !raster::IsCosmetic(pen)) state_.pen.style = PS_SOLID;
   struct RestorePen {
