@@ -78,8 +78,12 @@ TEST_F(AlignedWindow, BarsStandSideBySideAndTheAreaTakesTheRest) {
     brush_bar.SetVisible(c.brush_shown);
     EXPECT_EQ(BoxOf(toolbar), (Box{0, 0, 659, 41}));
     EXPECT_EQ(BoxOf(status), (Box{0, 433, 659, 18}));
-    if (c.pen_shown) EXPECT_EQ(BoxOf(pen_bar), c.pen);
-    if (c.brush_shown) EXPECT_EQ(BoxOf(brush_bar), c.brush);
+    if (c.pen_shown) {
+      EXPECT_EQ(BoxOf(pen_bar), c.pen);
+    }
+    if (c.brush_shown) {
+      EXPECT_EQ(BoxOf(brush_bar), c.brush);
+    }
     EXPECT_EQ(BoxOf(area), c.area);
     EXPECT_EQ(area.Widget()->geometry(),
               QRect(c.area.left, c.area.top, c.area.width, c.area.height));
