@@ -171,7 +171,10 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   }
   const std::size_t last_mirrored = FirstFrom(mirrored, AngleFrom({to.x, -to.y}, end_inclusive));
   const std::size_t last = n - 1 - last_mirrored;
-  const std::size_t count = (last + n - first) % n + 1;
+  // Start and end along one radial make a full turn; when the pixel on that radial both starts
+  // and ends it, the turn comes back to it.
+  const bool one_radial = CrossSign(from, to) == 0 && DotSign(from, to) > 0;
+  const std::size_t count = (last + n - first) % n + 1 + (one_radial && last == first ? n : 0);
   std::vector<Point> vertices;
   vertices.reserve(count);
   for (std::size_t k = 0; k < count; ++k) vertices.push_back(path[(first + k) % n]);
