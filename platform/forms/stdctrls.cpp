@@ -289,11 +289,11 @@ void TLabel::AdjustSize() {
   if (!auto_size_) return;
   const QFontMetricsF metrics(ToQFont(Font()));
   // An empty caption measures as one blank, so an empty label keeps the height of a line.
-  std::string text = StripAccessMarks(Caption());
-  if (text.empty()) text = " ";
+  const std::string stripped = StripAccessMarks(Caption());
+  const QString text = stripped.empty() ? QStringLiteral(" ") : QString::fromStdString(stripped);
   // Whole pixels that hold the text: the advance and the cell (ascent plus descent) rounded up.
   const int width =
-      static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdString(text))));
+      static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
   const int height = static_cast<int>(std::ceil(metrics.ascent() + metrics.descent()));
   SetBounds(Left(), Top(), width, height);
 }
