@@ -171,10 +171,17 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   }
   const std::size_t last_mirrored = FirstFrom(mirrored, AngleFrom({to.x, -to.y}, end_inclusive));
   const std::size_t last = n - 1 - last_mirrored;
-  // Start and end along one radial make a full turn; when the pixel on that radial both starts
-  // and ends it, the turn comes back to it.
-  const bool one_radial = CrossSign(from, to) == 0 && DotSign(from, to) > 0;
-  const std::size_t count = (last + n - first) % n + 1 + (one_radial && last == first ? n : 0);
+  // Start and end along one radial make a full turn; when the pixels on that radial both start
+  // and end it, the turn comes back to them.
+  std::size_t count = (last + n - first) % n + 1;
+  if (CrossSign(from, to) == 0 && DotSign(from, to) > 0) {
+    bool all_on_radial = true;
+    for (std::size_t k = 0; k < count && all_on_radial; ++k) {
+      const Direction& d = dirs[(first + k) % n];
+      all_on_radial = CrossSign(from, d) == 0 && DotSign(from, d) > 0;
+    }
+    if (all_on_radial) count += n;
+  }
   std::vector<Point> vertices;
   vertices.reserve(count);
   for (std::size_t k = 0; k < count; ++k) vertices.push_back(path[(first + k) % n]);
