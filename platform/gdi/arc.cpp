@@ -32,7 +32,9 @@ int SignOf(__int128 a0, __int128 a1, __int128 a2) {
 }
 
 // Products of two 64-bit coordinates.
-__int128 Mul(std::int64_t a, std::int64_t b) { return __int128{a} * b; }
+__int128 Mul(std::int64_t a, std::int64_t b) {
+  return __int128{a} * b;
+}
 
 int CrossSign(const Direction& a, const Direction& b) {
   return SignOf(Mul(a.x, b.y) - Mul(a.y, b.x),
@@ -112,8 +114,10 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
         if (back == n || path[i].y > path[back].y) back = i;
     for (std::size_t i = 1; i < n; ++i) {
       if (i == turn || i == back) continue;
-      if (height == 1) side[i] = i < turn ? 1 : -1;
-      else side[i] = (i > turn && i < back) ? -1 : 1;
+      if (height == 1)
+        side[i] = i < turn ? 1 : -1;
+      else
+        side[i] = (i > turn && i < back) ? -1 : 1;
     }
   }
   // Clockwise is counter-clockwise in the mirror image, walked backwards.
@@ -133,8 +137,10 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
     const std::int64_t lift = (height % 2 == 0 && ry == 0 && rx > 0 && y < height / 2) ? 1 : 0;
     dirs[i] = {2 * rx, flip * 2 * ry};
     dirs[i].fy = -flip * lift;
-    if (height == 1) dirs[i].ey = -flip * side[i];
-    else if (width == 1) dirs[i].ex = side[i];
+    if (height == 1)
+      dirs[i].ey = -flip * side[i];
+    else if (width == 1)
+      dirs[i].ex = side[i];
     // A middle pixel of an even-sized box lies just off the middle towards its own half.
     if (rx == 0 && ry == 0) {
       if (width % 2 == 0) dirs[i].ex = x < width / 2 ? -1 : 1;
