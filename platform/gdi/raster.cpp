@@ -102,8 +102,7 @@ std::int32_t BrushPattern::Period() const {
 }
 
 BrushPainter::BrushPainter(DeviceContext& dc, const Brush& brush)
-    : dc_(dc),
-      surface_(dc.target()),
+    : surface_(dc.target()),
       clip_(dc.EffectiveClip()),
       pattern_(dc.state(), brush),
       rop2_(dc.state().rop2),
@@ -152,7 +151,7 @@ void BrushPainter::RawSpan(std::int32_t y, std::int32_t x0, std::int32_t x1) {
 }
 
 PenPainter::PenPainter(DeviceContext& dc)
-    : dc_(dc), surface_(dc.target()), clip_(dc.EffectiveClip()), clip_bounds_(clip_.Bounds()) {
+    : surface_(dc.target()), clip_(dc.EffectiveClip()), clip_bounds_(clip_.Bounds()) {
   const DcState& s = dc.state();
   null_ = s.pen.style == PS_NULL;
   pen_mask_ = MakeRop2Mask(s.rop2, PixelFromColorRef(s.pen.color & 0x00FFFFFF));

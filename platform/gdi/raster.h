@@ -65,7 +65,6 @@ class BrushPainter {
 
  private:
   void RawSpan(std::int32_t y, std::int32_t x0, std::int32_t x1);
-  DeviceContext& dc_;
   Surface& surface_;
   Region clip_;
   BrushPattern pattern_;
@@ -92,7 +91,6 @@ class PenPainter {
 
  private:
   void PlotMasked(std::int64_t x, std::int64_t y, const Rop2Mask& mask);
-  DeviceContext& dc_;
   Surface& surface_;
   Region clip_;
   Rect clip_bounds_;
