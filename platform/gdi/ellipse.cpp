@@ -186,7 +186,7 @@ void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
       figure.shape.corner_height > 2) {
     // Run pixels beyond the reach of the pen from the visible part change nothing.
     const Rect clip = dc.EffectiveClip().Bounds();
-    const std::int64_t margin = std::int64_t{dc.state().pen.width} + 2;
+    const std::int64_t margin = std::int64_t{StrokeWidth(dc.state().pen)} + 2;
     const std::vector<Point> path = OutlinePath(
         figure.shape, figure.origin,
         {clip.left - margin - figure.origin.x, clip.top - margin - figure.origin.y,
@@ -202,19 +202,21 @@ void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
 
 bool InsideFramePenCoversBox(const Rect& box, const Pen& pen) {
   return pen.style == PS_INSIDEFRAME && !IsCosmetic(pen) &&
-         (box.Width() < pen.width || box.Height() < pen.width);
+         (box.Width() < StrokeWidth(pen) || box.Height() < StrokeWidth(pen));
 }
 
 Rect InsideFrameBox(const Rect& box, const Pen& pen) {
   if (pen.style != PS_INSIDEFRAME || IsCosmetic(pen)) return box;
   // The box shrinks by the pen's reach so that the stroke's outer edge runs along it; a box
   // narrower than the pen collapses onto its middle.
-  std::int64_t l = std::int64_t{box.left} + pen.width / 2,
-               t = std::int64_t{box.top} + pen.width / 2;
-  std::int64_t r = std::int64_t{box.right} - (pen.width - 1) / 2,
-               b = std::int64_t{box.bottom} - (pen.width - 1) / 2;
+  // A negative width draws at its magnitude, so it shrinks the box too.
+  const std::int64_t width = StrokeWidth(pen);
+  std::int64_t l = std::int64_t{box.left} + width / 2, t = std::int64_t{box.top} + width / 2;
+  std::int64_t r = std::int64_t{box.right} - (width - 1) / 2,
+               b = std::int64_t{box.bottom} - (width - 1) / 2;
   if (l > r) l = r = (std::int64_t{box.left} + box.right) / 2;
   if (t > b) t = b = (std::int64_t{box.top} + box.bottom) / 2;
+  // Shrinking moves the sides inwards, so they stay within the box's own 32-bit range.
   return {static_cast<std::int32_t>(l), static_cast<std::int32_t>(t), static_cast<std::int32_t>(r),
           static_cast<std::int32_t>(b)};
 }

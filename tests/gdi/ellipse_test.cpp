@@ -354,6 +354,22 @@ TEST(FigureCorners, ReversedCornersDrawTheSameFigure) {
   }
 }
 
+// A negative pen width draws at its magnitude, as CreatePen takes it; an inside-frame pen then
+// shrinks the box by the magnitude too, never grows it.
+TEST(FigurePens, NegativeInsideFrameWidthDrawsAsItsMagnitude) {
+  const Box b{6, 5, 61, 47};
+  for (int width : {3, 10}) {
+    SCOPED_TRACE(width);
+    const Pen positive = MakePen(PS_INSIDEFRAME, width), negative = MakePen(PS_INSIDEFRAME, -width);
+    auto ellipse = [&](DeviceContext& dc) { dc.Ellipse(b.l, b.t, b.r, b.b); };
+    auto roundrect = [&](DeviceContext& dc) { dc.RoundRect(b.l, b.t, b.r, b.b, 20, 14); };
+    auto pie = [&](DeviceContext& dc) { dc.Pie(b.l, b.t, b.r, b.b, 70, 0, 0, 0); };
+    EXPECT_EQ(Pixels(ellipse, negative), Pixels(ellipse, positive));
+    EXPECT_EQ(Pixels(roundrect, negative), Pixels(roundrect, positive));
+    EXPECT_EQ(Pixels(pie, negative), Pixels(pie, positive));
+  }
+}
+
 // A chord counter-clockwise from one radial to another is the chord clockwise from the second to
 // the first, pixel for pixel (the oracle agrees); drawn clockwise between the same radials it
 // keeps the other side.
