@@ -5,12 +5,7 @@
 // canvas every time and keeps no reference across a modal dialog: the timers go on running
 // while the colour dialog is open, and a New Card load in that time replaces the bitmap (and
 // its canvas) under the dialog.
-#include <algorithm>
-#include <charconv>
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <utility>
 
 #include "form1.h"
@@ -45,32 +40,6 @@ constexpr std::pair<TSpeedButton TForm1::*, TBrushStyle> kBrushStyleButtons[] = 
     {&TForm1::DiagCrossBrush, graphics::bsDiagCross},
 };
 
-// The whole number an up-down accepts from its field: optional leading blanks, an optional sign
-// and digits, nothing after them.
-std::optional<int> WholeNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-// An up-down asked for its position first takes it from its field when the text there is a
-// whole number within its range, and otherwise keeps its last position. The forms layer's
-// up-down takes the text only when an arrow is pressed, so the reading is done here. The
-// up-down keeps the number only when the field already shows it that way, so the user's typing
-// is never rewritten under the caret.
-std::int16_t PositionFromField(TUpDown& updown, const TEdit& field) {
-  const std::string text = field.Text();
-  const std::optional<int> typed = WholeNumber(text);
-  const int low = std::min(updown.Min(), updown.Max());
-  const int high = std::max(updown.Min(), updown.Max());
-  if (!typed || *typed < low || *typed > high) return updown.Position();
-  if (text == std::to_string(*typed)) updown.SetPosition(*typed);
-  return static_cast<std::int16_t>(*typed);
-}
-
 }  // namespace
 
 void TForm1::PenButtonClick(TObject*) {
@@ -100,7 +69,9 @@ void TForm1::SetBrushStyle(TObject* sender) {
 }
 
 void TForm1::PenSizeChange(TObject*) {
-  Image.Canvas().Pen().SetWidth(PositionFromField(PenWidth, PenSize));
+  // The up-down takes its position from the field when the text there is a whole number within
+  // its range, and otherwise keeps its last one.
+  Image.Canvas().Pen().SetWidth(PenWidth.Position());
 }
 
 // The seed is read before the dialog opens, so a card without a canvas fails here and no
