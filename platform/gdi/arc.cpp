@@ -197,14 +197,8 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
 void DrawArcFigure(DeviceContext& dc, std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom, Point start, Point end, ArcClosure closure) {
   // An inside-frame pen shrinks the box as for Ellipse and then draws solid.
-  const Pen pen = dc.state().pen;
-  const Rect box = raster::InsideFrameBox(Rect{left, top, right, bottom}.Normalized(), pen);
-  if (pen.style == PS_INSIDEFRAME && !raster::IsCosmetic(pen)) dc.state().pen.style = PS_SOLID;
-  struct RestorePen {
-    DcState& state;
-    Pen pen;
-    ~RestorePen() { state.pen = pen; }
-  } restore{dc.state(), pen};
+  const raster::InsideFrameScope scope(dc.state(), Rect{left, top, right, bottom});
+  const Rect& box = scope.box();
   if (box.Width() < 1 || box.Height() < 1) return;
   if (box.Width() > raster::kMaxWalkedDiameter || box.Height() > raster::kMaxWalkedDiameter) return;
   std::vector<Point> vertices =

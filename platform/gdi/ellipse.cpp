@@ -200,6 +200,11 @@ void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
   }
 }
 
+InsideFrameScope::InsideFrameScope(DcState& state, const Rect& corners)
+    : state_(state), pen_(state.pen), box_(InsideFrameBox(corners.Normalized(), state.pen)) {
+  if (pen_.style == PS_INSIDEFRAME && !IsCosmetic(pen_)) state_.pen.style = PS_SOLID;
+}
+
 bool InsideFramePenCoversBox(const Rect& box, const Pen& pen) {
   return pen.style == PS_INSIDEFRAME && !IsCosmetic(pen) &&
          (box.Width() < StrokeWidth(pen) || box.Height() < StrokeWidth(pen));
@@ -285,18 +290,12 @@ namespace gdi {
 
 void DeviceContext::Ellipse(std::int32_t left, std::int32_t top, std::int32_t right,
                             std::int32_t bottom) {
-  const Pen pen = state_.pen;
-  if (raster::InsideFramePenCoversBox(Rect{left, top, right, bottom}.Normalized(), pen)) {
+  if (raster::InsideFramePenCoversBox(Rect{left, top, right, bottom}.Normalized(), state_.pen)) {
     Rectangle(left, top, right, bottom);
     return;
   }
-  const Rect box = raster::InsideFrameBox(Rect{left, top, right, bottom}.Normalized(), pen);
-  if (pen.style == PS_INSIDEFRAME && !raster::IsCosmetic(pen)) state_.pen.style = PS_SOLID;
-  struct RestorePen {
-    DcState& state;
-    Pen pen;
-    ~RestorePen() { state.pen = pen; }
-  } restore{state_, pen};
+  const raster::InsideFrameScope scope(state_, Rect{left, top, right, bottom});
+  const Rect& box = scope.box();
   const std::int64_t width = box.Width(), height = box.Height();
   // Boxes of one or two pixels across have no room for a curve; GDI draws them as rectangles.
   if (width <= 2 || height <= 2) {

@@ -150,6 +150,22 @@ struct RowSpan {
 // draws Ellipse and RoundRect as Rectangle does, whose stroke reaches beyond such a box.
 [[nodiscard]] bool InsideFramePenCoversBox(const Rect& box, const Pen& pen);
 
+// For the time a curved figure is drawn: the box it is drawn in (InsideFrameBox), with a
+// geometric inside-frame pen drawing solid meanwhile; the pen comes back at the end of the scope.
+class InsideFrameScope {
+ public:
+  InsideFrameScope(DcState& state, const Rect& corners);
+  ~InsideFrameScope() { state_.pen = pen_; }
+  InsideFrameScope(const InsideFrameScope&) = delete;
+  InsideFrameScope& operator=(const InsideFrameScope&) = delete;
+  [[nodiscard]] const Rect& box() const { return box_; }
+
+ private:
+  DcState& state_;
+  Pen pen_;
+  Rect box_;
+};
+
 // Draws a rounded figure with a geometric pen (width 2 or more).
 void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& figure);
 

@@ -12,18 +12,12 @@ namespace gdi {
 void DeviceContext::RoundRect(std::int32_t left, std::int32_t top, std::int32_t right,
                               std::int32_t bottom, std::int32_t corner_width,
                               std::int32_t corner_height) {
-  const Pen pen = state_.pen;
-  if (raster::InsideFramePenCoversBox(Rect{left, top, right, bottom}.Normalized(), pen)) {
+  if (raster::InsideFramePenCoversBox(Rect{left, top, right, bottom}.Normalized(), state_.pen)) {
     Rectangle(left, top, right, bottom);
     return;
   }
-  const Rect box = raster::InsideFrameBox(Rect{left, top, right, bottom}.Normalized(), pen);
-  if (pen.style == PS_INSIDEFRAME && !raster::IsCosmetic(pen)) state_.pen.style = PS_SOLID;
-  struct RestorePen {
-    DcState& state;
-    Pen pen;
-    ~RestorePen() { state.pen = pen; }
-  } restore{state_, pen};
+  const raster::InsideFrameScope scope(state_, Rect{left, top, right, bottom});
+  const Rect& box = scope.box();
   const std::int64_t width = box.Width(), height = box.Height();
   const std::int64_t cw = std::min<std::int64_t>(std::llabs(corner_width), width);
   const std::int64_t ch = std::min<std::int64_t>(std::llabs(corner_height), height);
