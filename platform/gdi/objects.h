@@ -29,4 +29,23 @@ struct Brush {
   bool monochrome = false;
 };
 
+// The brushes CreateSolidBrush, GetStockObject(NULL_BRUSH) and CreateHatchBrush give.
+[[nodiscard]] inline Brush SolidBrush(ColorRef color) {
+  Brush b;
+  b.color = color;
+  return b;
+}
+[[nodiscard]] inline Brush NullBrush() {
+  Brush b;
+  b.style = BS_NULL;
+  return b;
+}
+[[nodiscard]] inline Brush HatchBrush(int hatch, ColorRef color) {
+  Brush b;
+  b.style = BS_HATCHED;
+  b.hatch = hatch;
+  b.color = color;
+  return b;
+}
+
 }  // namespace gdi

@@ -12,26 +12,6 @@
 namespace gdi {
 namespace {
 
-Brush SolidBrush(ColorRef color) {
-  Brush b;
-  b.color = color;
-  return b;
-}
-
-Brush HatchBrush(ColorRef color, int hatch) {
-  Brush b;
-  b.style = BS_HATCHED;
-  b.color = color;
-  b.hatch = hatch;
-  return b;
-}
-
-[[maybe_unused]] Brush NullBrush() {
-  Brush b;
-  b.style = BS_NULL;
-  return b;
-}
-
 Surface RandomSurface(std::int32_t w, std::int32_t h, unsigned seed) {
   Surface s(w, h);
   std::mt19937 rng(seed);
@@ -151,8 +131,8 @@ TEST(SelfCopy, EqualsACopyFromASnapshot) {
     Surface via_copy = self;
     const Surface snapshot = self;
     DeviceContext a(self), b(via_copy);
-    a.SelectBrush(HatchBrush(0x000000FF, HS_DIAGCROSS));
-    b.SelectBrush(HatchBrush(0x000000FF, HS_DIAGCROSS));
+    a.SelectBrush(HatchBrush(HS_DIAGCROSS, 0x000000FF));
+    b.SelectBrush(HatchBrush(HS_DIAGCROSS, 0x000000FF));
     ASSERT_TRUE(a.StretchBlt(c.dx, c.dy, c.dw, c.dh, &self, c.sx, c.sy, c.sw, c.sh, c.rop));
     ASSERT_TRUE(b.StretchBlt(c.dx, c.dy, c.dw, c.dh, &snapshot, c.sx, c.sy, c.sw, c.sh, c.rop));
     EXPECT_EQ(Changed(via_copy, self), Rect{}) << c.dx << "," << c.dy << " from " << c.sx << ","
@@ -295,7 +275,7 @@ TEST(Transfers, FastPathsAndTheEvaluatorAgree) {
       DeviceContext dc(*s);
       dc.SelectBrush(SolidBrush(0x0033CC99));
       ASSERT_TRUE(dc.BitBlt(3, 4, 30, 30, &src, 0, 0, rop));
-      dc.SelectBrush(HatchBrush(0x000000FF, HS_CROSS));
+      dc.SelectBrush(HatchBrush(HS_CROSS, 0x000000FF));
       ASSERT_TRUE(dc.StretchBlt(45, 2, -40, 35, &src, 2, 3, 25, 20, rop));
     }
     rop3::SetFastPathsEnabled(true);

@@ -9,26 +9,6 @@
 namespace gdi {
 namespace {
 
-Brush SolidBrush(ColorRef color) {
-  Brush b;
-  b.color = color;
-  return b;
-}
-
-Brush HatchBrush(ColorRef color, int hatch) {
-  Brush b;
-  b.style = BS_HATCHED;
-  b.color = color;
-  b.hatch = hatch;
-  return b;
-}
-
-[[maybe_unused]] Brush NullBrush() {
-  Brush b;
-  b.style = BS_NULL;
-  return b;
-}
-
 constexpr ColorRef kFore = 0x000000FF;  // red
 constexpr ColorRef kBack = 0x0000FFFF;  // yellow
 constexpr Pixel kGround = 0x00406080;
@@ -58,7 +38,7 @@ TEST_P(HatchCells, CellsFollowTheOriginAndTheBackgroundMode) {
   for (const bool through_span : {false, true}) {
     Surface s(21, 19, kGround);
     DeviceContext dc(s);
-    dc.SelectBrush(HatchBrush(kFore, c.hatch));
+    dc.SelectBrush(HatchBrush(c.hatch, kFore));
     dc.SetBkMode(c.bk_mode);
     dc.SetBkColor(kBack);
     dc.SetBrushOrg(c.origin);
@@ -101,8 +81,8 @@ TEST(BrushMergeCopy, SolidAndHatchBrushes) {
     Pixel on, off;  // at the vertical hatch line x = 4 and elsewhere, for source C3A5F0
   } cases[] = {
       {SolidBrush(0x0080C0F0), OPAQUE, 0x00C3A580 & 0x00F0C080, 0x00C3A5F0 & 0x00F0C080},
-      {HatchBrush(kFore, HS_VERTICAL), OPAQUE, 0x00C30000, 0x00C3A5F0 & 0x00FFFF00},
-      {HatchBrush(kFore, HS_VERTICAL), TRANSPARENT, 0x00C30000, 0x00C3A5F0},
+      {HatchBrush(HS_VERTICAL, kFore), OPAQUE, 0x00C30000, 0x00C3A5F0 & 0x00FFFF00},
+      {HatchBrush(HS_VERTICAL, kFore), TRANSPARENT, 0x00C30000, 0x00C3A5F0},
   };
   for (const auto& c : cases) {
     Surface s(16, 2, kGround);
@@ -129,7 +109,7 @@ TEST(BrushMergeCopy, CellMovesWithTheSourceOffset) {
   for (const auto& c : cases) {
     Surface s(16, 1, 0);
     DeviceContext dc(s);
-    dc.SelectBrush(HatchBrush(0x00FFFFFF, HS_VERTICAL));
+    dc.SelectBrush(HatchBrush(HS_VERTICAL, 0x00FFFFFF));
     dc.SetBkColor(0);
     ASSERT_TRUE(dc.BitBlt(c.dx, 0, 8 - c.sx, 1, &src, c.sx, 0, MERGECOPY));
     std::int32_t found = -1;
@@ -142,7 +122,7 @@ TEST(BrushMergeCopy, CellMovesWithTheSourceOffset) {
   Surface tall(1, 16, 0x00FFFFFF);
   Surface s(1, 16, 0);
   DeviceContext dc(s);
-  dc.SelectBrush(HatchBrush(0x00FFFFFF, HS_HORIZONTAL));
+  dc.SelectBrush(HatchBrush(HS_HORIZONTAL, 0x00FFFFFF));
   dc.SetBkColor(0);
   ASSERT_TRUE(dc.BitBlt(0, 1, 1, 9, &tall, 0, 5, MERGECOPY));
   for (std::int32_t y = 0; y < 16; ++y) EXPECT_EQ(s.At(0, y) != 0, y == 5) << y;
@@ -195,7 +175,7 @@ TEST(BrushPainter, MixModesAndTransparentHatch) {
     for (int x = 0; x < 16; ++x) ASSERT_EQ(s.At(x, y), before.At(x, y));
   dc.SetROP2(R2_XORPEN);
   dc.SetBkMode(TRANSPARENT);
-  dc.SelectBrush(HatchBrush(0x00FFFFFF, HS_VERTICAL));
+  dc.SelectBrush(HatchBrush(HS_VERTICAL, 0x00FFFFFF));
   {
     raster::BrushPainter painter(dc);
     painter.Span(0, 0, 16);

@@ -25,27 +25,6 @@ Pen MakePen(int style, std::int32_t width, ColorRef color = kBlack) {
   return Pen{style, width, color};
 }
 
-Brush SolidBrush(ColorRef color) {
-  Brush b;
-  b.style = BS_SOLID;
-  b.color = color;
-  return b;
-}
-
-Brush NullBrush() {
-  Brush b;
-  b.style = BS_NULL;
-  return b;
-}
-
-Brush HatchBrush(int hatch, ColorRef color) {
-  Brush b;
-  b.style = BS_HATCHED;
-  b.hatch = hatch;
-  b.color = color;
-  return b;
-}
-
 // The surface as text, one string a row: '.' white, '#' black, 'r' red, 'g' green, '?' other.
 std::vector<std::string> Picture(const Surface& s) {
   std::vector<std::string> rows;
