@@ -1,4 +1,5 @@
-// The typing test's tests run under the toolkit's offscreen platform, with one application object.
+// The main of the Qt-side tests (forms, typing test, card editor): the toolkit's offscreen
+// platform and one application object that every test shares.
 #include <gtest/gtest.h>
 
 #include <QApplication>
