@@ -5,33 +5,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "graphics/colors.h"
+
 namespace forms {
 
 class TObject;
 
-// A colour as 0x00BBGGRR, red in the low byte (the same layout as gdi::ColorRef).
-using TColor = std::uint32_t;
-
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clMaroon = 0x000080;
-inline constexpr TColor clGreen = 0x008000;
-inline constexpr TColor clOlive = 0x008080;
-inline constexpr TColor clNavy = 0x800000;
-inline constexpr TColor clPurple = 0x800080;
-inline constexpr TColor clTeal = 0x808000;
-inline constexpr TColor clGray = 0x808080;
-inline constexpr TColor clSilver = 0xC0C0C0;
-inline constexpr TColor clRed = 0x0000FF;
-inline constexpr TColor clLime = 0x00FF00;
-inline constexpr TColor clYellow = 0x00FFFF;
-inline constexpr TColor clBlue = 0xFF0000;
-inline constexpr TColor clFuchsia = 0xFF00FF;
-inline constexpr TColor clAqua = 0xFFFF00;
-inline constexpr TColor clWhite = 0xFFFFFF;
-// System colours: the high byte marks them; they resolve to the desktop's palette when shown.
-inline constexpr TColor clBtnFace = 0xFF00000F;
-inline constexpr TColor clWindow = 0xFF000005;
-inline constexpr TColor clWindowText = 0xFF000008;
+// The colours, shared with the picture layer.
+using namespace graphics::colors;
 
 // The modifier keys and mouse buttons held during an input event.
 enum class TShiftFlag : std::uint8_t {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "canvas_target.h"
+#include "colors.h"
 #include "gdi/constants.h"
 #include "gdi/types.h"
 
@@ -13,14 +14,6 @@ namespace graphics {
 
 class TGraphic;
 
-// 0x00BBGGRR, red in the low byte.
-using TColor = std::uint32_t;
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clRed = 0x0000FF;
-inline constexpr TColor clGreen = 0x008000;
-inline constexpr TColor clBlue = 0xFF0000;
-inline constexpr TColor clSilver = 0xC0C0C0;
 
 enum TPenStyle : int {
   psSolid,
