@@ -70,7 +70,9 @@ std::string ResolvedTarget(const std::string& file_name) {
 std::vector<std::uint8_t> ReadWholeFile(const std::string& file_name) {
   Descriptor fd(::open(file_name.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat info {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  // A file larger than any picture the readers accept is refused before it is read.
+  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      std::uint64_t(info.st_size) > kMaxPictureFileBytes) {
     throw EFOpenError(file_name);
   }
   std::vector<std::uint8_t> bytes;
@@ -83,6 +85,8 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& file_name) {
       throw EFOpenError(file_name);
     }
     if (n == 0) break;
+    // The file may grow while it is read; it is not read past the limit.
+    if (bytes.size() + std::size_t(n) > kMaxPictureFileBytes) throw EFOpenError(file_name);
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   return bytes;

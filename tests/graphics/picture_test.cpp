@@ -123,6 +123,10 @@ TEST_F(PictureFiles, FailuresLeaveThePictureAndCarryThePlatformText) {
   const std::string damaged = Write("damaged.bmp", {'B', 'M', 1, 2, 3});
   const std::string unknown = Write("card.gif", RedPixelFile());
   const std::string no_extension = Write("card", RedPixelFile());
+  // Larger than any picture the readers accept: refused before it is read into memory (a sparse
+  // file, so the test costs no disk).
+  const std::string huge = Write("huge.bmp", RedPixelFile());
+  std::filesystem::resize_file(huge, std::uintmax_t{3} << 30);
   struct Case {
     std::string file;
     std::string message;
@@ -133,6 +137,7 @@ TEST_F(PictureFiles, FailuresLeaveThePictureAndCarryThePlatformText) {
       {damaged, "Bitmap ist ungültig"},
       {unknown, "Unbekannte Bilddateierweiterung (.gif)"},
       {no_extension, "Unbekannte Bilddateierweiterung (.)"},
+      {huge, "Datei " + huge + " kann nicht geöffnet werden"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
