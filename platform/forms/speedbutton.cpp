@@ -6,6 +6,8 @@
 #include <QStylePainter>
 #include <QWidget>
 
+#include "forms/keyed_image.h"
+
 namespace forms {
 namespace {
 
@@ -59,20 +61,11 @@ class SpeedButtonWidget final : public Bridged<QWidget> {
   bool pressed_ = false;
 };
 
+// The glyph's bottom-left pixel's colour is drawn see-through.
 [[nodiscard]] QPixmap GlyphPixmap(const graphics::TBitmap& glyph) {
   const gdi::Surface& pixels = glyph.Surface();
   if (pixels.empty()) return {};
-  QImage image(pixels.width(), pixels.height(), QImage::Format_ARGB32_Premultiplied);
-  const gdi::Pixel key = pixels.At(0, pixels.height() - 1) & 0x00FFFFFF;
-  for (std::int32_t y = 0; y < pixels.height(); ++y) {
-    const gdi::Pixel* row = pixels.Row(y);
-    auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-    for (std::int32_t x = 0; x < pixels.width(); ++x) {
-      const gdi::Pixel p = row[x] & 0x00FFFFFF;
-      out[x] = p == key ? 0u : (p | 0xFF000000u);
-    }
-  }
-  return QPixmap::fromImage(image);
+  return QPixmap::fromImage(KeyedImage(pixels));
 }
 
 }  // namespace

@@ -36,6 +36,15 @@ inline constexpr ColorRef CLR_INVALID = 0xFFFFFFFF;
   return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
+// GDI's MulDiv: a * b / c with the product in 64 bits, rounded half away from zero; 0 when c is 0.
+// The operands are 32-bit values widened, so the product cannot overflow.
+[[nodiscard]] constexpr std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
+  if (c == 0) return 0;
+  const std::int64_t n = a * b;
+  const std::int64_t q = ((n < 0 ? -n : n) * 2 + (c < 0 ? -c : c)) / (2 * (c < 0 ? -c : c));
+  return ((n < 0) != (c < 0)) ? -q : q;
+}
+
 struct Point {
   std::int32_t x = 0;
   std::int32_t y = 0;

@@ -10,13 +10,7 @@ namespace graphics::detail {
 
 namespace {
 
-// GDI's MulDiv: the product in 64 bits, rounded half away from zero.
-std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
-  if (c == 0) return 0;
-  const std::int64_t n = a * b;
-  const std::int64_t q = (std::llabs(n) * 2 + std::llabs(c)) / (2 * std::llabs(c));
-  return ((n < 0) != (c < 0)) ? -q : q;
-}
+using gdi::MulDiv;
 
 // Where a file's reference pixels land in this file's units: origin plus pixels times scale,
 // as the player lays the picture out on the rectangle.

@@ -10,13 +10,7 @@ namespace graphics::wmf {
 
 namespace {
 
-// GDI's MulDiv: the product in 64 bits, rounded half away from zero.
-std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
-  if (c == 0) return 0;
-  const std::int64_t n = a * b;
-  const std::int64_t q = (std::llabs(n) * 2 + std::llabs(c)) / (2 * std::llabs(c));
-  return ((n < 0) != (c < 0)) ? -q : q;
-}
+using gdi::MulDiv;
 
 // The reference screen the picture is laid out on: 1024 x 768 pixels on 271 x 203 mm.
 constexpr std::int32_t kScreenWidthPx = 1024;
