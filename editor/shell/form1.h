@@ -454,6 +454,39 @@ class TForm1 : public forms::TForm {
   void SpeedButton3Click(forms::TObject* sender);
   void BindPlacementHandlers();
 
+  // --- Figure panel and object editor (editor/objects) -------------------------------------
+  void BitBtn1Click(forms::TObject* sender);
+  void Button1Click(forms::TObject* sender);
+  void Button2Click(forms::TObject* sender);
+  void Button3Click(forms::TObject* sender);
+  void Button5Click(forms::TObject* sender);
+  // The steps the three figure buttons share: Undo, snapshot, panel hidden, the figure colours
+  // on the card canvas, and FigureExtent, which it returns. Raises EDivByZero for a centre
+  // value of 0, with the steps before the division done.
+  std::int32_t FigureSteps();
+  void BindFigureHandlers();
+  // The smaller of the client width by FigureCenterX and the client height by FigureCenterY,
+  // as the last figure button computed it.
+  std::int32_t FigureExtent = 0;
+
+  void Button6Click(forms::TObject* sender);
+  void BitBtn32Click(forms::TObject* sender);
+  void BitBtn33Click(forms::TObject* sender);
+  void BitBtn34Click(forms::TObject* sender);
+  void BitBtn35Click(forms::TObject* sender);
+  void Button8Click(forms::TObject* sender);
+  void Button9Click(forms::TObject* sender);
+  void Button10Click(forms::TObject* sender);
+  void Button11Click(forms::TObject* sender);
+  void Button12Click(forms::TObject* sender);
+  void Save2Click(forms::TObject* sender);
+  void Timer3Timer(forms::TObject* sender);
+  // Step 5 of the preview tick: Image54 shows the card scaled, from pixels of its own.
+  void RefreshOverview();
+  void BindObjectEditorHandlers();
+  // The content stamp of the card pixels the overview was last made from; 0 for none.
+  std::uint64_t OverviewStamp = 0;
+
   // --- The window's fields ------------------------------------------------------------------
   // A shape drag on the card is under way: from AnchorPt, with the band now drawn to TrackPt.
   bool Dragging = false;

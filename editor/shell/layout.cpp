@@ -56,6 +56,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   BindDocumentHandlers();
   BindPlacementHandlers();
   BindPenBrushHandlers();
+  BindFigureHandlers();
+  BindObjectEditorHandlers();
 
   DocumentPath.clear();
   // The card has no picture yet: asking for its canvas gives it a white bitmap of the control's

@@ -225,6 +225,19 @@ void TClipboard::Clear() {
   if (QClipboard* target = system()) target->clear(QClipboard::Clipboard);
 }
 
+bool TClipboard::HoldsOwnContent() const {
+  const QMimeData* data = Current(system());
+  return dynamic_cast<const BitmapMimeData*>(data) != nullptr ||
+         dynamic_cast<const MetafileMimeData*>(data) != nullptr;
+}
+
+bool TClipboard::HoldsOwnBitmapOf(const gdi::Surface& pixels) const {
+  const auto* ours = dynamic_cast<const BitmapMimeData*>(Current(system()));
+  return ours != nullptr && ours->pixels().width() == pixels.width() &&
+         ours->pixels().height() == pixels.height() &&
+         ours->pixels().ContentStamp() == pixels.ContentStamp();
+}
+
 QClipboard* TClipboard::system() const {
   return SystemOrApplication(system_);
 }

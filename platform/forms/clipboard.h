@@ -70,6 +70,15 @@ class TClipboard {
   void SetMetafile(std::vector<std::uint8_t> wmf_bytes);
   void Clear();
 
+  // Whether the clipboard holds this program's own content: what its last Assign, SetBitmap or
+  // SetMetafile put there, until another program replaced it. Code that writes the clipboard on
+  // its own, without the user asking, writes only while this holds, so that what the user
+  // copied in another program is never lost.
+  [[nodiscard]] bool HoldsOwnContent() const;
+  // Whether this program's own bitmap there has exactly these pixels (by content stamp, no
+  // pixel is read).
+  [[nodiscard]] bool HoldsOwnBitmapOf(const gdi::Surface& pixels) const;
+
  private:
   [[nodiscard]] QClipboard* system() const;
 

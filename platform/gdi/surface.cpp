@@ -1,6 +1,7 @@
 #include "surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -33,8 +34,16 @@ std::optional<Surface> Surface::TryCreate(std::int32_t width, std::int32_t heigh
   }
 }
 
+std::uint64_t Surface::NewContentStamp() {
+  // One sequence for the whole process, so that no two contents ever share a stamp; surfaces
+  // may be made on any thread.
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Pixel* Surface::MutableData() {
   if (!buffer_) return nullptr;
+  content_stamp_ = NewContentStamp();
   if (buffer_.use_count() > 1) {
     auto own = std::make_shared<Buffer>();
     own->pixels.reset(new Pixel[buffer_->count]);

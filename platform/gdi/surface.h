@@ -49,6 +49,12 @@ class Surface {
     return buffer_ && buffer_ == other.buffer_;
   }
 
+  // A number for the pixels' content: a copy keeps it, a new surface and every write access
+  // (MutableData, MutableRow, Set, Fill) take one never used before, so two surfaces with the
+  // same stamp hold the same pixels. Code that keeps something derived from a surface compares
+  // stamps to see whether the pixels changed, without reading them.
+  [[nodiscard]] std::uint64_t ContentStamp() const { return content_stamp_; }
+
   // The part changed since display code last took it. Drawing code marks what it touches.
   void MarkDirty(const Rect& r);
   [[nodiscard]] Rect dirty() const { return dirty_; }
@@ -67,6 +73,9 @@ class Surface {
   std::int32_t height_ = 0;
   std::shared_ptr<Buffer> buffer_;
   Rect dirty_;
+  std::uint64_t content_stamp_ = NewContentStamp();
+
+  [[nodiscard]] static std::uint64_t NewContentStamp();
 };
 
 }  // namespace gdi
