@@ -549,6 +549,12 @@ class Session:
         import pyatspi
 
         def find():
+            try:
+                return search()
+            except Exception:  # the tree may change while it is read; try again
+                return None
+
+        def search():
             desktop = pyatspi.Registry.getDesktop(0)
             for index in range(desktop.childCount):
                 program = desktop.getChildAtIndex(index)
