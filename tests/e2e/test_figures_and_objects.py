@@ -25,10 +25,13 @@ def shot(s: e2e.Session, name: str) -> Image.Image:
     return image
 
 
-def press(s: e2e.Session, name: str) -> None:
+def press(s: e2e.Session, name: str, opens_dialog: bool = False) -> None:
     box = s.accessible_box(s.accessible("push button", name))
     s.click(*box.center)
-    s.settle()
+    # A screenshot taken while a window is being mapped can fail; a dialog is waited for by its
+    # title instead.
+    if not opens_dialog:
+        s.settle()
 
 
 def figure_panel(s: e2e.Session, card: e2e.Box) -> None:
@@ -60,11 +63,11 @@ def figure_panel(s: e2e.Session, card: e2e.Box) -> None:
     press(s, "Form Create")
     s.click(*panel.at(48, 96))
     time.sleep(0.2)
-    press(s, "Ellipse")
+    press(s, "Ellipse", opens_dialog=True)
     box = s.wait_window("^Pintora$", timeout=5)
+    s.accessible("label", "Division durch Null.")
     s.settle()
     shot(s, "division")
-    s.accessible("label", "Division durch Null.")
     s.key("Return")
     s.wait_window_gone(box)
 
@@ -81,9 +84,10 @@ def object_editor(s: e2e.Session) -> None:
     # A colour-filtered cut with the dialog cancelled: the card's own colours. (The screen shows
     # the placement marker over the card's corner, so the file's pixels are the reference.)
     corner = e2e.standard_card().convert("RGB").crop((0, 0, 16, 17))
-    press(s, "Color-tr Cut")
-    time.sleep(1)
+    press(s, "Color-tr Cut", opens_dialog=True)
+    dialog = s.wait_window("Farbe|Colou?r", timeout=5)
     s.key("Escape")
+    s.wait_window_gone(dialog)
     s.settle()
 
     def clipboard_object():
@@ -98,19 +102,21 @@ def object_editor(s: e2e.Session) -> None:
     shot(s, "cut")
 
     saved = os.path.join(s.temp, "object.bmp")
-    press(s, "Save as")
-    s.wait_window("Save|Speichern", timeout=5)
+    press(s, "Save as", opens_dialog=True)
+    dialog = s.wait_window("Save|Speichern", timeout=5)
     s.type(saved)
     s.key("Return")
+    s.wait_window_gone(dialog)
     e2e.check(s.wait_until(lambda: os.path.exists(saved), timeout=5), "Save as wrote nothing")
     e2e.check(Image.open(saved).convert("RGB").tobytes() == corner.tobytes(),
               "the saved object is not the card's corner")
     saved_bytes = open(saved, "rb").read()
 
-    press(s, "Open")
-    s.wait_window("Open|Öffnen", timeout=5)
+    press(s, "Open", opens_dialog=True)
+    dialog = s.wait_window("Open|Öffnen", timeout=5)
     s.type(saved)
     s.key("Return")
+    s.wait_window_gone(dialog)
     s.settle()
     press(s, "OK")
     press(s, "Edit1")
@@ -122,9 +128,10 @@ def object_editor(s: e2e.Session) -> None:
     s.settle()
     item = s.accessible_box(s.accessible("menu item", "Save"))
     s.click(*item.center)
-    s.wait_window("Save|Speichern", timeout=5)
+    dialog = s.wait_window("Save|Speichern", timeout=5)
     s.type(card_file)
     s.key("Return")
+    s.wait_window_gone(dialog)
     e2e.check(s.wait_until(lambda: os.path.exists(card_file), timeout=5), "the card was not saved")
     e2e.check(open(saved, "rb").read() == saved_bytes, "the object's file was overwritten")
     written = Image.open(card_file).convert("RGB")
