@@ -2,11 +2,11 @@
 // surface by a table-driven converter, large pictures in bands of rows on several threads.
 #include <algorithm>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "bmp_format.h"
 #include "bmp_rows.h"
+#include "row_bands.h"
 
 namespace graphics::bmp {
 namespace {
@@ -14,26 +14,11 @@ namespace {
 // Rows are fetched in pieces of about this size, so that a file read in pieces needs only a
 // piece per thread in memory.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
-// Each thread gets at least this many pixels: below it starting a thread costs more than the
-// thread saves.
-constexpr std::int64_t kPixelsPerThread = std::int64_t{1} << 20;
-// Beyond this many threads the memory bus, not the conversion, sets the pace.
-constexpr int kMaxThreads = 8;
 
 struct RowGeometry {
   std::uint64_t row_bytes = 0;  // the pixels of one row
   std::uint64_t stride = 0;     // a row with its padding to four bytes
 };
-
-int ThreadCount(const Info& info, int threads) {
-  if (threads <= 0) {
-    const std::int64_t pixels = std::int64_t(info.width) * info.height;
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    threads = int(std::clamp<std::int64_t>(pixels / kPixelsPerThread, 1,
-                                           std::min(kMaxThreads, cores)));
-  }
-  return std::min(threads, info.height);
-}
 
 // Converts the source rows [first, last) into their surface rows.
 std::optional<DecodeError> DecodeBand(const Info& info, const PixelSource& source,
@@ -78,25 +63,11 @@ Result<gdi::Surface> DecodeRows(const Info& info, const PixelSource& source, int
   std::vector<gdi::Pixel*> rows(std::size_t(info.height));
   for (std::int32_t y = 0; y < info.height; ++y) rows[std::size_t(y)] = surface.MutableRow(y);
 
-  const int count = ThreadCount(info, threads);
+  const int count = BandCount(info.width, info.height, threads);
   std::vector<std::optional<DecodeError>> errors(static_cast<std::size_t>(count));
-  const auto band = [&](int i) {
-    const auto first = std::int32_t(std::int64_t(info.height) * i / count);
-    const auto last = std::int32_t(std::int64_t(info.height) * (i + 1) / count);
+  ForEachBand(count, info.height, [&](int i, std::int32_t first, std::int32_t last) {
     errors[std::size_t(i)] = DecodeBand(info, source, converter, g, first, last, rows);
-  };
-  std::vector<std::thread> helpers;
-  int started = 1;
-  for (; started < count; ++started) {
-    try {
-      helpers.emplace_back(band, started);
-    } catch (const std::system_error&) {
-      break;  // the bands no thread took are done here
-    }
-  }
-  band(0);
-  for (int i = started; i < count; ++i) band(i);
-  for (std::thread& t : helpers) t.join();
+  });
   // The first failure in file order, as one thread would have met it.
   for (const std::optional<DecodeError>& error : errors) {
     if (error) return *error;
