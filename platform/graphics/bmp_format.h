@@ -31,7 +31,7 @@ struct Info {
   bool top_down = false;
   int bit_count = 0;
   std::uint32_t compression = BI_RGB;
-  std::array<Channel, 3> channels;       // red, green, blue for 16 and 32 bits
+  std::array<Channel, 3> channels;  // red, green, blue for 16 and 32 bits
   std::vector<gdi::Pixel> palette;  // for 1 to 8 bits
 };
 

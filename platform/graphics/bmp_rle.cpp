@@ -28,7 +28,8 @@ class CodeReader {
     const std::uint64_t size = source_.size();
     if (position_ > size || count > size - position_) return nullptr;
     const std::uint64_t left = size - position_;
-    const auto n = std::size_t(source_.InMemory() ? left : std::min<std::uint64_t>(left, kWindowBytes));
+    const auto n =
+        std::size_t(source_.InMemory() ? left : std::min<std::uint64_t>(left, kWindowBytes));
     const std::uint8_t* bytes = source_.Fetch(position_, n, scratch_.data());
     if (bytes == nullptr) return nullptr;
     window_ = bytes;

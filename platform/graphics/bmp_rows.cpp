@@ -58,8 +58,8 @@ RowConverter::RowConverter(const Info& info, RowKernel kernel)
     table_.resize(1 << 16);
     for (std::uint32_t v = 0; v < table_.size(); ++v) table_[v] = FromFields(v, channels_);
   } else if (bits_ == 32) {
-    plain32_ = channels_[0].mask == 0xFF0000 && channels_[1].mask == 0xFF00 &&
-               channels_[2].mask == 0xFF;
+    plain32_ =
+        channels_[0].mask == 0xFF0000 && channels_[1].mask == 0xFF00 && channels_[2].mask == 0xFF;
     bool tabled = !plain32_;
     for (const Channel& c : channels_) tabled = tabled && c.bits <= kMaxTabledChannelBits;
     for (int i = 0; tabled && i < 3; ++i) {
@@ -166,8 +166,8 @@ bool RowConverter::Reference(const std::uint8_t* src, gdi::Pixel* dst) const {
   for (std::int32_t x = 0; x < width_; ++x) {
     switch (bits_) {
       case 16:
-        dst[x] = FromFields(std::uint32_t(src[2 * x]) | std::uint32_t(src[2 * x + 1]) << 8,
-                            channels_);
+        dst[x] =
+            FromFields(std::uint32_t(src[2 * x]) | std::uint32_t(src[2 * x + 1]) << 8, channels_);
         break;
       case 24:
         dst[x] = gdi::Pixel(src[3 * x + 2]) << 16 | gdi::Pixel(src[3 * x + 1]) << 8 | src[3 * x];

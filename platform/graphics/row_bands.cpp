@@ -20,8 +20,8 @@ int BandCount(std::int32_t width, std::int32_t height, int threads) {
   if (threads <= 0) {
     const std::int64_t pixels = std::int64_t(width) * height;
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    threads = int(std::clamp<std::int64_t>(pixels / kPixelsPerThread, 1,
-                                           std::min(kMaxThreads, cores)));
+    threads =
+        int(std::clamp<std::int64_t>(pixels / kPixelsPerThread, 1, std::min(kMaxThreads, cores)));
   }
   return std::max(1, std::min(threads, height));
 }
