@@ -6,6 +6,8 @@
 //   decode, run-length: QImage / ours at least 1;
 //   encode: stb_image_write / ours at least 3, ours / writing the bytes at most 2;
 //   opening a 24-bit file: peak memory at most the surface plus 10%.
+// QImage keeps 1, 4 and 8-bit pictures (run-length ones too) as indices, a quarter of the
+// bytes or less that the others write; stb_image writes three bytes per pixel, we write four.
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -96,8 +98,7 @@ void EncodeOurs(benchmark::State& state, int threads) {
   const std::size_t size = EncodedSize();
   for (auto _ : state) {
     std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
-    graphics::EncodeBmpInto(Picture(), graphics::BmpLayout{}, std::span(out.get(), size),
-                            threads);
+    graphics::EncodeBmpInto(Picture(), graphics::BmpLayout{}, std::span(out.get(), size), threads);
     benchmark::DoNotOptimize(out.get());
   }
   SetBytes(state, size);
@@ -177,7 +178,9 @@ void RegisterAll() {
   for (const BmpForm form : bench::kAllForms) {
     const std::string prefix = std::string("decode/") + bench::FormName(form) + "/";
     Register(prefix + "ours", [form](benchmark::State& s) { DecodeOurs(s, form, 0); });
-    Register(prefix + "ours_1_thread", [form](benchmark::State& s) { DecodeOurs(s, form, 1); });
+    if (bench::StbReads(form)) {  // run-length data is decoded on one thread whatever the count
+      Register(prefix + "ours_1_thread", [form](benchmark::State& s) { DecodeOurs(s, form, 1); });
+    }
     if (bench::StbReads(form)) {
       Register(prefix + "stb_image", [form](benchmark::State& s) { DecodeStbImage(s, form); });
     }
@@ -282,8 +285,9 @@ void ReportPeakMemory() {
   }
   const double surface = double(kSide) * kSide * sizeof(gdi::Pixel);
   const double base = PeakOfChild("nothing", path);
-  std::printf("\nPeak memory opening the 24-bit file, over a process that opens nothing, per\n"
-              "byte of the 256 MB surface:\n");
+  std::printf(
+      "\nPeak memory opening the 24-bit file, over a process that opens nothing, per\n"
+      "byte of the 256 MB surface:\n");
   for (const char* how : {"ours", "whole_file", "stb_image"}) {
     const double peak = PeakOfChild(how, path);
     if (peak < 0 || base < 0) {

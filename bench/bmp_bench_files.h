@@ -14,9 +14,8 @@ inline constexpr std::int32_t kSide = 8000;
 // The forms of file measured, each a card-like picture: areas of one colour with noise, so that
 // no coder gets a trivial input (the run-length ones get sparser noise, as a drawn card has).
 enum class BmpForm { k1, k4, k8, k16, k24, k32, kRle4, kRle8 };
-inline constexpr BmpForm kAllForms[] = {BmpForm::k1,  BmpForm::k4,  BmpForm::k8,
-                                        BmpForm::k16, BmpForm::k24, BmpForm::k32,
-                                        BmpForm::kRle4, BmpForm::kRle8};
+inline constexpr BmpForm kAllForms[] = {BmpForm::k1,  BmpForm::k4,  BmpForm::k8,    BmpForm::k16,
+                                        BmpForm::k24, BmpForm::k32, BmpForm::kRle4, BmpForm::kRle8};
 
 [[nodiscard]] const char* FormName(BmpForm form);
 [[nodiscard]] bool StbReads(BmpForm form);

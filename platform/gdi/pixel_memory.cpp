@@ -1,6 +1,7 @@
 #include "pixel_memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <new>
@@ -9,8 +10,9 @@
 namespace gdi {
 namespace {
 
-// An anonymous mapping of bytes (a multiple of 2 MiB) starting on a 2 MiB boundary: a larger
-// mapping is made and its unaligned head and tail are given back.
+// An anonymous mapping of bytes (whole small pages) starting on a 2 MiB boundary: a larger
+// mapping is made and its unaligned head and tail are given back. The part after the last whole
+// huge page stays on small pages, so no more than a small page is wasted.
 void* MapAligned(std::size_t bytes) {
   const std::size_t padded = bytes + kHugePageBytes;
   void* raw = ::mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -49,7 +51,8 @@ std::optional<PixelMemory> PixelMemory::Allocate(std::size_t count) {
   if (count > SIZE_MAX / sizeof(Pixel) - kHugePageBytes) return std::nullopt;
   const std::size_t bytes = count * sizeof(Pixel);
   if (bytes >= kLargePixelBytes) {
-    const std::size_t rounded = (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::size_t rounded = (bytes + page - 1) & ~(page - 1);
     void* p = MapAligned(rounded);
     if (p == nullptr) return std::nullopt;
     memory.pixels_ = static_cast<Pixel*>(p);

@@ -1,6 +1,7 @@
 // The pixel stage of the BMP reader for uncompressed rows: each row converted straight into the
 // surface by a table-driven converter, large pictures in bands of rows on several threads.
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -65,9 +66,13 @@ Result<gdi::Surface> DecodeRows(const Info& info, const PixelSource& source, int
 
   const int count = BandCount(info.width, info.height, threads);
   std::vector<std::optional<DecodeError>> errors(static_cast<std::size_t>(count));
-  ForEachBand(count, info.height, [&](int i, std::int32_t first, std::int32_t last) {
-    errors[std::size_t(i)] = DecodeBand(info, source, converter, g, first, last, rows);
-  });
+  try {
+    ForEachBand(count, info.height, [&](int i, std::int32_t first, std::int32_t last) {
+      errors[std::size_t(i)] = DecodeBand(info, source, converter, g, first, last, rows);
+    });
+  } catch (const std::bad_alloc&) {
+    return Fail(DecodeFailure::kTooLarge, "out of memory");
+  }
   // The first failure in file order, as one thread would have met it.
   for (const std::optional<DecodeError>& error : errors) {
     if (error) return *error;

@@ -1,6 +1,7 @@
 #include "row_bands.h"
 
 #include <algorithm>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -28,9 +29,16 @@ int BandCount(std::int32_t width, std::int32_t height, int threads) {
 
 void ForEachBand(int count, std::int32_t height,
                  const std::function<void(int, std::int32_t, std::int32_t)>& band) {
+  // An exception must not leave a helper thread (that would end the program); the first one is
+  // thrown again here once every band is done.
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(count));
   const auto run = [&](int i) {
-    band(i, std::int32_t(std::int64_t(height) * i / count),
-         std::int32_t(std::int64_t(height) * (i + 1) / count));
+    try {
+      band(i, std::int32_t(std::int64_t(height) * i / count),
+           std::int32_t(std::int64_t(height) * (i + 1) / count));
+    } catch (...) {
+      failures[std::size_t(i)] = std::current_exception();
+    }
   };
   std::vector<std::thread> helpers;
   int started = 1;
@@ -44,6 +52,9 @@ void ForEachBand(int count, std::int32_t height,
   run(0);
   for (int i = started; i < count; ++i) run(i);
   for (std::thread& t : helpers) t.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 }  // namespace graphics

@@ -13,7 +13,8 @@ namespace graphics {
 
 // Calls band(index, first, last) for count bands of the rows [0, height), in order of index,
 // each on a thread of its own (band 0 on the calling thread), and returns when all are done.
-// Bands whose thread cannot be started run on the calling thread.
+// Bands whose thread cannot be started run on the calling thread. An exception from a band is
+// thrown again on the calling thread after all bands are done.
 void ForEachBand(int count, std::int32_t height,
                  const std::function<void(int, std::int32_t, std::int32_t)>& band);
 
