@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bmp_bench_files.h"
+#include "gdi/pixel_memory.h"
 #include "graphics/bitmap.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/bmp_writer.h"
@@ -89,23 +90,67 @@ void DecodeQImage(benchmark::State& state, BmpForm form) {
   SetBytes(state, file.size());
 }
 
+// The 24-bit file on disk (in the page cache after its first reading), removed at the end.
+const std::string& FilePath() {
+  static const std::string path = [] {
+    const std::string p = "/tmp/bmp_bench_" + std::to_string(::getpid()) + ".bmp";
+    std::ofstream out(p, std::ios::binary);
+    const std::vector<std::uint8_t>& file = File(BmpForm::k24);
+    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    return p;
+  }();
+  return path;
+}
+
+// Opening the file as the editor does, against reading it whole first, and stb_image's own.
+void OpenOurs(benchmark::State& state) {
+  for (auto _ : state) {
+    graphics::TBitmap bitmap;
+    bitmap.LoadFromFile(FilePath());
+    benchmark::DoNotOptimize(bitmap.Surface().data());
+  }
+  SetBytes(state, File(BmpForm::k24).size());
+}
+
+void OpenWholeFile(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> bytes = graphics::ReadWholeFile(FilePath());
+    graphics::Result<gdi::Surface> decoded = graphics::DecodeBmp(bytes);
+    benchmark::DoNotOptimize(decoded.value().data());
+  }
+  SetBytes(state, File(BmpForm::k24).size());
+}
+
+void OpenStbImage(benchmark::State& state) {
+  for (auto _ : state) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(FilePath().c_str(), &w, &h, &channels, 0);
+    if (pixels == nullptr) {
+      state.SkipWithError("refused");
+      break;
+    }
+    benchmark::DoNotOptimize(pixels);
+    stbi_image_free(pixels);
+  }
+  SetBytes(state, File(BmpForm::k24).size());
+}
+
 std::size_t EncodedSize() {
   return graphics::EncodedBmpSize(Picture(), graphics::BmpLayout{});
 }
 
-// Into a buffer fresh from the allocator, as a save or a clipboard offer gets one.
-void EncodeOurs(benchmark::State& state, int threads) {
-  const std::size_t size = EncodedSize();
-  for (auto _ : state) {
-    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
-    graphics::EncodeBmpInto(Picture(), graphics::BmpLayout{}, std::span(out.get(), size), threads);
-    benchmark::DoNotOptimize(out.get());
-  }
-  SetBytes(state, size);
+// Pages of a fresh buffer: huge pages asked for, as the writer asks for them when it grows a
+// vector, or small ones, as a buffer from elsewhere (a clipboard offer's) may come.
+enum class Pages { kHuge, kSmall };
+
+std::unique_ptr<std::uint8_t[]> FreshBuffer(std::size_t size, Pages pages) {
+  std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
+  if (pages == Pages::kHuge) gdi::AdviseHugePages(out.get(), size);
+  return out;
 }
 
-// The same through the std::vector form, which zero-fills its buffer first.
-void EncodeOursVector(benchmark::State& state) {
+// The form a save uses: a std::vector, which the writer grows on huge pages.
+void EncodeOurs(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<std::uint8_t> file = graphics::EncodeBmp(Picture());
     benchmark::DoNotOptimize(file.data());
@@ -113,11 +158,22 @@ void EncodeOursVector(benchmark::State& state) {
   SetBytes(state, EncodedSize());
 }
 
-// The bound: writing the file's bytes into a buffer fresh from the allocator.
-void WriteTheBytes(benchmark::State& state) {
+// Into a buffer fresh from the allocator, which is never zero-filled.
+void EncodeOursInto(benchmark::State& state, Pages pages, int threads) {
   const std::size_t size = EncodedSize();
   for (auto _ : state) {
-    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
+    std::unique_ptr<std::uint8_t[]> out = FreshBuffer(size, pages);
+    graphics::EncodeBmpInto(Picture(), graphics::BmpLayout{}, std::span(out.get(), size), threads);
+    benchmark::DoNotOptimize(out.get());
+  }
+  SetBytes(state, size);
+}
+
+// The bound: writing the file's bytes into a buffer fresh from the allocator.
+void WriteTheBytes(benchmark::State& state, Pages pages) {
+  const std::size_t size = EncodedSize();
+  for (auto _ : state) {
+    std::unique_ptr<std::uint8_t[]> out = FreshBuffer(size, pages);
     std::memset(out.get(), 0x5A, size);
     benchmark::DoNotOptimize(out.get());
   }
@@ -186,10 +242,18 @@ void RegisterAll() {
     }
     Register(prefix + "QImage", [form](benchmark::State& s) { DecodeQImage(s, form); });
   }
-  Register("encode/rgb24/ours", [](benchmark::State& s) { EncodeOurs(s, 0); });
-  Register("encode/rgb24/ours_1_thread", [](benchmark::State& s) { EncodeOurs(s, 1); });
-  Register("encode/rgb24/ours_vector", EncodeOursVector);
-  Register("encode/rgb24/write_the_bytes", WriteTheBytes);
+  Register("open/rgb24/ours", OpenOurs);
+  Register("open/rgb24/whole_file", OpenWholeFile);
+  Register("open/rgb24/stb_image", OpenStbImage);
+  Register("encode/rgb24/ours", EncodeOurs);
+  Register("encode/rgb24/ours_1_thread",
+           [](benchmark::State& s) { EncodeOursInto(s, Pages::kHuge, 1); });
+  Register("encode/rgb24/ours_small_pages",
+           [](benchmark::State& s) { EncodeOursInto(s, Pages::kSmall, 0); });
+  Register("encode/rgb24/write_the_bytes",
+           [](benchmark::State& s) { WriteTheBytes(s, Pages::kHuge); });
+  Register("encode/rgb24/write_the_bytes_small_pages",
+           [](benchmark::State& s) { WriteTheBytes(s, Pages::kSmall); });
   Register("encode/rgb24/stb_image_write", EncodeStbImageWrite);
   Register("encode/rgb24/QImage", EncodeQImage);
 }
@@ -217,11 +281,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
       Ratio(p + "QImage", p + "ours");
       Ratio(p + "ours_1_thread", p + "ours");
     }
+    Ratio("open/rgb24/stb_image", "open/rgb24/ours");
+    Ratio("open/rgb24/whole_file", "open/rgb24/ours");
     Ratio("encode/rgb24/stb_image_write", "encode/rgb24/ours");
     Ratio("encode/rgb24/QImage", "encode/rgb24/ours");
     Ratio("encode/rgb24/ours", "encode/rgb24/write_the_bytes");
     Ratio("encode/rgb24/ours_1_thread", "encode/rgb24/write_the_bytes");
-    Ratio("encode/rgb24/ours_vector", "encode/rgb24/write_the_bytes");
+    Ratio("encode/rgb24/ours_small_pages", "encode/rgb24/write_the_bytes_small_pages");
   }
 
  private:
@@ -277,12 +343,7 @@ double PeakOfChild(const std::string& how, const std::string& path) {
 }
 
 void ReportPeakMemory() {
-  const std::string path = "/tmp/bmp_bench_" + std::to_string(::getpid()) + ".bmp";
-  {
-    std::ofstream out(path, std::ios::binary);
-    const std::vector<std::uint8_t>& file = File(BmpForm::k24);
-    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-  }
+  const std::string& path = FilePath();
   const double surface = double(kSide) * kSide * sizeof(gdi::Pixel);
   const double base = PeakOfChild("nothing", path);
   std::printf(

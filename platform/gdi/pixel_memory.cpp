@@ -30,6 +30,14 @@ void* MapAligned(std::size_t bytes) {
 
 }  // namespace
 
+void AdviseHugePages(void* start, std::size_t bytes) {
+  if (bytes < kLargePixelBytes) return;
+  const auto first = reinterpret_cast<std::uintptr_t>(start);
+  const std::uintptr_t begin = (first + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+  const std::uintptr_t end = (first + bytes) & ~(kHugePageBytes - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 PixelMemory::PixelMemory(PixelMemory&& other) noexcept
     : pixels_(std::exchange(other.pixels_, nullptr)),
       count_(std::exchange(other.count_, 0)),

@@ -14,6 +14,11 @@ namespace gdi {
 inline constexpr std::size_t kLargePixelBytes = std::size_t{4} << 20;
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
+// Asks the kernel for huge pages for the whole 2 MiB pages inside [start, start + bytes) of
+// memory not touched yet, such as a large buffer just reserved: only advice, which the kernel
+// may ignore. Small ranges are left alone.
+void AdviseHugePages(void* start, std::size_t bytes);
+
 // Owns count pixels whose contents are undefined until written. Move only.
 class PixelMemory {
  public:

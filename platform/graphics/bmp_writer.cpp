@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "gdi/pixel_memory.h"
+
 #include "row_bands.h"
 
 namespace graphics {
@@ -98,7 +100,13 @@ void EncodeBmpInto(const gdi::Surface& surface, const BmpLayout& layout,
 void EncodeBmp(const gdi::Surface& surface, const BmpLayout& layout,
                std::vector<std::uint8_t>& out) {
   const std::size_t start = out.size();
-  out.resize(start + EncodedBmpSize(surface, layout));
+  const std::size_t end = start + EncodedBmpSize(surface, layout);
+  if (end > out.capacity()) {
+    // A vector zero-fills what it grows by; on huge pages that first touch costs far less.
+    out.reserve(end);
+    gdi::AdviseHugePages(out.data() + start, end - start);
+  }
+  out.resize(end);
   EncodeBmpInto(surface, layout, std::span(out).subspan(start));
 }
 
