@@ -10,7 +10,7 @@ namespace gdi {
 
 // From this size on, pixels live in their own anonymous mapping, aligned to 2 MiB and marked for
 // transparent huge pages: the first touch of a fresh 256 MB surface then costs a fraction of what
-// 65,536 faults on small pages cost, and the memory goes back to the kernel when it is released.
+// 62,500 faults on small pages cost, and the memory goes back to the kernel when it is released.
 inline constexpr std::size_t kLargePixelBytes = std::size_t{4} << 20;
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
