@@ -1,9 +1,17 @@
-// Decode and encode of an 8000 x 8000 24-bit BMP: ours against stb_image / stb_image_write and
-// Qt's QImage in the same run. The ratio that matters is decode time of stb_image over ours
-// (goal: at least 1.5).
+// Decode and encode of 8000 x 8000 BMP files: ours against stb_image / stb_image_write and Qt's
+// QImage in the same run, in every depth, and the peak memory of opening a 24-bit file. After
+// the console report come the ratios, each from the median of the repetitions:
+//   decode, every depth stb reads: stb_image / ours at least 2 (24 bits: at least 4, end to
+//     end from the file's bytes to the surface);
+//   decode, run-length: QImage / ours at least 1;
+//   encode: stb_image_write / ours at least 3, ours / writing the bytes at most 2;
+//   opening a 24-bit file: peak memory at most the surface plus 10%.
+// QImage keeps 1, 4 and 8-bit pictures (run-length ones too) as indices, a quarter of the
+// bytes or less that the others write; stb_image writes three bytes per pixel, we write four.
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -11,86 +19,168 @@
 #include <QImageReader>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <map>
-#include <random>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bmp_bench_files.h"
+#include "gdi/pixel_memory.h"
+#include "graphics/bitmap.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/bmp_writer.h"
+#include "graphics/file_io.h"
 
 namespace {
 
-constexpr std::int32_t kSide = 8000;
+using bench::BmpForm;
+using bench::File;
+using bench::kSide;
+using bench::Picture;
 
-// A card-like picture: areas of one colour with noise, so no coder gets a trivial input.
-const gdi::Surface& Picture() {
-  static const gdi::Surface picture = [] {
-    gdi::Surface s(kSide, kSide);
-    std::mt19937 random(8000);
-    for (std::int32_t y = 0; y < kSide; ++y) {
-      gdi::Pixel* row = s.MutableRow(y);
-      for (std::int32_t x = 0; x < kSide; ++x) {
-        row[x] =
-            (gdi::Pixel(x / 64 * 37 + y / 64 * 11) * 0x010305 + (random() & 0x0F0F0F)) & 0x00FFFFFF;
-      }
-    }
-    return s;
-  }();
-  return picture;
+constexpr int kRepetitions = 5;
+constexpr double kMinTime = 0.5;
+
+void SetBytes(benchmark::State& state, std::size_t bytes) {
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }
 
-const std::vector<std::uint8_t>& File() {
-  static const std::vector<std::uint8_t> file = graphics::EncodeBmp(Picture());
-  return file;
-}
-
-void SetBytes(benchmark::State& state) {
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(File().size()));
-}
-
-void BM_DecodeOurs(benchmark::State& state) {
+void DecodeOurs(benchmark::State& state, BmpForm form, int threads) {
+  const std::vector<std::uint8_t>& file = File(form);
   for (auto _ : state) {
-    graphics::Result<gdi::Surface> decoded = graphics::DecodeBmp(File());
-    if (!decoded.ok()) state.SkipWithError("refused");
+    graphics::Result<gdi::Surface> decoded = graphics::DecodeBmp(file, threads);
+    if (!decoded.ok()) {
+      state.SkipWithError(decoded.error().detail.c_str());
+      break;
+    }
     benchmark::DoNotOptimize(decoded.value().data());
   }
-  SetBytes(state);
+  SetBytes(state, file.size());
 }
 
-void BM_DecodeStbImage(benchmark::State& state) {
+void DecodeStbImage(benchmark::State& state, BmpForm form) {
+  const std::vector<std::uint8_t>& file = File(form);
   for (auto _ : state) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels =
-        stbi_load_from_memory(File().data(), int(File().size()), &w, &h, &channels, 0);
-    if (pixels == nullptr) state.SkipWithError("refused");
+    stbi_uc* pixels = stbi_load_from_memory(file.data(), int(file.size()), &w, &h, &channels, 0);
+    if (pixels == nullptr) {
+      state.SkipWithError("refused");
+      break;
+    }
     benchmark::DoNotOptimize(pixels);
     stbi_image_free(pixels);
   }
-  SetBytes(state);
+  SetBytes(state, file.size());
 }
 
-void BM_DecodeQImage(benchmark::State& state) {
-  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(File().data()),
-                                                   qsizetype(File().size()));
-  QImageReader::setAllocationLimit(0);  // the picture is beyond Qt's default 128 MiB
+void DecodeQImage(benchmark::State& state, BmpForm form) {
+  const std::vector<std::uint8_t>& file = File(form);
+  const QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
   for (auto _ : state) {
     QImage image = QImage::fromData(bytes, "BMP");
-    if (image.isNull()) state.SkipWithError("refused");
+    if (image.isNull()) {
+      state.SkipWithError("refused");
+      break;
+    }
     benchmark::DoNotOptimize(image.constBits());
   }
-  SetBytes(state);
+  SetBytes(state, file.size());
 }
 
-void BM_EncodeOurs(benchmark::State& state) {
+// The 24-bit file on disk (in the page cache after its first reading), removed at the end.
+const std::string& FilePath() {
+  static const std::string path = [] {
+    const std::string p = "/tmp/bmp_bench_" + std::to_string(::getpid()) + ".bmp";
+    std::ofstream out(p, std::ios::binary);
+    const std::vector<std::uint8_t>& file = File(BmpForm::k24);
+    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    return p;
+  }();
+  return path;
+}
+
+// Opening the file as the editor does, against reading it whole first, and stb_image's own.
+void OpenOurs(benchmark::State& state) {
+  for (auto _ : state) {
+    graphics::TBitmap bitmap;
+    bitmap.LoadFromFile(FilePath());
+    benchmark::DoNotOptimize(bitmap.Surface().data());
+  }
+  SetBytes(state, File(BmpForm::k24).size());
+}
+
+void OpenWholeFile(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::vector<std::uint8_t> bytes = graphics::ReadWholeFile(FilePath());
+    graphics::Result<gdi::Surface> decoded = graphics::DecodeBmp(bytes);
+    benchmark::DoNotOptimize(decoded.value().data());
+  }
+  SetBytes(state, File(BmpForm::k24).size());
+}
+
+void OpenStbImage(benchmark::State& state) {
+  for (auto _ : state) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(FilePath().c_str(), &w, &h, &channels, 0);
+    if (pixels == nullptr) {
+      state.SkipWithError("refused");
+      break;
+    }
+    benchmark::DoNotOptimize(pixels);
+    stbi_image_free(pixels);
+  }
+  SetBytes(state, File(BmpForm::k24).size());
+}
+
+std::size_t EncodedSize() {
+  return graphics::EncodedBmpSize(Picture(), graphics::BmpLayout{});
+}
+
+// Pages of a fresh buffer: huge pages asked for, as the writer asks for them when it grows a
+// vector, or small ones, as a buffer from elsewhere (a clipboard offer's) may come.
+enum class Pages { kHuge, kSmall };
+
+std::unique_ptr<std::uint8_t[]> FreshBuffer(std::size_t size, Pages pages) {
+  std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
+  if (pages == Pages::kHuge) gdi::AdviseHugePages(out.get(), size);
+  return out;
+}
+
+// The form a save uses: a std::vector, which the writer grows on huge pages.
+void EncodeOurs(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<std::uint8_t> file = graphics::EncodeBmp(Picture());
     benchmark::DoNotOptimize(file.data());
   }
-  SetBytes(state);
+  SetBytes(state, EncodedSize());
 }
 
-void BM_EncodeStbImageWrite(benchmark::State& state) {
+// Into a buffer fresh from the allocator, which is never zero-filled.
+void EncodeOursInto(benchmark::State& state, Pages pages, int threads) {
+  const std::size_t size = EncodedSize();
+  for (auto _ : state) {
+    std::unique_ptr<std::uint8_t[]> out = FreshBuffer(size, pages);
+    graphics::EncodeBmpInto(Picture(), graphics::BmpLayout{}, std::span(out.get(), size), threads);
+    benchmark::DoNotOptimize(out.get());
+  }
+  SetBytes(state, size);
+}
+
+// The bound: writing the file's bytes into a buffer fresh from the allocator.
+void WriteTheBytes(benchmark::State& state, Pages pages) {
+  const std::size_t size = EncodedSize();
+  for (auto _ : state) {
+    std::unique_ptr<std::uint8_t[]> out = FreshBuffer(size, pages);
+    std::memset(out.get(), 0x5A, size);
+    benchmark::DoNotOptimize(out.get());
+  }
+  SetBytes(state, size);
+}
+
+void EncodeStbImageWrite(benchmark::State& state) {
   // stb_image_write takes packed RGB rows.
   std::vector<std::uint8_t> rgb(std::size_t(kSide) * kSide * 3);
   for (std::int32_t y = 0; y < kSide; ++y) {
@@ -104,7 +194,7 @@ void BM_EncodeStbImageWrite(benchmark::State& state) {
   }
   for (auto _ : state) {
     std::vector<std::uint8_t> file;
-    file.reserve(File().size());
+    file.reserve(EncodedSize());
     stbi_write_bmp_to_func(
         [](void* context, void* data, int size) {
           auto* out = static_cast<std::vector<std::uint8_t>*>(context);
@@ -114,10 +204,10 @@ void BM_EncodeStbImageWrite(benchmark::State& state) {
         &file, kSide, kSide, 3, rgb.data());
     benchmark::DoNotOptimize(file.data());
   }
-  SetBytes(state);
+  SetBytes(state, EncodedSize());
 }
 
-void BM_EncodeQImage(benchmark::State& state) {
+void EncodeQImage(benchmark::State& state) {
   const QImage image(reinterpret_cast<const uchar*>(Picture().data()), kSide, kSide, kSide * 4,
                      QImage::Format_RGB32);
   for (auto _ : state) {
@@ -127,51 +217,169 @@ void BM_EncodeQImage(benchmark::State& state) {
     image.save(&buffer, "BMP");
     benchmark::DoNotOptimize(bytes.data());
   }
-  SetBytes(state);
+  SetBytes(state, EncodedSize());
 }
 
-BENCHMARK(BM_DecodeOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DecodeStbImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DecodeQImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_EncodeOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_EncodeStbImageWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_EncodeQImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+template <class F>
+void Register(const std::string& name, F f) {
+  benchmark::RegisterBenchmark(name.c_str(), f)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(kMinTime)
+      ->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(true)
+      ->UseRealTime();
+}
 
-// The console report, then each peer's time over ours from the same run.
+void RegisterAll() {
+  for (const BmpForm form : bench::kAllForms) {
+    const std::string prefix = std::string("decode/") + bench::FormName(form) + "/";
+    Register(prefix + "ours", [form](benchmark::State& s) { DecodeOurs(s, form, 0); });
+    if (bench::StbReads(form)) {  // run-length data is decoded on one thread whatever the count
+      Register(prefix + "ours_1_thread", [form](benchmark::State& s) { DecodeOurs(s, form, 1); });
+    }
+    if (bench::StbReads(form)) {
+      Register(prefix + "stb_image", [form](benchmark::State& s) { DecodeStbImage(s, form); });
+    }
+    Register(prefix + "QImage", [form](benchmark::State& s) { DecodeQImage(s, form); });
+  }
+  Register("open/rgb24/ours", OpenOurs);
+  Register("open/rgb24/whole_file", OpenWholeFile);
+  Register("open/rgb24/stb_image", OpenStbImage);
+  Register("encode/rgb24/ours", EncodeOurs);
+  Register("encode/rgb24/ours_1_thread",
+           [](benchmark::State& s) { EncodeOursInto(s, Pages::kHuge, 1); });
+  Register("encode/rgb24/ours_small_pages",
+           [](benchmark::State& s) { EncodeOursInto(s, Pages::kSmall, 0); });
+  Register("encode/rgb24/write_the_bytes",
+           [](benchmark::State& s) { WriteTheBytes(s, Pages::kHuge); });
+  Register("encode/rgb24/write_the_bytes_small_pages",
+           [](benchmark::State& s) { WriteTheBytes(s, Pages::kSmall); });
+  Register("encode/rgb24/stb_image_write", EncodeStbImageWrite);
+  Register("encode/rgb24/QImage", EncodeQImage);
+}
+
+// The console report, then ratios of the median times from the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      std::string name = run.benchmark_name();
-      name = name.substr(0, name.find('/'));
-      times_[name] = run.GetAdjustedRealTime();
+      if (run.error_occurred || run.run_type != Run::RT_Aggregate ||
+          run.aggregate_name != "median") {
+        continue;
+      }
+      medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto ratio = [&](const char* peer, const char* ours) {
-      if (times_.count(peer) == 0 || times_.count(ours) == 0) return;
-      std::printf("%-24s / %-14s = %.2f\n", peer, ours, times_[peer] / times_[ours]);
-    };
-    ratio("BM_DecodeStbImage", "BM_DecodeOurs");
-    ratio("BM_DecodeQImage", "BM_DecodeOurs");
-    ratio("BM_EncodeStbImageWrite", "BM_EncodeOurs");
-    ratio("BM_EncodeQImage", "BM_EncodeOurs");
+    std::printf("\nRatios of median times (%d repetitions):\n", kRepetitions);
+    for (const BmpForm form : bench::kAllForms) {
+      const std::string p = std::string("decode/") + bench::FormName(form) + "/";
+      Ratio(p + "stb_image", p + "ours");
+      Ratio(p + "QImage", p + "ours");
+      Ratio(p + "ours_1_thread", p + "ours");
+    }
+    Ratio("open/rgb24/stb_image", "open/rgb24/ours");
+    Ratio("open/rgb24/whole_file", "open/rgb24/ours");
+    Ratio("encode/rgb24/stb_image_write", "encode/rgb24/ours");
+    Ratio("encode/rgb24/QImage", "encode/rgb24/ours");
+    Ratio("encode/rgb24/ours", "encode/rgb24/write_the_bytes");
+    Ratio("encode/rgb24/ours_1_thread", "encode/rgb24/write_the_bytes");
+    Ratio("encode/rgb24/ours_small_pages", "encode/rgb24/write_the_bytes_small_pages");
   }
 
  private:
-  std::map<std::string, double> times_;
+  void Ratio(const std::string& a, const std::string& b) {
+    if (medians_.count(a) == 0 || medians_.count(b) == 0) return;
+    std::printf("  %-30s / %-28s = %6.2f\n", a.c_str(), b.c_str(), medians_[a] / medians_[b]);
+  }
+  std::map<std::string, double> medians_;
 };
+
+// Peak memory is measured in a fresh process per way of opening, so that nothing this process
+// holds counts: the child opens the file once and prints the peak of its own memory (VmHWM:
+// the peak of its address space since exec, which its resource usage would not give, as that
+// keeps the peak of the process image it replaced).
+constexpr const char* kPeakFlag = "--open-once=";
+
+int OpenOnce(const std::string& how, const std::string& path) {
+  if (how == "ours") {
+    graphics::TBitmap bitmap;
+    bitmap.LoadFromFile(path);
+    if (bitmap.Width() != kSide) return 1;
+  } else if (how == "whole_file") {
+    const std::vector<std::uint8_t> bytes = graphics::ReadWholeFile(path);
+    if (!graphics::DecodeBmp(bytes).ok()) return 1;
+  } else if (how == "stb_image") {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 0);
+    const bool ok = pixels != nullptr && w == kSide;
+    stbi_image_free(pixels);
+    if (!ok) return 1;
+  } else if (how != "nothing") {
+    return 2;
+  }
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) std::printf("%s\n", line.c_str() + 6);
+  }
+  return 0;
+}
+
+// The child's peak resident memory in bytes, or -1.
+double PeakOfChild(const std::string& how, const std::string& path) {
+  char self[4096] = {};
+  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
+  const std::string command = std::string("'") + self + "' " + kPeakFlag + how + ":" + path;
+  FILE* child = ::popen(command.c_str(), "r");
+  if (child == nullptr) return -1;
+  long kib = -1;
+  if (std::fscanf(child, "%ld", &kib) != 1) kib = -1;
+  if (::pclose(child) != 0) return -1;
+  return kib < 0 ? -1 : double(kib) * 1024.0;
+}
+
+void ReportPeakMemory() {
+  const std::string& path = FilePath();
+  const double surface = double(kSide) * kSide * sizeof(gdi::Pixel);
+  const double base = PeakOfChild("nothing", path);
+  std::printf(
+      "\nPeak memory opening the 24-bit file, over a process that opens nothing, per\n"
+      "byte of the 256 MB surface:\n");
+  for (const char* how : {"ours", "whole_file", "stb_image"}) {
+    const double peak = PeakOfChild(how, path);
+    if (peak < 0 || base < 0) {
+      std::printf("  %-12s failed\n", how);
+      continue;
+    }
+    std::printf("  %-12s %6.3f  (%.0f MiB)\n", how, (peak - base) / surface,
+                (peak - base) / (1 << 20));
+  }
+  std::remove(path.c_str());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  QImageReader::setAllocationLimit(0);  // the pictures are beyond Qt's default 128 MiB
+  if (argc == 2 && std::strncmp(argv[1], kPeakFlag, std::strlen(kPeakFlag)) == 0) {
+    const std::string rest = argv[1] + std::strlen(kPeakFlag);
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string::npos) return 2;
+    try {
+      return OpenOnce(rest.substr(0, colon), rest.substr(colon + 1));
+    } catch (const std::exception&) {
+      return 1;
+    }
+  }
   benchmark::Initialize(&argc, argv);
+  RegisterAll();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  ReportPeakMemory();
   return 0;
 }

@@ -10,17 +10,18 @@ packages=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth
 )
-if [[ "${1:-}" == "--test" ]]; then
+wants() { [[ " ${*:2} " == *" $1 "* ]]; }
+if wants --test "$@"; then
   packages+=(clang libclang-rt-14-dev libpng-dev)
   # The accessibility test: the message bus, the accessibility services and their Python binding.
   packages+=(dbus-daemon at-spi2-core python3-pyatspi)
 fi
-if [[ "${1:-}" == "--test" ]]; then
+if wants --test "$@"; then
   # The end-to-end suite (tests/e2e): a display server, a window manager, real input, screenshots
   # and the clipboard from outside.
   packages+=(openbox xdotool xclip x11-apps x11-utils python3-pil)
 fi
-if [[ "${1:-}" == "--bench" ]]; then
+if wants --bench "$@"; then
   packages+=(libbenchmark-dev libpixman-1-dev libstb-dev)
 fi
 

@@ -12,17 +12,24 @@ bool Surface::SizeAllowed(std::int64_t width, std::int64_t height) {
          height <= kMaxSurfaceDimension && width * height <= kMaxSurfacePixels;
 }
 
-Surface::Surface(std::int32_t width, std::int32_t height, Pixel fill) {
-  if (!SizeAllowed(width, height)) throw std::bad_alloc();
+bool Surface::Allocate(std::int32_t width, std::int32_t height) {
+  if (!SizeAllowed(width, height)) return false;
+  const std::size_t count = std::size_t(width) * std::size_t(height);
+  if (count != 0) {
+    std::optional<PixelMemory> memory = PixelMemory::Allocate(count);
+    if (!memory) return false;
+    buffer_ = std::make_shared<Buffer>();
+    buffer_->pixels = *std::move(memory);
+  }
   width_ = width;
   height_ = height;
-  const std::size_t count = std::size_t(width) * std::size_t(height);
-  if (count == 0) return;
-  buffer_ = std::make_shared<Buffer>();
-  buffer_->pixels.reset(new Pixel[count]);
-  buffer_->count = count;
-  std::fill_n(buffer_->pixels.get(), count, fill);
-  dirty_ = bounds();
+  if (count != 0) dirty_ = bounds();
+  return true;
+}
+
+Surface::Surface(std::int32_t width, std::int32_t height, Pixel fill) {
+  if (!Allocate(width, height)) throw std::bad_alloc();
+  if (buffer_) std::fill_n(buffer_->pixels.data(), buffer_->pixels.count(), fill);
 }
 
 std::optional<Surface> Surface::TryCreate(std::int32_t width, std::int32_t height, Pixel fill) {
@@ -32,6 +39,16 @@ std::optional<Surface> Surface::TryCreate(std::int32_t width, std::int32_t heigh
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
+}
+
+std::optional<Surface> Surface::Uninitialized(std::int32_t width, std::int32_t height) {
+  Surface surface;
+  try {
+    if (!surface.Allocate(width, height)) return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+  return surface;
 }
 
 std::uint64_t Surface::NewContentStamp() {
@@ -45,17 +62,18 @@ Pixel* Surface::MutableData() {
   if (!buffer_) return nullptr;
   content_stamp_ = NewContentStamp();
   if (buffer_.use_count() > 1) {
+    std::optional<PixelMemory> memory = PixelMemory::Allocate(buffer_->pixels.count());
+    if (!memory) throw std::bad_alloc();
     auto own = std::make_shared<Buffer>();
-    own->pixels.reset(new Pixel[buffer_->count]);
-    own->count = buffer_->count;
-    std::memcpy(own->pixels.get(), buffer_->pixels.get(), own->count * sizeof(Pixel));
+    own->pixels = *std::move(memory);
+    std::memcpy(own->pixels.data(), buffer_->pixels.data(), own->pixels.count() * sizeof(Pixel));
     buffer_ = std::move(own);
   }
-  return buffer_->pixels.get();
+  return buffer_->pixels.data();
 }
 
 void Surface::Fill(Pixel p) {
-  if (Pixel* d = MutableData()) std::fill_n(d, buffer_->count, p);
+  if (Pixel* d = MutableData()) std::fill_n(d, buffer_->pixels.count(), p);
   MarkDirty(bounds());
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "pixel_memory.h"
 #include "types.h"
 
 namespace gdi {
@@ -26,6 +27,10 @@ class Surface {
 
   [[nodiscard]] static std::optional<Surface> TryCreate(std::int32_t width, std::int32_t height,
                                                         Pixel fill = 0x00FFFFFF);
+  // A surface whose pixels are undefined until written, for code that writes every pixel anyway
+  // (a decoder, a copy): it skips the fill, and its pages are first touched by that code.
+  [[nodiscard]] static std::optional<Surface> Uninitialized(std::int32_t width,
+                                                            std::int32_t height);
   [[nodiscard]] static bool SizeAllowed(std::int64_t width, std::int64_t height);
 
   [[nodiscard]] std::int32_t width() const { return width_; }
@@ -38,7 +43,7 @@ class Surface {
   [[nodiscard]] Pixel* MutableRow(std::int32_t y) {
     return MutableData() + std::size_t(y) * width_;
   }
-  [[nodiscard]] const Pixel* data() const { return buffer_ ? buffer_->pixels.get() : nullptr; }
+  [[nodiscard]] const Pixel* data() const { return buffer_ ? buffer_->pixels.data() : nullptr; }
   [[nodiscard]] Pixel* MutableData();
 
   [[nodiscard]] Pixel At(std::int32_t x, std::int32_t y) const { return Row(y)[x]; }
@@ -66,9 +71,10 @@ class Surface {
 
  private:
   struct Buffer {
-    std::unique_ptr<Pixel[]> pixels;
-    std::size_t count = 0;
+    PixelMemory pixels;
   };
+  // Sizes the surface and gives it count uninitialised pixels; false when they cannot be had.
+  [[nodiscard]] bool Allocate(std::int32_t width, std::int32_t height);
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   std::shared_ptr<Buffer> buffer_;
