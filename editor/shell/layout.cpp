@@ -56,6 +56,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   BindDocumentHandlers();
   BindPlacementHandlers();
   BindPenBrushHandlers();
+  BindEffectHandlers();
 
   DocumentPath.clear();
   // The card has no picture yet: asking for its canvas gives it a white bitmap of the control's
