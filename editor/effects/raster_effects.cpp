@@ -70,6 +70,9 @@ using enum EffectDialog;
 constexpr PassStep kInvertBlack{BLACKNESS, 1000, 1000, DSTINVERT, 0, 0};
 constexpr PassStep kMergeLarge{MERGECOPY, 1000, 1000, MERGECOPY, 0, 0};
 
+// One row per effect: caption, item, handler, restore point, dialog, the pass the dialog comes
+// before, the passes, their count, the copy mode left.
+// clang-format off
 constexpr RasterEffect kRasterEffects[] = {
     {"Normal Cut", &TForm1::Normal1, &TForm1::Normal1Click, kNoSnapshot, kNoDialog, 0,
      {PassStep{WHITENESS, 0, 0, SRCCOPY, 0, 0}}, 1, SRCCOPY},
@@ -83,8 +86,8 @@ constexpr RasterEffect kRasterEffects[] = {
     {"Pen-Color Effect", &TForm1::PenColorref1, &TForm1::PenColorref1Click, kBeforeChange,
      kBrushToPen, 0, {kMergeLarge}, 1, MERGECOPY},
     // The card's top-left part moved 300 pixels right and down, masked with the brush.
-    {"Color-tr Cut", &TForm1::ColorrefCopy1, &TForm1::ColorrefCopy1Click, kBeforeChange, kNoDialog,
-     0, {PassStep{MERGECOPY, 300, 300, MERGECOPY, 300, 300}}, 1, MERGECOPY},
+    {"Color-tr Cut", &TForm1::ColorrefCopy1, &TForm1::ColorrefCopy1Click, kBeforeChange,
+     kNoDialog, 0, {PassStep{MERGECOPY, 300, 300, MERGECOPY, 300, 300}}, 1, MERGECOPY},
     {"Tram-As2", &TForm1::as21, &TForm1::as21Click, kBeforeChange, kNoDialog, 0,
      {PassStep{SRCAND, 1000, 1000, SRCAND, 0, 0}}, 1, SRCAND},
     {"Tram-As3", &TForm1::as31, &TForm1::as31Click, kBeforeChange, kNoDialog, 0,
@@ -92,6 +95,7 @@ constexpr RasterEffect kRasterEffects[] = {
     {"The Black", &TForm1::as41, &TForm1::as41Click, kBeforeChange, kNoDialog, 0,
      {PassStep{BLACKNESS, 1000, 1000, BLACKNESS, 0, 0}}, 1, BLACKNESS},
 };
+// clang-format on
 
 constexpr bool RowsAreConsistent() {
   for (const RasterEffect& effect : kRasterEffects) {
@@ -115,8 +119,8 @@ static_assert(RowsAreConsistent(),
 
 }  // namespace
 
-void TForm1::RasterPass(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y,
-                        std::int32_t px, std::int32_t py) {
+void TForm1::RasterPass(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y, std::int32_t px,
+                        std::int32_t py) {
   Copy1Click(this);
   // A card without a canvas (a metafile) fails here, after the copy.
   graphics::TCanvas& card = Image.Canvas();
