@@ -8,7 +8,11 @@
 // beyond their passes ("Etas" is measured beside its three passes alone).
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+
 #include <QApplication>
+
+#include <array>
 
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +115,34 @@ void BM_MemcpyIntoFreshMemory(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCardBytes));
 }
 
+// The same into memory advised to take huge pages, as a card's pixels could be given.
+void BM_MemcpyIntoFreshHugePages(benchmark::State& state) {
+  std::vector<gdi::Pixel> from(std::size_t(kSide) * kSide, 0x123456);
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  for (auto _ : state) {
+    void* to = std::aligned_alloc(kHuge, kCardBytes);
+    madvise(to, kCardBytes, MADV_HUGEPAGE);
+    std::memcpy(to, from.data(), kCardBytes);
+    benchmark::DoNotOptimize(to);
+    benchmark::ClobberMemory();
+    std::free(to);
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCardBytes));
+}
+
+// Sprays alone on a card with pixels of its own (no restore point shares them): 3 for
+// "Especially Light", 9 for "Etas".
+void BM_SpraysAlone(benchmark::State& state) {
+  EffectBench& bench = Bench();
+  bench.Reset();
+  bench.form->Image.Canvas().SetPixel(0, 0, 0);
+  const std::array<graphics::TColor, 16> colors = {0xFFFFFF, 0, 0xFF0000};
+  for (auto _ : state) {
+    for (int spray = 0; spray < state.range(0); ++spray) bench.form->SprayPixels(colors);
+  }
+  state.SetItemsProcessed(std::int64_t(state.iterations()) * state.range(0) * 9999);
+}
+
 // "Etas"'s three passes alone, to tell its sprays from them.
 void BM_EtasPassesAlone(benchmark::State& state) {
   EffectBench& bench = Bench();
@@ -140,22 +172,52 @@ void BM_RepaintAlone(benchmark::State& state) {
 
 using pintora::TForm1;
 
+// The benchmarks that set the card up again, untimed, before each run take a fixed number of
+// runs: their untimed part is far longer than the timed one.
+constexpr int kRuns = 20;
+
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyIntoFreshMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunItem, NormalCut, &TForm1::Normal1, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunItem, CutBlack, &TForm1::Cutx1, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunItem, ColorRefAllCopy, &TForm1::as1, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunItem, ColorTramEffect, &TForm1::ColorTram1, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunItem, PenColorEffect, &TForm1::PenColorref1, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunItem, ColorTrCut, &TForm1::ColorrefCopy1, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunItem, TramAs2, &TForm1::as21, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunItem, TramAs3, &TForm1::as31, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunItem, TheBlack, &TForm1::as41, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunItem, EspeciallyLight, &TForm1::Light1, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunItem, CanvasBrushPixels, &TForm1::Brush1, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunItem, Etas, &TForm1::Etas1, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EtasPassesAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyIntoFreshHugePages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpraysAlone)->Arg(3)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAlone)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, NormalCut, &TForm1::Normal1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, CutBlack, &TForm1::Cutx1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, ColorRefAllCopy, &TForm1::as1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, ColorTramEffect, &TForm1::ColorTram1, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, PenColorEffect, &TForm1::PenColorref1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, ColorTrCut, &TForm1::ColorrefCopy1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, TramAs2, &TForm1::as21, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, TramAs3, &TForm1::as31, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, TheBlack, &TForm1::as41, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, EspeciallyLight, &TForm1::Light1, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, CanvasBrushPixels, &TForm1::Brush1, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, Etas, &TForm1::Etas1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK(BM_EtasPassesAlone)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
 
 }  // namespace
 
