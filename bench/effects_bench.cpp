@@ -73,9 +73,15 @@ struct EffectBench {
   std::unique_ptr<pintora::TForm1> form;
 };
 
-EffectBench& Bench() {
-  static EffectBench bench;
+// Made on first use and ended by main while the application still exists.
+std::unique_ptr<EffectBench>& TheBench() {
+  static std::unique_ptr<EffectBench> bench;
   return bench;
+}
+
+EffectBench& Bench() {
+  if (!TheBench()) TheBench() = std::make_unique<EffectBench>();
+  return *TheBench();
 }
 
 void RunItem(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item, int passes) {
@@ -230,5 +236,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  TheBench().reset();
   return 0;
 }
