@@ -109,12 +109,19 @@ static_assert(RowsAreConsistent(),
               "every effect has one to four passes, its last pass leaves its copy mode, and its "
               "dialog comes before one of its passes");
 
-[[nodiscard]] const RasterEffect& EffectOf(TMenuItem TForm1::*item) {
-  for (const RasterEffect& effect : kRasterEffects) {
-    if (effect.item == item) return effect;
+// The row of a menu item, found when the program is compiled.
+constexpr std::size_t RowOf(TMenuItem TForm1::*item) {
+  for (std::size_t i = 0; i < std::size(kRasterEffects); ++i) {
+    if (kRasterEffects[i].item == item) return i;
   }
-  // Every handler below names an item of the table.
-  __builtin_unreachable();
+  return std::size(kRasterEffects);
+}
+
+template <TMenuItem TForm1::*item>
+[[nodiscard]] const RasterEffect& EffectOf() {
+  constexpr std::size_t row = RowOf(item);
+  static_assert(row < std::size(kRasterEffects), "the menu item has a row in the table");
+  return kRasterEffects[row];
 }
 
 }  // namespace
@@ -167,31 +174,31 @@ void RunRasterEffect(TForm1& form, const RasterEffect& effect) {
 }  // namespace
 
 void TForm1::Normal1Click(TObject*) {
-  RunRasterEffect(*this, EffectOf(&TForm1::Normal1));
+  RunRasterEffect(*this, EffectOf<&TForm1::Normal1>());
 }
 void TForm1::Cutx1Click(TObject*) {
-  RunRasterEffect(*this, EffectOf(&TForm1::Cutx1));
+  RunRasterEffect(*this, EffectOf<&TForm1::Cutx1>());
 }
 void TForm1::as1Click(TObject*) {
-  RunRasterEffect(*this, EffectOf(&TForm1::as1));
+  RunRasterEffect(*this, EffectOf<&TForm1::as1>());
 }
 void TForm1::ColorTram1Click(TObject*) {
-  RunRasterEffect(*this, EffectOf(&TForm1::ColorTram1));
+  RunRasterEffect(*this, EffectOf<&TForm1::ColorTram1>());
 }
 void TForm1::PenColorref1Click(TObject*) {
-  RunRasterEffect(*this, EffectOf(&TForm1::PenColorref1));
+  RunRasterEffect(*this, EffectOf<&TForm1::PenColorref1>());
 }
 void TForm1::ColorrefCopy1Click(TObject*) {
-  RunRasterEffect(*this, EffectOf(&TForm1::ColorrefCopy1));
+  RunRasterEffect(*this, EffectOf<&TForm1::ColorrefCopy1>());
 }
 void TForm1::as21Click(TObject*) {
-  RunRasterEffect(*this, EffectOf(&TForm1::as21));
+  RunRasterEffect(*this, EffectOf<&TForm1::as21>());
 }
 void TForm1::as31Click(TObject*) {
-  RunRasterEffect(*this, EffectOf(&TForm1::as31));
+  RunRasterEffect(*this, EffectOf<&TForm1::as31>());
 }
 void TForm1::as41Click(TObject*) {
-  RunRasterEffect(*this, EffectOf(&TForm1::as41));
+  RunRasterEffect(*this, EffectOf<&TForm1::as41>());
 }
 
 void TForm1::BindEffectHandlers() {
