@@ -8,8 +8,9 @@
 //
 // The clipboard is the channel between the two halves of a pass. Our own bitmap goes there
 // with its pixels shared, and comes back from there without any conversion: a pass over a
-// large card costs its raster operations and nothing else. Another program may replace the
-// clipboard between the two halves; the drawing back then draws nothing.
+// large card costs its raster operations and the one copy of the pixels that the card needs
+// when it first changes while the clipboard holds its old version. Another program may
+// replace the clipboard between the two halves; the drawing back then draws nothing.
 #include <array>
 #include <cstdint>
 #include <span>
