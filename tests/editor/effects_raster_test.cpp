@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QMimeData>
 #include <QObject>
+#include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <functional>
@@ -17,6 +20,7 @@
 
 #include "effects_fixture.h"
 #include "forms/clipboard.h"
+#include "forms/image_view.h"
 #include "gdi/constants.h"
 #include "graphics/errors.h"
 #include "graphics/picture.h"
@@ -415,6 +419,59 @@ TEST_F(EffectsTest, MergeCopyEffectsMatchTheOraclesScenes) {
     Choose((*form).*scene.item);
     EXPECT_TRUE(CardMatchesScene(scene.name));
   }
+}
+
+// Runs the event loop as the program does, waiting for events, for a while: the card shows its
+// changes when the loop is about to wait.
+void RunEventLoop(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QObject* watched) : watched_(watched) {}
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object == watched_ && event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+
+ private:
+  QObject* watched_;
+};
+
+// However many passes and pixels a command has, the card on screen is repainted once, when the
+// command has ended.
+TEST_F(EffectsTest, EachCommandRepaintsTheCardOnce) {
+  ASSERT_TRUE(form->Start.Tick());
+  form->SetWindowState(wsNormal);
+  form->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+  PaintCounter counter(&form->Image.View());
+  qApp->installEventFilter(&counter);
+  CellCard(600, 400);
+  RunEventLoop(50);
+  const std::pair<const char*, TMenuItem TForm1::*> commands[] = {
+      {"Cut Black", &TForm1::Cutx1},
+      {"Color Tram-Effect", &TForm1::ColorTram1},
+      {"Especially Light", &TForm1::Light1},
+      {"Etas", &TForm1::Etas1}};
+  for (const auto& [name, item] : commands) {
+    SCOPED_TRACE(name);
+    counter.paints = 0;
+    dialogs.AnswerCancel();
+    Choose((*form).*item);
+    EXPECT_EQ(counter.paints, 0);  // nothing paints while the command runs
+    RunEventLoop(50);
+    EXPECT_EQ(counter.paints, 1);
+  }
+  qApp->removeEventFilter(&counter);
+  form->Hide();
 }
 
 }  // namespace
