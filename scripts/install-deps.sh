@@ -19,7 +19,7 @@ fi
 if wants --test "$@"; then
   # The end-to-end suite (tests/e2e): a display server, a window manager, real input, screenshots
   # and the clipboard from outside.
-  packages+=(openbox xdotool xclip x11-apps x11-utils python3-pil)
+  packages+=(openbox xdotool xclip x11-apps x11-utils imagemagick python3-pil)
 fi
 if wants --bench "$@"; then
   packages+=(libbenchmark-dev libpixman-1-dev libstb-dev)

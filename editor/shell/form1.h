@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "forms/comctrls.h"
@@ -486,6 +487,33 @@ class TForm1 : public forms::TForm {
   void BindObjectEditorHandlers();
   // The content stamp of the card pixels the overview was last made from; 0 for none.
   std::uint64_t OverviewStamp = 0;
+  // --- Whole-card effects: raster passes and pixel sprays (editor/effects) ------------------
+  // The card to the clipboard; the rectangle (l, t, card width, card height) of the card
+  // combined with itself under x; the clipboard drawn back at (px, py) under y, which stays the
+  // card's copy mode.
+  void RasterPass(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y, std::int32_t px,
+                  std::int32_t py);
+  // 9999 pixels set straight on the card at random places within the window's client size.
+  // One colour draws x and y per pixel; a table draws x, y and its index.
+  void SprayPixels(std::span<const graphics::TColor> colors);
+  // The colour dialog of the effects: it opens at the card brush colour, and OK sets the brush
+  // colour or the pen colour; Cancel changes nothing.
+  enum class EffectColorTarget : std::uint8_t { kBrush, kPen };
+  void RunEffectDialog(EffectColorTarget target);
+  void Normal1Click(forms::TObject* sender);
+  void Cutx1Click(forms::TObject* sender);
+  void as1Click(forms::TObject* sender);
+  void ColorTram1Click(forms::TObject* sender);
+  void PenColorref1Click(forms::TObject* sender);
+  void ColorrefCopy1Click(forms::TObject* sender);
+  void as21Click(forms::TObject* sender);
+  void as31Click(forms::TObject* sender);
+  void as41Click(forms::TObject* sender);
+  void Light1Click(forms::TObject* sender);
+  void Button7Click(forms::TObject* sender);
+  void Etas1Click(forms::TObject* sender);
+  void BindEffectHandlers();
+  void BindRandomEffectHandlers();
 
   // --- The window's fields ------------------------------------------------------------------
   // A shape drag on the card is under way: from AnchorPt, with the band now drawn to TrackPt.

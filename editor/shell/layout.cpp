@@ -58,6 +58,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   BindPenBrushHandlers();
   BindFigureHandlers();
   BindObjectEditorHandlers();
+  BindEffectHandlers();
 
   DocumentPath.clear();
   // The card has no picture yet: asking for its canvas gives it a white bitmap of the control's

@@ -30,6 +30,7 @@ from __future__ import annotations
 
 import contextlib
 import fcntl
+import io
 import os
 import shutil
 import signal
@@ -497,7 +498,15 @@ class Session:
     # ----- reading from outside
 
     def screenshot(self, window: Optional[int] = None) -> Image.Image:
-        """The screen (or one window) as an RGB image, read with xwd."""
+        """The screen (or one window) as an RGB image. Read with ImageMagick's import, which
+        reads each window on its own: a plain dump of the root window (xwd -root) leaves
+        windows of another visual black, as the toolkit's file dialog is here. Falls back to
+        xwd where import is missing."""
+        if shutil.which("import"):
+            data = subprocess.run(["import", "-window", str(window) if window else "root",
+                                   "-depth", "8", "ppm:-"], env=self.env, capture_output=True,
+                                  check=True, timeout=10).stdout
+            return Image.open(io.BytesIO(data)).convert("RGB")
         target = ["-id", str(window)] if window else ["-root"]
         data = subprocess.run(["xwd", "-silent", *target], env=self.env, capture_output=True,
                               check=True, timeout=10).stdout
@@ -540,11 +549,12 @@ class Session:
 
     # ----- the accessibility tree
 
-    def accessible(self, role: str, name: str, app: Optional[str] = None,
-                   timeout: float = 10):
+    def accessible(self, role: str, name, app: Optional[str] = None, timeout: float = 10):
         """The first accessible object with the role (as pyatspi names it: "push button",
-        "text", "status bar", "label", "menu item") and the name, in the program app (its
-        accessible name) or in any program; waits up to timeout seconds."""
+        "text", "status bar", "label", "menu item") and the name (a text, or a function that
+        takes the name and says whether it fits), in the program app (its accessible name) or in
+        any program; waits up to timeout seconds."""
+        fits = name if callable(name) else (lambda text: text == name)
         check(self.accessibility, "the session was started without the accessibility bus")
         import pyatspi
 
@@ -562,7 +572,7 @@ class Session:
                     continue
                 hit = pyatspi.findDescendant(
                     program, lambda o: o is not None and o.getRoleName() == role and
-                    o.name == name)
+                    fits(o.name))
                 if hit is not None:
                     return hit
             return None

@@ -1,0 +1,241 @@
+// The Effects menu on a 4096 x 4096 card, through the menu items as the user chooses them, with
+// the system clipboard of the forms layer under the offscreen platform and the card's one
+// repaint when the command ends. The peer in the same run is one memcpy of the card's bytes
+// (64 MiB), into a buffer already in memory and into a fresh one, since a pass on a card whose
+// pixels the clipboard and the restore point share gives the card new pixels, once.
+//
+// Goals: a one-pass effect at most 3 memcpys, the others 3 per pass; the sprays under 2 ms
+// beyond their passes ("Etas" is measured beside its three passes alone).
+#include <benchmark/benchmark.h>
+
+#include <sys/mman.h>
+
+#include <QApplication>
+
+#include <array>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "form1.h"
+#include "forms/application.h"
+#include "forms/dialogs_file_scripted.h"
+#include "forms/image_view.h"
+#include "gdi/constants.h"
+#include "graphics/bitmap.h"
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr std::size_t kCardBytes = std::size_t(kSide) * kSide * sizeof(gdi::Pixel);
+
+// Cells of colour, so that no operation meets a uniform card.
+gdi::Surface CellCard() {
+  gdi::Surface pixels(kSide, kSide);
+  for (int y = 0; y < kSide; ++y) {
+    gdi::Pixel* row = pixels.MutableRow(y);
+    for (int x = 0; x < kSide; ++x)
+      row[x] = gdi::Pixel((x / 50 * 53) & 0xFF) << 16 | (y / 36 * 71 & 0xFF) << 8 | 0x5A;
+  }
+  return pixels;
+}
+
+// Every colour dialog and question is answered at once: Cancel, except the question of
+// "Canvas Brush-Pixels", which goes ahead.
+forms::ScriptedDialogHost& Answers() {
+  static forms::ScriptedDialogHost host;
+  return host;
+}
+
+struct EffectBench {
+  EffectBench() : card(CellCard()) {
+    form = std::make_unique<pintora::TForm1>(nullptr);
+    form->DoCreate();
+    form->SetClientWidth(1280);
+    form->SetClientHeight(960);
+    form->Show();
+  }
+  // The card as the user left it: its pixels, a solid brush, SRCCOPY.
+  void Reset() {
+    form->Image.Picture().SetGraphic(std::make_unique<graphics::TBitmap>(card));
+    form->Image.Canvas().Brush().SetColor(0x3080C0);
+  }
+  // The repaint when the command ends: what the view shows of the card, once.
+  void Repaint() {
+    forms::SurfaceView& view = form->Image.View();
+    view.FlushDirty();
+    view.repaint();
+  }
+
+  gdi::Surface card;
+  std::unique_ptr<pintora::TForm1> form;
+};
+
+// Made on first use and ended by main while the application still exists.
+std::unique_ptr<EffectBench>& TheBench() {
+  static std::unique_ptr<EffectBench> bench;
+  return bench;
+}
+
+EffectBench& Bench() {
+  if (!TheBench()) TheBench() = std::make_unique<EffectBench>();
+  return *TheBench();
+}
+
+void RunItem(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item, int passes) {
+  EffectBench& bench = Bench();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.Reset();
+    Answers().Clear();
+    if (item == &pintora::TForm1::Brush1) Answers().Answer(forms::IDCONTINUE);
+    state.ResumeTiming();
+    ((*bench.form).*item).Click();
+    bench.Repaint();
+  }
+  state.counters["passes"] = passes;
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCardBytes));
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  std::vector<gdi::Pixel> from(std::size_t(kSide) * kSide, 0x123456);
+  std::vector<gdi::Pixel> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kCardBytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCardBytes));
+}
+
+// As the first write to a shared card does: new memory, touched for the first time.
+void BM_MemcpyIntoFreshMemory(benchmark::State& state) {
+  std::vector<gdi::Pixel> from(std::size_t(kSide) * kSide, 0x123456);
+  for (auto _ : state) {
+    std::unique_ptr<gdi::Pixel[]> to(new gdi::Pixel[from.size()]);
+    std::memcpy(to.get(), from.data(), kCardBytes);
+    benchmark::DoNotOptimize(to.get());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCardBytes));
+}
+
+// The same into memory advised to take huge pages, as a card's pixels could be given.
+void BM_MemcpyIntoFreshHugePages(benchmark::State& state) {
+  std::vector<gdi::Pixel> from(std::size_t(kSide) * kSide, 0x123456);
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  for (auto _ : state) {
+    void* to = std::aligned_alloc(kHuge, kCardBytes);
+    madvise(to, kCardBytes, MADV_HUGEPAGE);
+    std::memcpy(to, from.data(), kCardBytes);
+    benchmark::DoNotOptimize(to);
+    benchmark::ClobberMemory();
+    std::free(to);
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCardBytes));
+}
+
+// Sprays alone on a card with pixels of its own (no restore point shares them): 3 for
+// "Especially Light", 9 for "Etas".
+void BM_SpraysAlone(benchmark::State& state) {
+  EffectBench& bench = Bench();
+  bench.Reset();
+  bench.form->Image.Canvas().SetPixel(0, 0, 0);
+  const std::array<graphics::TColor, 16> colors = {0xFFFFFF, 0, 0xFF0000};
+  for (auto _ : state) {
+    for (int spray = 0; spray < state.range(0); ++spray) bench.form->SprayPixels(colors);
+  }
+  state.SetItemsProcessed(std::int64_t(state.iterations()) * state.range(0) * 9999);
+}
+
+// "Etas"'s three passes alone, to tell its sprays from them.
+void BM_EtasPassesAlone(benchmark::State& state) {
+  EffectBench& bench = Bench();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.Reset();
+    state.ResumeTiming();
+    bench.form->RasterPass(gdi::MERGECOPY, 1000, 1000, gdi::MERGECOPY, 0, 0);
+    bench.form->Image.Canvas().Brush().SetColor(0xFF0000);
+    bench.form->RasterPass(gdi::WHITENESS, -1000, -1000, gdi::SRCCOPY, 1, 1);
+    bench.form->RasterPass(gdi::MERGECOPY, 0, 0, gdi::MERGECOPY, 0, 0);
+    bench.Repaint();
+  }
+}
+
+// The repaint alone, after a change to the whole card.
+void BM_RepaintAlone(benchmark::State& state) {
+  EffectBench& bench = Bench();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.Reset();
+    bench.form->Image.Canvas().FillRect({0, 0, kSide, kSide});
+    state.ResumeTiming();
+    bench.Repaint();
+  }
+}
+
+using pintora::TForm1;
+
+// The benchmarks that set the card up again, untimed, before each run take a fixed number of
+// runs: their untimed part is far longer than the timed one.
+constexpr int kRuns = 20;
+
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyIntoFreshMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyIntoFreshHugePages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpraysAlone)->Arg(3)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAlone)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, NormalCut, &TForm1::Normal1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, CutBlack, &TForm1::Cutx1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, ColorRefAllCopy, &TForm1::as1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, ColorTramEffect, &TForm1::ColorTram1, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, PenColorEffect, &TForm1::PenColorref1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, ColorTrCut, &TForm1::ColorrefCopy1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, TramAs2, &TForm1::as21, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, TramAs3, &TForm1::as31, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, TheBlack, &TForm1::as41, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, EspeciallyLight, &TForm1::Light1, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, CanvasBrushPixels, &TForm1::Brush1, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, Etas, &TForm1::Etas1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK(BM_EtasPassesAlone)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  forms::Application->Initialize();
+  Answers().SetUnansweredResult(forms::IDCANCEL);
+  forms::Application->SetModalHost(&Answers());
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TheBench().reset();
+  return 0;
+}

@@ -1,0 +1,138 @@
+// The effects that scatter single pixels at random over the card: "Especially Light",
+// "Canvas Brush-Pixels" (also the "(*)" button of the pen bar) and "Etas".
+//
+// The positions come from the main window's client size, not from the card's: a smaller card
+// loses the pixels that fall beside it, a larger one gets them only in its top-left part. The
+// draws come from the editor's one random source, in the order x, y, colour index, pixel after
+// pixel, so a given seed always gives the same pixels.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "form1.h"
+#include "forms/application.h"
+#include "forms/modal.h"
+#include "gdi/constants.h"
+#include "graphics/bitmap.h"
+
+namespace pintora {
+
+using namespace forms;
+using graphics::clBlack;
+using graphics::clWhite;
+using graphics::TColor;
+
+namespace {
+
+// Pure blue: red 0, green 0, blue 255.
+constexpr TColor kPureBlue = 0xFF0000;
+
+// "Especially Light": white with 11 chances in 16, black otherwise.
+constexpr std::array<TColor, 16> LightSprayColors = {
+    clWhite, clWhite, clWhite, clWhite, clWhite, clWhite, clWhite, clWhite,
+    clWhite, clWhite, clWhite, clBlack, clBlack, clBlack, clBlack, clBlack};
+
+// "Etas": pure blue with one chance in 16, black otherwise.
+constexpr std::array<TColor, 16> EtasSprayColors = {
+    clBlack, kPureBlue, clBlack, clBlack, clBlack, clBlack, clBlack, clBlack,
+    clBlack, clBlack,   clBlack, clBlack, clBlack, clBlack, clBlack, clBlack};
+
+// A spray's counter runs from 1 while it is below this: 9999 pixels.
+constexpr int kSprayCounterEnd = 10000;
+
+}  // namespace
+
+void TForm1::SprayPixels(std::span<const TColor> colors) {
+  // The draws for a few pixels come first and their places are fetched ahead, so that the
+  // writes, scattered over a card that does not fit in the caches, wait for memory together
+  // rather than one after another.
+  constexpr int kAhead = 16;
+  struct Place {
+    std::int32_t x;
+    std::int32_t y;
+    TColor color;
+  };
+  std::array<Place, kAhead> places;
+  graphics::TCanvas* card = nullptr;
+  const gdi::Surface* pixels = nullptr;
+  for (int counter = 1; counter < kSprayCounterEnd;) {
+    const int count = std::min(kAhead, kSprayCounterEnd - counter);
+    for (int i = 0; i < count; ++i) {
+      Place& place = places[std::size_t(i)];
+      place.x = RandomBelow(ClientWidth());
+      place.y = RandomBelow(ClientHeight());
+      // One colour draws no index; a table draws one for every pixel.
+      place.color =
+          colors.size() == 1 ? colors[0] : colors[RandomBelow(std::int32_t(colors.size()))];
+      if (card == nullptr) {
+        // Asked for at the first pixel, where a card without a canvas (a metafile) fails.
+        // Nothing opens a box during a spray, so the canvas stays the card's until it ends.
+        card = &Image.Canvas();
+        if (const auto* bitmap = dynamic_cast<const graphics::TBitmap*>(Image.Picture().Graphic()))
+          pixels = &bitmap->Surface();
+      }
+      if (pixels != nullptr && pixels->bounds().Contains(place.x, place.y))
+        __builtin_prefetch(pixels->Row(place.y) + place.x, 1);
+    }
+    // Straight to the pixels, past the pen and the copy mode; a place beside the card is
+    // dropped.
+    for (int i = 0; i < count; ++i) {
+      const Place& place = places[std::size_t(i)];
+      card->SetPixel(place.x, place.y, place.color);
+    }
+    counter += count;
+  }
+}
+
+void TForm1::Light1Click(TObject*) {
+  Annul1.SetEnabled(true);
+  TakeSnapshot();
+  for (int spray = 0; spray < 3; ++spray) SprayPixels(LightSprayColors);
+}
+
+// The question offers Cancel, Try Again and Continue. Cancel (or closing the box) answers with
+// the "ok!" box and withdraws the go-ahead that step 1 gave; both other answers go ahead to the
+// colour dialog, without a further box.
+void TForm1::Button7Click(TObject*) {
+  Panel2.SetEnabled(true);
+  const int answer = Application->MessageBox("Color for Pixels-brush", "Canvas Pixels-Setup",
+                                             MB_CANCELTRYCONTINUE | MB_DEFBUTTON1);
+  if (answer == IDCANCEL) {
+    // Its answer changes nothing.
+    (void)Application->MessageBox("ok!", "", MB_ICONWARNING | MB_YESNO);
+    Panel2.SetEnabled(false);
+  }
+  if (!Panel2.Enabled()) return;
+  // The dialog's colour after it closes is the spray colour: the chosen one after OK, the brush
+  // colour it opened at after Cancel. The brush itself stays as it is.
+  ColorDialog1.SetColor(Image.Canvas().Brush().Color());
+  (void)ColorDialog1.Execute();
+  const TColor color = ColorDialog1.Color();
+  TakeSnapshot();
+  Annul1.SetEnabled(true);
+  for (int spray = 0; spray < 3; ++spray) SprayPixels(std::span<const TColor>(&color, 1));
+}
+
+void TForm1::Etas1Click(TObject*) {
+  Annul1.SetEnabled(true);
+  TakeSnapshot();
+  RunEffectDialog(EffectColorTarget::kBrush);
+  RasterPass(gdi::MERGECOPY, 1000, 1000, gdi::MERGECOPY, 0, 0);
+  Image.Canvas().Brush().SetColor(kPureBlue);
+  // The whole card white, then the card drawn back one pixel right and down: row 0 and column
+  // 0 stay white, the last row and column fall off.
+  RasterPass(gdi::WHITENESS, -1000, -1000, gdi::SRCCOPY, 1, 1);
+  // Only blue remains, and the white row 0 and column 0 turn blue.
+  RasterPass(gdi::MERGECOPY, 0, 0, gdi::MERGECOPY, 0, 0);
+  for (int spray = 0; spray < 9; ++spray) SprayPixels(EtasSprayColors);
+}
+
+void TForm1::BindRandomEffectHandlers() {
+  Light1.OnClick = [this](TObject* sender) { Light1Click(sender); };
+  Brush1.OnClick = [this](TObject* sender) { Button7Click(sender); };
+  Button7.OnClick = [this](TObject* sender) { Button7Click(sender); };
+  Etas1.OnClick = [this](TObject* sender) { Etas1Click(sender); };
+}
+
+}  // namespace pintora
