@@ -58,7 +58,11 @@ class ShortcutFilter : public QObject {
     // A key travels up the parents while nobody takes it; only its first receiver counts.
     QWidget* focus = QApplication::focusWidget();
     if (focus != nullptr ? widget != focus : !widget->isWindow()) return false;
+    // Inside an open menu, or while the menu bar has the focus (after Alt, or with a menu opened
+    // from it), a letter chooses an item of the menu: the menu handles its own keys.
     if (qobject_cast<QMenu*>(widget->window()) != nullptr) return false;
+    if (qobject_cast<QMenuBar*>(widget) != nullptr || QApplication::activePopupWidget() != nullptr)
+      return false;
     TControl* control = ControlOfWidget(widget);
     TForm* form = control != nullptr ? control->ParentForm() : nullptr;
     if (form == nullptr) return false;
