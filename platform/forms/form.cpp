@@ -96,6 +96,10 @@ void ShowMaximised(QWidget* window) {
 }  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, new FormWindow) {
+  // The window itself never holds the focus: Tab goes round its controls only, and a click on
+  // the background, a label or a bar leaves the focus where it was. Keys still reach the form
+  // while no control has the focus.
+  Widget()->setFocusPolicy(Qt::NoFocus);
   client_ = new QWidget(Widget());
   client_->show();
   default_color_ = clBtnFace;

@@ -10,9 +10,10 @@
 namespace forms {
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), action_(std::make_unique<QAction>()) {
-  // The menu dispatches shortcuts itself (see IsShortCut), ahead of the focused control. The
-  // action gets no shortcut of the toolkit's: that one would also fire while the menu bar has
-  // the focus or a menu is open, where a letter chooses the menu's own item.
+  // The menu dispatches shortcuts itself (see IsShortCut), ahead of the focused control; the
+  // action's own shortcut labels the item and tells screen readers its key. While a menu is
+  // open or the menu bar has the focus, the keys are the menu's (see the shortcut dispatcher).
+  action_->setShortcutContext(Qt::WidgetShortcut);
   QObject::connect(action_.get(), &QAction::triggered, [this] { Click(); });
 }
 
@@ -24,17 +25,13 @@ TMenuItem::~TMenuItem() {
 void TMenuItem::Apply() {
   action_->setSeparator(IsSeparator());
   // A separator's "-" caption is not shown: a styled separator with text is a section title.
-  // The shortcut is shown after a tab, the way the menu lays out an item's shortcut column.
-  QString text = IsSeparator() ? QString() : QString::fromStdString(caption_);
-  const std::string shortcut = ShortCutToText(shortcut_);
-  if (!text.isEmpty() && !shortcut.empty()) {
-    text += QLatin1Char('\t') + QString::fromStdString(shortcut);
-  }
-  action_->setText(text);
+  action_->setText(IsSeparator() ? QString() : QString::fromStdString(caption_));
   action_->setEnabled(enabled_);
   action_->setVisible(visible_);
   action_->setCheckable(checked_);
   action_->setChecked(checked_);
+  const std::string text = ShortCutToText(shortcut_);
+  action_->setShortcut(QKeySequence(QString::fromStdString(text), QKeySequence::PortableText));
   if (submenu_) submenu_->setTitle(QString::fromStdString(caption_));
 }
 

@@ -112,12 +112,8 @@ TEST_F(KeyWindow, ShiftMakesThePlainLetterReachTheField) {
 TEST_F(KeyWindow, CtrlShortcutRunsItsItemAndIsShownBesideIt) {
   Press(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(copy_clicks, 1);
-  // The menu shows the shortcut in its column after the tab; the toolkit holds no shortcut of
-  // its own for the item, which would fire inside an open menu.
-  EXPECT_EQ(copy.Action()->text().toStdString(), "&Copy\tCtrl+C");
-  EXPECT_EQ(left_plus.Action()->text().toStdString(), "Left+\tD");
-  EXPECT_TRUE(copy.Action()->shortcut().isEmpty());
-  EXPECT_TRUE(left_plus.Action()->shortcut().isEmpty());
+  EXPECT_EQ(copy.Action()->shortcut().toString(), "Ctrl+C");
+  EXPECT_EQ(left_plus.Action()->shortcut().toString(), "D");
 }
 
 // Inside an open menu a letter chooses the menu's item by its access letter; the plain-letter
