@@ -15,6 +15,11 @@ if [[ "${1:-}" == "--test" ]]; then
   # The accessibility test: the message bus, the accessibility services and their Python binding.
   packages+=(dbus-daemon at-spi2-core python3-pyatspi)
 fi
+if [[ "${1:-}" == "--test" ]]; then
+  # The end-to-end suite (tests/e2e): a display server, a window manager, real input, screenshots
+  # and the clipboard from outside.
+  packages+=(openbox xdotool xclip x11-apps x11-utils imagemagick python3-pil)
+fi
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(libbenchmark-dev libpixman-1-dev libstb-dev)
 fi
