@@ -20,6 +20,9 @@ if [[ "${1:-}" == "--test" ]]; then
   # and the clipboard from outside.
   packages+=(openbox xdotool xclip x11-apps x11-utils imagemagick python3-pil)
 fi
+# The toolkit's own texts in German (buttons and labels of the file and colour dialogs), the
+# platform's language; the programs need them at run time.
+packages+=(qt6-translations-l10n)
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(libbenchmark-dev libpixman-1-dev libstb-dev)
 fi

@@ -2,9 +2,21 @@
 // its modal result.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "forms/application.h"
+#include "forms/dialogs_color.h"
+#include "forms/dialogs_file.h"
 #include "forms/form.h"
 #include "forms/modal_scripted.h"
 #include "forms/stdctrls.h"
@@ -68,6 +80,76 @@ TEST(ModalResult, DefaultHostRunsTheFormUntilAButtonSetsTheResult) {
   EXPECT_FALSE(dialog.Widget()->isVisible());
   QTimer::singleShot(0, [&] { dialog.Close(); });
   EXPECT_EQ(dialog.ShowModal(), mrCancel);
+}
+
+// The texts a dialog shows: its buttons' and its labels', without access marks.
+std::vector<std::string> TextsOf(QWidget* dialog) {
+  std::vector<std::string> texts;
+  for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    texts.push_back(button->text().remove(QLatin1Char('&')).toStdString());
+  }
+  for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+    texts.push_back(label->text().remove(QLatin1Char('&')).toStdString());
+  }
+  return texts;
+}
+
+bool Shows(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The real message box: its text is plain text even when it looks like markup, its buttons
+// speak the platform's German, and the answer is the button the user pressed.
+TEST(RealBoxes, MessageBoxTextIsPlainAndItsButtonsAreGerman) {
+  std::vector<std::string> texts;
+  Qt::TextFormat format = Qt::AutoText;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    texts = TextsOf(box);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      format = label->textFormat();
+    }
+    for (QPushButton* button : box->findChildren<QPushButton*>()) {
+      if (button->text() == QStringLiteral("&Nein")) button->click();
+    }
+  });
+  EXPECT_EQ(DefaultModalHost().MessageBox("Datei <b>card</b>.bmp?", "", MB_YESNO), IDNO);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_TRUE(Shows(texts, "Datei <b>card</b>.bmp?"));
+  EXPECT_TRUE(Shows(texts, "Ja"));
+  EXPECT_TRUE(Shows(texts, "Nein"));
+}
+
+// The file and colour dialogs speak German too, as the boxes do.
+TEST(RealBoxes, FileAndColourDialogsAreGerman) {
+  std::vector<std::string> file_texts;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
+    file_texts = TextsOf(dialog);
+    dialog->close();
+  });
+  FileDialogRequest request;
+  request.kind = FileDialogKind::kSave;
+  request.filters = ParseFileFilter("BitMap Data (*.bmp)|*.bmp");
+  EXPECT_FALSE(RunQtFileDialog(request).has_value());
+  EXPECT_TRUE(Shows(file_texts, "Abbrechen"));
+  EXPECT_TRUE(Shows(file_texts, "Speichern"));
+  EXPECT_TRUE(Shows(file_texts, "Dateiname:"));
+
+  std::vector<std::string> colour_texts;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(qobject_cast<QColorDialog*>(dialog), nullptr);
+    colour_texts = TextsOf(dialog);
+    dialog->close();
+  });
+  ColorDialogRequest colour;
+  colour.color = 0x0000FF;
+  EXPECT_FALSE(RunQtColorDialog(colour).has_value());
+  EXPECT_TRUE(Shows(colour_texts, "Abbrechen"));
+  EXPECT_TRUE(Shows(colour_texts, "Farbton:"));
 }
 
 }  // namespace
