@@ -11,6 +11,7 @@
 #include <QValidator>
 #include <cmath>
 
+#include "forms/accessible.h"
 #include "forms/form.h"
 #include "forms/handler.h"
 #include "forms/keys.h"
@@ -153,6 +154,7 @@ class BevelWidget : public Bridged<QWidget> {
 // --- TPanel --------------------------------------------------------------------------------
 
 TPanel::TPanel(TComponent* owner) : TWinControl(owner, new PanelWidget) {
+  InstallAccessibleFactory();
   SetTabStop(false);
   Widget()->setFocusPolicy(Qt::NoFocus);
 }
