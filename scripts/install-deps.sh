@@ -20,6 +20,10 @@ if [[ "${1:-}" == "--test" ]]; then
   # and the clipboard from outside.
   packages+=(openbox xdotool xclip x11-apps x11-utils imagemagick python3-pil)
 fi
+if [[ "${1:-}" == "--test" ]]; then
+  # A keyboard layout with dead keys for the input-method test.
+  packages+=(x11-xkb-utils)
+fi
 # The toolkit's own texts in German (buttons and labels of the file and colour dialogs), the
 # platform's language; the programs need them at run time.
 packages+=(qt6-translations-l10n)
