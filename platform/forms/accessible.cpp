@@ -9,6 +9,7 @@
 
 #include "forms/comctrls.h"
 #include "forms/control.h"
+#include "forms/form.h"
 #include "forms/stdctrls.h"
 
 namespace forms {
@@ -152,10 +153,23 @@ QRect PanelAccessible::rect() const {
   return bar_ != nullptr ? bar_->PanelRect(index_) : QRect();
 }
 
+// A form: a window, or a dialog while it has a dialog's border.
+class FormAccessible : public QAccessibleWidget {
+ public:
+  explicit FormAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+  [[nodiscard]] QAccessible::Role role() const override {
+    TForm* form = ControlOf<TForm>(widget());
+    return form != nullptr && form->BorderStyle() == bsDialog ? QAccessible::Dialog
+                                                              : QAccessible::Window;
+  }
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (!object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
   if (ControlOf<TStatusBar>(object) != nullptr) return new StatusBarAccessible(widget);
+  // A form is a window, one with a dialog's border a dialog, named by its caption.
+  if (ControlOf<TForm>(object) != nullptr) return new FormAccessible(widget);
   // A panel is a pane, named by its caption (the control sets the accessible name).
   if (ControlOf<TPanel>(object) != nullptr) return new QAccessibleWidget(widget, QAccessible::Pane);
   return nullptr;

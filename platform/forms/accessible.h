@@ -1,5 +1,6 @@
 // What screen readers see of the controls that draw their text themselves: the status bar (a
-// status bar whose panels are labels) and the panel (a pane named by its caption).
+// status bar whose panels are labels), the panel (a pane named by its caption) and the form (a
+// window or dialog named by its caption).
 #pragma once
 
 class QWidget;

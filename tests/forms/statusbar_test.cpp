@@ -92,6 +92,14 @@ TEST(StatusBar, ScreenReadersReadTheStatusBarAndEachPanel) {
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->role(), QAccessible::Pane);
   EXPECT_EQ(pane->text(QAccessible::Name).toStdString(), "RAYON");
+  // The window is a window named by its caption; with a dialog's border, a dialog.
+  form.SetCaption("Bitmap Dimensions");
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.Widget());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name).toStdString(), "Bitmap Dimensions");
+  form.SetBorderStyle(bsDialog);
+  EXPECT_EQ(window->role(), QAccessible::Dialog);
   form.Hide();
 }
 
