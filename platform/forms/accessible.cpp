@@ -97,8 +97,8 @@ class StatusBarAccessible : public QAccessibleWidget {
   [[nodiscard]] QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount()) return nullptr;
     while (int(children_.size()) <= index) {
-      auto* panel = new PanelAccessible(const_cast<StatusBarAccessible*>(this),
-                                        int(children_.size()));
+      auto* panel =
+          new PanelAccessible(const_cast<StatusBarAccessible*>(this), int(children_.size()));
       children_.push_back(QAccessible::registerAccessibleInterface(panel));
     }
     return QAccessible::accessibleInterface(children_[std::size_t(index)]);

@@ -76,8 +76,8 @@ constexpr BitmapFaceSize kMsSansSerifBeyondKnown{23, 29};
 }  // namespace
 
 std::optional<int> DesignedCellHeight(const TFont& font) {
-  if (QString::fromStdString(font.Name()).compare(QLatin1String("MS Sans Serif"),
-                                                  Qt::CaseInsensitive) != 0) {
+  if (QString::fromStdString(font.Name())
+          .compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) != 0) {
     return std::nullopt;
   }
   const int height = font.Height() == 0 ? -13 : font.Height();

@@ -140,11 +140,11 @@ std::optional<std::string> WindowProperty(QWidget& window, const char* name) {
   if (atom == nullptr) return std::nullopt;
   const xcb_atom_t property = atom->atom;
   std::free(atom);
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection,
-      xcb_get_property(connection, 0, xcb_window_t(window.winId()), property, XCB_GET_PROPERTY_TYPE_ANY,
-                       0, 1024),
-      nullptr);
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(connection,
+                             xcb_get_property(connection, 0, xcb_window_t(window.winId()), property,
+                                              XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                             nullptr);
   if (reply == nullptr) return std::nullopt;
   std::string value(static_cast<const char*>(xcb_get_property_value(reply)),
                     std::size_t(xcb_get_property_value_length(reply)));

@@ -3,8 +3,8 @@
 // files, a named pipe); a failure halfway leaves the old contents. Each case runs as root and as
 // an unprivileged user (nobody), the save in a child process of that user's; a named pipe is
 // refused without waiting, for reading as for saving.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -162,8 +162,8 @@ class SaveAs : public ::testing::TestWithParam<Saver> {
     }
     int status = 0;
     if (::waitpid(child, &status, 0) != child) return Outcome::kNotRun;
-    if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGALRM ? Outcome::kHung
-                                                                 : Outcome::kOtherError;
+    if (WIFSIGNALED(status))
+      return WTERMSIG(status) == SIGALRM ? Outcome::kHung : Outcome::kOtherError;
     switch (WEXITSTATUS(status)) {
       case 0:
         return Outcome::kSaved;

@@ -6,8 +6,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -169,9 +169,8 @@ TEST_F(Keyvane, TabMovesToResetAndIsNoKeyOfTheBox) {
 // The focus goes round the three controls that take it, never to the window itself, and a
 // click on something that takes no focus leaves it where it was.
 TEST_F(Keyvane, OnlyTheBoxAndTheButtonsTakeTheFocus) {
-  for (QWidget* expected :
-       {form->Button1.Widget(), form->Button2.Widget(), form->RichEdit1.Widget(),
-        form->Button1.Widget()}) {
+  for (QWidget* expected : {form->Button1.Widget(), form->Button2.Widget(),
+                            form->RichEdit1.Widget(), form->Button1.Widget()}) {
     Key(Qt::Key_Tab);
     EXPECT_EQ(Focus(), expected);
   }
