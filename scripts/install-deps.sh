@@ -15,12 +15,13 @@ if wants --test "$@"; then
   packages+=(clang libclang-rt-14-dev libpng-dev)
   # The accessibility test: the message bus, the accessibility services and their Python binding.
   packages+=(dbus-daemon at-spi2-core python3-pyatspi)
-fi
-if wants --test "$@"; then
   # The end-to-end suite (tests/e2e): a display server, a window manager, real input, screenshots
-  # and the clipboard from outside.
-  packages+=(openbox xdotool xclip x11-apps x11-utils imagemagick python3-pil)
+  # and the clipboard from outside, and a keyboard layout with dead keys for the input-method test.
+  packages+=(openbox xdotool xclip x11-apps x11-utils imagemagick python3-pil x11-xkb-utils)
 fi
+# The toolkit's own texts in German (buttons and labels of the file and colour dialogs), the
+# platform's language; the programs need them at run time.
+packages+=(qt6-translations-l10n)
 if wants --bench "$@"; then
   packages+=(libbenchmark-dev libpixman-1-dev libstb-dev)
 fi

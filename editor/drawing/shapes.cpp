@@ -73,17 +73,26 @@ void TForm1::FormMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
 
 void TForm1::FormMouseMove(TObject*, TShiftState, int x, int y) {
   if (Dragging) {
-    DrawShape(graphics::pmNotXor, AnchorPt, TrackPt);
-    TrackPt = TPoint{x, y};
-    DrawShape(graphics::pmNotXor, AnchorPt, TrackPt);
+    try {
+      DrawShape(graphics::pmNotXor, AnchorPt, TrackPt);
+      TrackPt = TPoint{x, y};
+      DrawShape(graphics::pmNotXor, AnchorPt, TrackPt);
+    } catch (...) {
+      // The card became a metafile while the drag was under way (a right-button drag released
+      // outside the card never ends): the band cannot be drawn. The drag ends here, so the
+      // failure is reported once and not again for every move and the release.
+      Dragging = false;
+      throw;
+    }
   }
   StatusBar1.Panels()[1].SetText(PointText("Current", x, y));
 }
 
 void TForm1::FormMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {
   if (!Dragging) return;
-  DrawShape(graphics::pmCopy, AnchorPt, TPoint{x, y});
+  // The drag ends also when the figure cannot be drawn.
   Dragging = false;
+  DrawShape(graphics::pmCopy, AnchorPt, TPoint{x, y});
 }
 
 void TForm1::BindDrawingHandlers() {

@@ -4,8 +4,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cctype>
 #include <filesystem>
@@ -28,6 +31,19 @@ std::string ExecutablePath() {
   std::error_code error;
   const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string() : path.string();
+}
+
+// The toolkit's own texts (the buttons and labels of the file and colour dialogs, the edit
+// fields' menu) in the platform's language, German, like its message boxes and error texts,
+// whatever the desktop's language. Without the translations installed they stay English.
+void InstallPlatformLanguage() {
+  static QTranslator* translator = nullptr;
+  if (translator != nullptr) return;
+  translator = new QTranslator;
+  if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  }
 }
 
 TApplication& TheApplication() {
@@ -72,6 +88,7 @@ void TApplication::Initialize() {
   // The program ends when its main form closes (or on Terminate), not with its last window.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
+  InstallPlatformLanguage();
   InstallShortcutDispatcher();
   // Metafile text is drawn with the toolkit's fonts from now on.
   static QtTextRenderer text_renderer;

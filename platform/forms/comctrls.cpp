@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QProgressBar>
 
+#include "forms/accessible.h"
+
 namespace forms {
 
 namespace {
@@ -64,6 +66,8 @@ TStatusPanel& TStatusPanels::Add() {
 }
 
 TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner, new StatusBarWidget) {
+  // The bar draws its texts itself; screen readers read them through the factory's interface.
+  InstallAccessibleFactory();
   SetTabStop(false);
   Widget()->setFocusPolicy(Qt::NoFocus);
   SetBounds(0, 0, 200, 19);
@@ -81,7 +85,9 @@ void TStatusBar::SetSimpleText(const std::string& text) {
 }
 
 void TStatusBar::PanelsChanged() {
-  if (Widget()) Widget()->update();
+  if (!Widget()) return;
+  Widget()->update();
+  AccessibleTextsChanged(Widget());
 }
 
 TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner, new Bridged<QProgressBar>) {

@@ -1,6 +1,7 @@
 #include "forms/control.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -253,7 +254,10 @@ void TControl::HandleMousePress(QMouseEvent& event) {
 }
 
 void TControl::HandleMouseMove(QMouseEvent& event) {
-  if (capture_cancelled_ || !enabled_) return;
+  // A cancelled capture keeps only the release of its press from the control; once the button
+  // is up (the error box may have taken the release) nothing of it is left.
+  if (capture_cancelled_ && !(event.buttons() & Qt::LeftButton)) capture_cancelled_ = false;
+  if (!enabled_) return;
   const QPoint p = event.position().toPoint();
   MouseMove(ShiftOfMouse(event), p.x(), p.y());
 }
@@ -429,9 +433,23 @@ bool TWinControl::HandleKeyUp(QKeyEvent& event) {
   return key == 0;
 }
 
+bool TWinControl::HandleInputMethodCommit(const QInputMethodEvent& event) {
+  if (event.commitString().isEmpty()) return false;
+  // Text an input method composed (a dead key or compose sequence, say) arrives without a key
+  // event of its own; for the key handlers it is one key-down with the code of keys that have
+  // none of their own here.
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, event.commitString());
+  return HandleKeyDown(key);
+}
+
 bool DeliverKeyToControl(ControlBridge& bridge, QEvent* event) {
   auto* win = dynamic_cast<TWinControl*>(bridge.control);
   if (win == nullptr) return false;
+  if (event->type() == QEvent::InputMethod) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus != win->Widget()) return false;
+    return win->HandleInputMethodCommit(*static_cast<QInputMethodEvent*>(event));
+  }
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
   // Keys a child left untaken travel up to the parents; they belong to the child alone.
   QWidget* focus = QApplication::focusWidget();

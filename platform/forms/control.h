@@ -15,6 +15,7 @@
 #include "forms/types.h"
 
 class QKeyEvent;
+class QInputMethodEvent;
 
 namespace forms {
 
@@ -181,6 +182,8 @@ class TWinControl : public TControl {
   // key was swallowed.
   bool HandleKeyDown(QKeyEvent& event);
   bool HandleKeyUp(QKeyEvent& event);
+  // Committed input-method text, which is a key-down for the key handlers.
+  bool HandleInputMethodCommit(const QInputMethodEvent& event);
 
  protected:
   TWinControl(TComponent* owner, QWidget* widget);

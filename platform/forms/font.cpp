@@ -60,6 +60,41 @@ void TFont::SetCharset(std::uint8_t charset) {
   Changed();
 }
 
+namespace {
+
+// The sizes of "MS Sans Serif" at 96 pixels per inch (8, 10, 12 and 14 points): the character
+// height a negative Font.Height asks for, and the cell that size has.
+struct BitmapFaceSize {
+  int character;
+  int cell;
+};
+constexpr BitmapFaceSize kMsSansSerifSizes[] = {{11, 13}, {13, 16}, {16, 20}, {19, 24}};
+// The 18-point size, where the sizes known here end: from its character height (or cell) on,
+// the substitute's metrics stand.
+constexpr BitmapFaceSize kMsSansSerifBeyondKnown{23, 29};
+
+}  // namespace
+
+std::optional<int> DesignedCellHeight(const TFont& font) {
+  if (QString::fromStdString(font.Name())
+          .compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) != 0) {
+    return std::nullopt;
+  }
+  const int height = font.Height() == 0 ? -13 : font.Height();
+  const bool by_character = height < 0;
+  const int wanted = by_character ? -height : height;
+  auto measure = [by_character](const BitmapFaceSize& size) {
+    return by_character ? size.character : size.cell;
+  };
+  if (wanted >= measure(kMsSansSerifBeyondKnown)) return std::nullopt;
+  // A bitmap face is drawn at its largest size that fits the request, or at its smallest.
+  const BitmapFaceSize* chosen = &kMsSansSerifSizes[0];
+  for (const BitmapFaceSize& size : kMsSansSerifSizes) {
+    if (measure(size) <= wanted) chosen = &size;
+  }
+  return chosen->cell;
+}
+
 void InstallFontSubstitutes() {
   QFont::insertSubstitutions("MS Sans Serif", QStringList() << "Liberation Sans"
                                                             << "DejaVu Sans");

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "forms/types.h"
@@ -89,6 +90,10 @@ class TFont {
 // Sizes a toolkit font by the class library's height: negative, the character (em) height in
 // pixels; positive, the cell height (ascent plus descent); 0, 13 pixels.
 void SetFontHeight(QFont& font, int height);
+// The cell height (ascent plus descent) of the font as its named face has it, where that face
+// is one this platform stands in for with a substitute of other metrics: "MS Sans Serif", a
+// bitmap face of fixed sizes. Nothing for other faces, whose substitutes keep their metrics.
+[[nodiscard]] std::optional<int> DesignedCellHeight(const TFont& font);
 // Registers the substitutes ("MS Sans Serif" and "Arial" become metric-compatible free sans
 // fonts). Called once by TApplication::Initialize.
 void InstallFontSubstitutes();

@@ -14,6 +14,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "forms/accessible.h"
 #include "forms/application.h"
 #include "forms/handler.h"
 #include "forms/menus.h"
@@ -96,6 +97,11 @@ void ShowMaximised(QWidget* window) {
 }  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, new FormWindow) {
+  // The window itself never holds the focus: Tab goes round its controls only, and a click on
+  // the background, a label or a bar leaves the focus where it was. Keys still reach the form
+  // while no control has the focus.
+  Widget()->setFocusPolicy(Qt::NoFocus);
+  InstallAccessibleFactory();
   client_ = new QWidget(Widget());
   client_->show();
   default_color_ = clBtnFace;

@@ -11,7 +11,8 @@ namespace forms {
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), action_(std::make_unique<QAction>()) {
   // The menu dispatches shortcuts itself (see IsShortCut), ahead of the focused control; the
-  // action's own shortcut only labels the item and works inside an open menu.
+  // action's own shortcut labels the item and tells screen readers its key. While a menu is
+  // open or the menu bar has the focus, the keys are the menu's (see the shortcut dispatcher).
   action_->setShortcutContext(Qt::WidgetShortcut);
   QObject::connect(action_.get(), &QAction::triggered, [this] { Click(); });
 }

@@ -4,8 +4,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+#if PINTORA_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
 
 #include "forms/form.h"
 #include "forms/modal.h"
@@ -19,7 +26,8 @@ struct BoxButton {
   int id;
 };
 
-// The buttons of each style, left to right, with the labels of the desktop's language.
+// The buttons of each style, left to right, labelled in the platform's language, German, as
+// its error texts are; whatever the desktop's language.
 std::vector<BoxButton> ButtonsOf(unsigned style) {
   switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL:
@@ -54,11 +62,43 @@ QMessageBox::Icon IconOf(unsigned style) {
   }
 }
 
+// An empty caption gives an empty title bar. The toolkit puts the program's name into a title
+// left empty, so on X the window's name is set empty once the window exists.
+void ShowEmptyTitle(QWidget& window) {
+  window.setWindowTitle(QString());
+#if PINTORA_HAVE_XCB
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr) return;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  auto atom = [connection](const char* name) -> xcb_atom_t {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+  };
+  const xcb_atom_t utf8 = atom("UTF8_STRING");
+  for (const char* name : {"_NET_WM_NAME", "_NET_WM_VISIBLE_NAME"}) {
+    if (const xcb_atom_t property = atom(name); property != XCB_ATOM_NONE) {
+      xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, utf8, 8, 0, nullptr);
+    }
+  }
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      0, nullptr);
+  xcb_flush(connection);
+#endif
+}
+
 class QtModalHost : public ModalHost {
  public:
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
     QMessageBox box(IconOf(flags), QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::NoButton, QApplication::activeWindow());
+    // The text is shown as it is: a file name such as "<b>card</b>.bmp" is no markup.
+    box.setTextFormat(Qt::PlainText);
+    if (caption.empty()) ShowEmptyTitle(box);
     const std::vector<BoxButton> buttons = ButtonsOf(flags);
     std::vector<std::pair<QPushButton*, int>> ids;
     QPushButton* escape = nullptr;

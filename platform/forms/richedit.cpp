@@ -1,5 +1,10 @@
 #include "forms/richedit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -13,6 +18,31 @@ namespace {
 std::string LineOf(const QTextBlock& block) {
   return block.text().toStdString();
 }
+
+// The box's widget. A middle click on X11 pastes the selection; that paste is a paste like
+// Ctrl+V, and like Ctrl+V it reaches the key handlers first.
+class RichEditWidget : public Bridged<QTextEdit> {
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::MiddleButton && WouldPasteSelection()) {
+      auto* box = static_cast<TRichEdit*>(control);
+      QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+      if (box != nullptr && box->HandleKeyDown(paste)) {
+        event->accept();
+        return;
+      }
+    }
+    Bridged<QTextEdit>::mouseReleaseEvent(event);
+  }
+
+ private:
+  [[nodiscard]] bool WouldPasteSelection() const {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (isReadOnly() || clipboard == nullptr || !clipboard->supportsSelection()) return false;
+    const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
+    return data != nullptr && canInsertFromMimeData(data);
+  }
+};
 
 }  // namespace
 
@@ -58,9 +88,11 @@ void TRichEditLines::Clear() {
   owner_.Editor()->clear();
 }
 
-TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner, new Bridged<QTextEdit>) {
+TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner, new RichEditWidget) {
   default_color_ = clWindow;
   QTextEdit* editor = Editor();
+  // The platform's box has no context menu of its own.
+  editor->setContextMenuPolicy(Qt::NoContextMenu);
   editor->setAcceptRichText(false);
   editor->setTabChangesFocus(true);
   editor->setLineWrapMode(QTextEdit::WidgetWidth);

@@ -65,6 +65,9 @@ class Viewport final : public QWidget {
 
 TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, new ScrollBoxWidget) {
   QWidget* frame = Widget();
+  // A scroll box shows pictures and controls; it takes no focus itself, by Tab or by a click.
+  SetTabStop(false);
+  frame->setFocusPolicy(Qt::NoFocus);
   horizontal_ = new QScrollBar(Qt::Horizontal, frame);
   vertical_ = new QScrollBar(Qt::Vertical, frame);
   viewport_ = new Viewport(frame, this, horizontal_, vertical_);

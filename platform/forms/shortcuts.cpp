@@ -49,16 +49,31 @@ bool WantsReturn(TControl* control) {
          win->Widget()->inherits("QTextEdit");
 }
 
+// Whether a menu takes the keys: one is open, or the menu bar has the focus (after Alt, or with
+// a menu opened from it).
+bool MenuHasTheKeyboard() {
+  return QApplication::activePopupWidget() != nullptr ||
+         qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
+}
+
 class ShortcutFilter : public QObject {
  protected:
   bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride && MenuHasTheKeyboard()) {
+      // The toolkit would run an item's shortcut before the open menu saw the key; taking the
+      // key as a plain key leaves it to the menu, where a letter chooses an item.
+      event->accept();
+      return true;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(target);
     if (widget == nullptr) return false;
     // A key travels up the parents while nobody takes it; only its first receiver counts.
     QWidget* focus = QApplication::focusWidget();
     if (focus != nullptr ? widget != focus : !widget->isWindow()) return false;
-    if (qobject_cast<QMenu*>(widget->window()) != nullptr) return false;
+    // Inside an open menu, or while the menu bar has the focus, a letter chooses an item of the
+    // menu: the menu handles its own keys.
+    if (qobject_cast<QMenu*>(widget->window()) != nullptr || MenuHasTheKeyboard()) return false;
     TControl* control = ControlOfWidget(widget);
     TForm* form = control != nullptr ? control->ParentForm() : nullptr;
     if (form == nullptr) return false;

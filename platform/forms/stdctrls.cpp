@@ -1,6 +1,8 @@
 #include "forms/stdctrls.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHideEvent>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include <QValidator>
 #include <cmath>
 
+#include "forms/accessible.h"
 #include "forms/form.h"
 #include "forms/handler.h"
 #include "forms/keys.h"
@@ -74,6 +77,31 @@ class UpperCaseValidator : public QValidator {
   TEditCharCase char_case_;
 };
 
+// An edit field's widget. A field the focus reaches by any way but a click (Tab, an access
+// letter, the program, the window showing) selects its whole text, so that typing replaces it;
+// coming back to the window or from a menu changes nothing.
+class EditWidget : public Bridged<QLineEdit> {
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    Bridged<QLineEdit>::focusInEvent(event);
+    if (!entered_ && event->reason() != Qt::MouseFocusReason) selectAll();
+    entered_ = true;
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) entered_ = false;
+    Bridged<QLineEdit>::focusOutEvent(event);
+  }
+  void hideEvent(QHideEvent* event) override {
+    entered_ = false;
+    Bridged<QLineEdit>::hideEvent(event);
+  }
+
+ private:
+  // Whether the focus is in the field, or left it only for another window or a menu.
+  bool entered_ = false;
+};
+
 class BevelWidget : public Bridged<QWidget> {
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -126,6 +154,7 @@ class BevelWidget : public Bridged<QWidget> {
 // --- TPanel --------------------------------------------------------------------------------
 
 TPanel::TPanel(TComponent* owner) : TWinControl(owner, new PanelWidget) {
+  InstallAccessibleFactory();
   SetTabStop(false);
   Widget()->setFocusPolicy(Qt::NoFocus);
 }
@@ -185,7 +214,7 @@ void TButton::Click() {
 
 // --- TEdit ---------------------------------------------------------------------------------
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, new Bridged<QLineEdit>) {
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new EditWidget) {
   default_color_ = clWindow;
   SetColor(clWindow);
   auto* edit = static_cast<QLineEdit*>(Widget());
@@ -294,7 +323,10 @@ void TLabel::AdjustSize() {
   // Whole pixels that hold the text: the advance and the cell (ascent plus descent) rounded up.
   const int width =
       static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
-  const int height = static_cast<int>(std::ceil(metrics.ascent() + metrics.descent()));
+  // The height is the cell of the font the label names, also when a substitute of other
+  // metrics draws it, so that the label covers what it covers with the named font.
+  const int height = DesignedCellHeight(Font()).value_or(
+      static_cast<int>(std::ceil(metrics.ascent() + metrics.descent())));
   SetBounds(Left(), Top(), width, height);
 }
 

@@ -16,9 +16,13 @@ inline constexpr std::uint64_t kMaxPictureFileBytes = (std::uint64_t{1} << 30) +
 // kMaxPictureFileBytes.
 [[nodiscard]] std::vector<std::uint8_t> ReadWholeFile(const std::string& file_name);
 
-// Writes into a temporary file in the target's folder, flushes it to the disk and renames it over
-// the target only when complete, so a failed write leaves an existing file as it was. Throws
-// EFCreateError when the file cannot be created or written.
+// Saves the bytes so that a failed write leaves an existing file as it was, and a successful
+// one leaves the file what it was: the same file with its links, owner, group and mode. A new
+// file, or one the program could make anew unchanged, is written into a temporary file in its
+// folder and renamed over the target when complete; any other (more than one link, another
+// owner, a folder without the right to create files, a special file) is written in place, with
+// a copy of the old contents kept aside until the write has completed. Throws EFCreateError
+// when the file cannot be created or written.
 void WriteFileReplacing(const std::string& file_name, std::span<const std::uint8_t> bytes);
 
 }  // namespace graphics

@@ -3,6 +3,9 @@
 // Undo after stamps, a metafile card, and the view switch.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include <string>
 #include <vector>
 
@@ -36,6 +39,17 @@ class PlacementTest : public DocumentTest {
       }
     }
     return SamePixels(expected, CardPixels());
+  }
+  // A letter typed on the shown window, as the keyboard delivers it to whatever has the focus;
+  // the menu's shortcut takes it there.
+  void Type(char letter) {
+    if (!form->Widget()->isVisible()) {
+      form->Show();
+      QApplication::setActiveWindow(form->Widget());
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+    }
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target != nullptr ? target : form->Widget(), static_cast<Qt::Key>(letter));
   }
   const gdi::Surface& Palette(int image) {
     return form->ImageNumbered(image).Picture().Bitmap().Surface();
@@ -171,7 +185,7 @@ TEST_F(PlacementTest, TheControlLettersStepTheCursorWithinItsRange) {
     SCOPED_TRACE(std::string(1, c.key) + " at " + std::to_string(c.column_before) + ", " +
                  std::to_string(c.row_before));
     MoveCursor(c.column_before, c.row_before);
-    EXPECT_TRUE(form->MainMenu1.IsShortCut(static_cast<TShortCut>(c.key)));
+    Type(c.key);
     EXPECT_EQ(form->eL.Position(), c.column_after);
     EXPECT_EQ(form->eT.Position(), c.row_after);
     EXPECT_EQ(form->Globals.CursorCol, c.column_before);
@@ -185,7 +199,7 @@ TEST_F(PlacementTest, ResetCursorMovesTheMarkerOnly) {
   MoveCursor(3, 2);
   form->cur.SetLeft(200);
   form->cur.SetTop(-40);
-  EXPECT_TRUE(form->MainMenu1.IsShortCut(static_cast<TShortCut>('R')));
+  Type('R');
   EXPECT_EQ(form->cur.Left(), 15);
   EXPECT_EQ(form->cur.Top(), 5);
   EXPECT_EQ(form->Globals.CursorCol, 3);

@@ -2,8 +2,11 @@
 // move repaints, a press on a metafile card, the mouse buttons and the two fixed figures.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -185,9 +188,64 @@ TEST_F(ShapeTest, OnlyTheLeftButtonFollowsTheMouseOutsideTheCard) {
   form->Hide();
 }
 
-TEST_F(ShapeTest, SpeedButton1DrawsTheCrossFromTheWindowSizeAndKeepsTheTool) {
+// FNV-1a over the red, green and blue bytes of every card pixel, row by row: the form in which
+// a golden too large to commit as a picture is kept.
+std::uint64_t CardHash(graphics::TCanvas& canvas, int width, int height) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const graphics::TColor c = canvas.Pixel(x, y);
+      for (const unsigned byte : {c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu}) {
+        hash = (hash ^ byte) * 0x100000001b3u;
+      }
+    }
+  }
+  return hash;
+}
+
+// A right-button drag released outside the card is still under way when the card becomes a
+// metafile: the next move over the card reports the failure once and ends the drag, so the
+// moves and the release after it report nothing, and the status bar follows the pointer again.
+TEST_F(ShapeTest, DragUnderWayWhenTheCardBecomesAMetafileReportsOnceAndEnds) {
+  ASSERT_TRUE(form->Start.Tick());
+  form->SetWindowState(wsNormal);
+  BlankCard(100, 80);
+  form->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+  QWidget* card = form->Image.Widget();
+  QTest::mousePress(card, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+  QTest::mouseRelease(card, Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+  ASSERT_TRUE(form->Dragging);
+  MetafileCard();
+  card = form->Image.Widget();
+  // The pointer moves over the card with no button held.
+  auto move = [&card](QPoint at) {
+    QMouseEvent event(QEvent::MouseMove, at, card->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(card, &event);
+  };
+  for (int i = 0; i < 4; ++i) move(QPoint(5 + i, 6));
+  EXPECT_FALSE(form->Dragging);
+  QTest::mousePress(card, Qt::RightButton, Qt::NoModifier, QPoint(9, 9));
+  QTest::mouseRelease(card, Qt::RightButton, Qt::NoModifier, QPoint(9, 9));
+  // The press on the metafile card is an error of its own, reported once as well.
+  ASSERT_EQ(host.Asked().size(), 2u);
+  for (const auto& asked : host.Asked()) {
+    EXPECT_EQ(asked.text, "Ein Bild kann nur geändert werden, wenn es ein Bitmap enthält.");
+  }
+  EXPECT_FALSE(form->Dragging);
+  move(QPoint(12, 11));
+  EXPECT_EQ(form->StatusBar1.Panels()[1].Text(), "Current: (12, 11)");
+  EXPECT_EQ(host.Asked().size(), 2u);
+  form->Hide();
+}
+
+TEST_F(ShapeTest, SpeedButton1DrawsTheFigureFromTheWindowSizeAndKeepsTheTool) {
   form->EllipseButton.Click();
-  BlankCard(400, 300);
+  // A card large enough that the frame, the ellipse and the cross all fall on it, partly.
+  constexpr int kWidth = 1000;
+  constexpr int kHeight = 1300;
+  BlankCard(kWidth, kHeight);
   form->Annul1.SetEnabled(false);
   form->SpeedButton1.Click();
   EXPECT_TRUE(form->Annul1.Enabled());
@@ -196,23 +254,20 @@ TEST_F(ShapeTest, SpeedButton1DrawsTheCrossFromTheWindowSizeAndKeepsTheTool) {
     EXPECT_FALSE(tool->Down()) << tool->Name();
   }
   EXPECT_EQ(form->ShapeTool, stEllipse);
-  // With the client area at 659 x 451 the frame and the ellipse lie beyond the card; the cross
-  // runs along row 225 and column 329.
-  const int cw = form->ClientWidth();
-  const int ch = form->ClientHeight();
-  ASSERT_EQ(cw, 659);
-  ASSERT_EQ(ch, 451);
-  int black = 0;
-  bool only_on_the_cross = true;
-  for (int y = 0; y < 300; ++y) {
-    for (int x = 0; x < 400; ++x) {
-      if (form->Image.Canvas().Pixel(x, y) != graphics::clBlack) continue;
-      ++black;
-      only_on_the_cross = only_on_the_cross && (y == 225 || x == 329);
-    }
-  }
-  EXPECT_EQ(black, 400 + 300 - 1);
-  EXPECT_TRUE(only_on_the_cross);
+  ASSERT_EQ(form->ClientWidth(), 659);
+  ASSERT_EQ(form->ClientHeight(), 451);
+  graphics::TCanvas& canvas = form->Image.Canvas();
+  // A few pixels of each part, then the whole card against the oracle's rendering of
+  // shape_golden/speedbutton1_figure.gdi (its hash).
+  EXPECT_EQ(canvas.Pixel(649, 441), graphics::clBlack) << "frame corner at (cw - 10, ch - 10)";
+  EXPECT_EQ(canvas.Pixel(648, 441), graphics::clWhite);
+  EXPECT_EQ(canvas.Pixel(999, 441), graphics::clBlack) << "frame ends before x = 1000";
+  EXPECT_EQ(canvas.Pixel(999, 999), graphics::clWhite) << "inside the ellipse, drawn after it";
+  EXPECT_EQ(canvas.Pixel(639, 1215), graphics::clBlack) << "leftmost point of the ellipse";
+  EXPECT_EQ(canvas.Pixel(329, 0), graphics::clBlack);
+  EXPECT_EQ(canvas.Pixel(658, 225), graphics::clBlack);
+  EXPECT_EQ(canvas.Pixel(659, 225), graphics::clWhite);
+  EXPECT_EQ(CardHash(canvas, kWidth, kHeight), 0x6d61b240f816b48cu);
 }
 
 TEST_F(ShapeTest, CatchDrawsTheTwoSquaresAndBringsBackTheDefaultPen) {

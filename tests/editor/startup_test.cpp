@@ -209,10 +209,34 @@ TEST_F(EditorTest, ResultChangesNothingTheUserSees) {
 }
 
 TEST_F(EditorTest, AboutAsksOkOrCancelWithoutIconAndChangesNothing) {
+  BlankCard(40, 30);
+  form->Image.Canvas().SetPixel(3, 4, 0x123456);
+  form->StatusBar1.Panels()[1].SetText("Current: (3, 4)");
+  form->eL.SetPosition(7);
+  // What the user sees of the editor, before and after each answer.
+  const auto seen = [this] {
+    std::vector<std::string> state = {
+        form->Caption(),
+        std::to_string(form->Width()) + "x" + std::to_string(form->Height()),
+        std::to_string(form->Visible()),
+        std::to_string(form->Annul1.Enabled()),
+        std::to_string(form->eL.Position()) + "," + std::to_string(form->eT.Position()),
+        form->StatusBar1.Panels()[0].Text(),
+        form->StatusBar1.Panels()[1].Text(),
+        std::to_string(static_cast<int>(form->ShapeTool)),
+        form->DocumentPath,
+        std::to_string(form->Image.Width()) + "x" + std::to_string(form->Image.Height()),
+    };
+    return state;
+  };
+  const std::vector<std::string> before = seen();
+  gdi::Surface card_before = CardPixels();
   for (const int answer : {IDOK, IDCANCEL}) {
     host.Clear();
     host.Answer(answer);
     form->About1.Click();
+    EXPECT_EQ(seen(), before) << "answer " << answer;
+    EXPECT_EQ(testsupport::CompareRgb(card_before, CardPixels()).differing_pixels, 0);
     ASSERT_EQ(host.Asked().size(), 1u);
     const ModalQuestion& box = host.Asked()[0];
     EXPECT_EQ(box.caption, "About: Vellmoor Orvane Editor");

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <stdexcept>
+#include <vector>
 
 #include "forms/application.h"
 #include "forms/form.h"
@@ -99,18 +100,54 @@ TEST_F(ErrorBox, FailureInMouseDownReleasesTheCapture) {
   panel.OnMouseMove = [&](TObject*, TShiftState, int, int) { ++moves; };
   panel.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++ups; };
   panel.OnClick = [&](TObject*) { ++clicks; };
+  // The card follows the pointer without a button held, as the editor's does.
+  panel.Widget()->setMouseTracking(true);
   form.Show();
   QTest::mousePress(panel.Widget(), Qt::LeftButton, {}, QPoint(10, 10));
   QTest::mouseRelease(panel.Widget(), Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_EQ(host.Asked().size(), 1u);
   EXPECT_EQ(ups, 0);
   EXPECT_EQ(clicks, 0);
+  // The moves that follow reach the panel: the cancelled capture took only its release.
+  QTest::mouseMove(panel.Widget(), QPoint(20, 20));
+  QTest::mouseMove(panel.Widget(), QPoint(30, 30));
+  EXPECT_EQ(moves, 2);
   // The next press is an ordinary one again.
   panel.OnMouseDown = nullptr;
   QTest::mousePress(panel.Widget(), Qt::LeftButton, {}, QPoint(10, 10));
   QTest::mouseRelease(panel.Widget(), Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_EQ(ups, 1);
   EXPECT_EQ(clicks, 1);
+  form.Hide();
+}
+
+// A real error box takes the release of the failed press: the panel never sees it, and the
+// moves after it must reach the panel all the same (the status bar follows the pointer by them).
+TEST_F(ErrorBox, MovesAfterAFailedPressWhoseReleaseTheBoxTookReachTheControl) {
+  TForm form(nullptr);
+  form.SetClientWidth(100);
+  form.SetClientHeight(100);
+  TPanel panel(&form);
+  panel.SetParent(&form);
+  panel.SetBounds(0, 0, 100, 100);
+  std::vector<QPoint> moves;
+  panel.OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
+    throw graphics::EInvalidOperation();
+  };
+  panel.OnMouseMove = [&](TObject*, TShiftState, int x, int y) { moves.emplace_back(x, y); };
+  panel.Widget()->setMouseTracking(true);
+  form.Show();
+  QTest::mousePress(panel.Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_EQ(host.Asked().size(), 1u);
+  // The button goes up inside the box; the pointer then moves over the panel with no button.
+  QWidget box;
+  box.resize(50, 50);
+  box.show();
+  QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(10, 10));
+  box.hide();
+  QTest::mouseMove(panel.Widget(), QPoint(40, 50));
+  QTest::mouseMove(panel.Widget(), QPoint(60, 70));
+  EXPECT_EQ(moves, (std::vector<QPoint>{QPoint(40, 50), QPoint(60, 70)}));
   form.Hide();
 }
 

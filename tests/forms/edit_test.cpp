@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "forms/form.h"
+#include "forms/keys.h"
 #include "forms/menus.h"
 #include "forms/stdctrls.h"
 
@@ -64,6 +65,57 @@ TEST_F(EditWindow, UpperCaseFieldTurnsTypedLettersToCapitals) {
   EXPECT_EQ(edit.Text(), "AB1");
 }
 
+// A field the focus reaches by Tab, by the program or by its window showing selects its whole
+// text, so that typing replaces it; a click puts the caret where it clicked.
+TEST_F(EditWindow, FieldReachedByFocusSelectsItsTextAndAClickDoesNot) {
+  TEdit other(&form);
+  other.SetParent(&form);
+  other.SetBounds(60, 8, 61, 21);
+  auto type_seven = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_7); };
+
+  other.SetText("400");
+  other.SetFocus();
+  type_seven();
+  EXPECT_EQ(other.Text(), "7") << "focused by the program";
+
+  other.SetText("400");
+  edit.SetFocus();
+  QTest::keyClick(edit.Widget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), other.Widget());
+  type_seven();
+  EXPECT_EQ(other.Text(), "7") << "reached by Tab";
+
+  other.SetText("400");
+  edit.SetFocus();
+  QTest::mouseClick(other.Widget(), Qt::LeftButton, {}, QPoint(58, 10));
+  ASSERT_EQ(QApplication::focusWidget(), other.Widget());
+  type_seven();
+  EXPECT_EQ(other.Text(), "4007") << "clicked after its end";
+}
+
+TEST(EditFocus, FieldThatAWindowShowsFocusedHasItsTextSelectedEachTime) {
+  // As the New dialog shows its width field: the field is the active control of a window that
+  // is shown, hidden, and shown again.
+  TForm dialog(nullptr);
+  dialog.SetClientWidth(200);
+  dialog.SetClientHeight(80);
+  TEdit width(&dialog);
+  width.SetParent(&dialog);
+  width.SetBounds(8, 8, 60, 21);
+  dialog.SetActiveControl(&width);
+  for (int showing = 1; showing <= 2; ++showing) {
+    SCOPED_TRACE(showing);
+    width.SetText("400");
+    dialog.Show();
+    QApplication::setActiveWindow(dialog.Widget());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.Widget()));
+    ASSERT_EQ(QApplication::focusWidget(), width.Widget());
+    QTest::keyClick(width.Widget(), Qt::Key_7);
+    EXPECT_EQ(width.Text(), "7");
+    dialog.Hide();
+  }
+}
+
 TEST(Accessibility, ControlsAndMenuItemsAreNamedByTheirCaptionWithoutAccessMarks) {
   TForm form(nullptr);
   TButton button(&form);
@@ -80,6 +132,7 @@ TEST(Accessibility, ControlsAndMenuItemsAreNamedByTheirCaptionWithoutAccessMarks
   file.SetCaption("&File");
   TMenuItem exit(&form);
   exit.SetCaption("E&xit");
+  exit.SetShortCut(ShortCut('Q', ssCtrl));
   file.Add(&exit);
   menu.Add(&file);
   form.SetMenu(&menu);
@@ -99,6 +152,7 @@ TEST(Accessibility, ControlsAndMenuItemsAreNamedByTheirCaptionWithoutAccessMarks
   ASSERT_NE(menu_iface, nullptr);
   ASSERT_EQ(menu_iface->childCount(), 1);
   EXPECT_EQ(menu_iface->child(0)->text(QAccessible::Name).toStdString(), "Exit");
+  EXPECT_EQ(menu_iface->child(0)->text(QAccessible::Accelerator).toStdString(), "Ctrl+Q");
   form.Hide();
 }
 

@@ -164,19 +164,28 @@ TEST(DefaultHost, MessageBoxButtonsAnswerWithTheirIds) {
 }
 
 TEST(DefaultHost, TimersGoOnInsideTheBoxesLoop) {
+  // A real timer, ticking on its own while the box waits: each tick finds the box open, and the
+  // third one answers it.
   TTimer timer(nullptr);
-  timer.SetInterval(100000);
+  timer.SetInterval(5);
   int ticks = 0;
-  timer.OnTimer = [&](TObject*) { ++ticks; };
-  int ticks_while_open = -1;
-  // The box's own loop delivers the queued event, which ticks the timer as its loop would.
-  PressInOpenBox("OK", [&] {
-    timer.Tick();
-    timer.Tick();
-    ticks_while_open = ticks;
-  });
-  DefaultModalHost().MessageBox("About", "About: Vellmoor Orvane Editor", MB_OKCANCEL);
-  EXPECT_EQ(ticks_while_open, 2);
+  int ticks_with_the_box_open = 0;
+  timer.OnTimer = [&](TObject*) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    ++ticks;
+    ++ticks_with_the_box_open;
+    if (ticks == 3) {
+      timer.SetEnabled(false);
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == QStringLiteral("OK")) button->click();
+      }
+    }
+  };
+  EXPECT_EQ(DefaultModalHost().MessageBox("About", "About: Vellmoor Orvane Editor", MB_OKCANCEL),
+            IDOK);
+  EXPECT_EQ(ticks_with_the_box_open, 3);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // A maximised form covers the screen's available area, set before it shows or after, also where

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include "forms/form.h"
@@ -112,6 +114,51 @@ TEST_F(KeyWindow, CtrlShortcutRunsItsItemAndIsShownBesideIt) {
   EXPECT_EQ(copy_clicks, 1);
   EXPECT_EQ(copy.Action()->shortcut().toString(), "Ctrl+C");
   EXPECT_EQ(left_plus.Action()->shortcut().toString(), "D");
+}
+
+// Inside an open menu a letter chooses the menu's item by its access letter; the plain-letter
+// shortcuts of the form (D here) do not run, and neither do they while the menu bar has the
+// focus.
+TEST_F(KeyWindow, InsideAnOpenMenuLettersChooseItsItems) {
+  TMenuItem file(&form);
+  TMenuItem save_as(&form);
+  TMenuItem dump(&form);
+  file.SetCaption("&File");
+  save_as.SetCaption("Save &as...");
+  dump.SetCaption("&Dump");
+  file.Add(&save_as);
+  file.Add(&dump);
+  menu.Add(&file);
+  int save_as_clicks = 0;
+  int dump_clicks = 0;
+  save_as.OnClick = [&](TObject*) { ++save_as_clicks; };
+  dump.OnClick = [&](TObject*) { ++dump_clicks; };
+  // Alt+F opens the menu through the menu bar, as the keyboard does.
+  Press(Qt::Key_F, Qt::AltModifier);
+  QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(open, nullptr);
+  ASSERT_EQ(open, file.Action()->menu());
+  QTest::keyClick(open, Qt::Key_D);
+  EXPECT_EQ(dump_clicks, 1);
+  EXPECT_EQ(left_plus_clicks, 0);
+  // Opened again by a click on its title, the letter of "Save as" chooses it.
+  QMenuBar* bar = menu.Bar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file.Action()).center());
+  open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_EQ(open, file.Action()->menu());
+  QTest::keyClick(open, Qt::Key_A);
+  EXPECT_EQ(save_as_clicks, 1);
+  EXPECT_EQ(left_plus_clicks, 0);
+  EXPECT_EQ(EditText(), "");
+  // With the menu bar holding the focus, D is no shortcut of the form either.
+  bar->setFocus(Qt::MenuBarFocusReason);
+  QTest::keyClick(bar, Qt::Key_D);
+  EXPECT_EQ(left_plus_clicks, 0);
+  if (QApplication::activePopupWidget() != nullptr) QApplication::activePopupWidget()->close();
+  // Back in the window, D is the shortcut again.
+  edit.SetFocus();
+  Press(Qt::Key_D);
+  EXPECT_EQ(left_plus_clicks, 1);
 }
 
 TEST_F(KeyWindow, DisabledItemsShortcutDoesNothing) {

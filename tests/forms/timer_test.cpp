@@ -1,19 +1,15 @@
 // Timers: enabling rules, and ticks that go on while a modal box waits for its answer.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
 #include "forms/application.h"
-#include "forms/modal_scripted.h"
 #include "forms/timer.h"
 
 namespace forms {
 namespace {
-
-class ScriptedHost : public ::testing::Test {
- protected:
-  void SetUp() override { Application->SetModalHost(&host); }
-  void TearDown() override { Application->SetModalHost(nullptr); }
-  ScriptedModalHost host;
-};
 
 TEST(Timer, EnablingAnEnabledTimerNeitherRestartsNorDelaysIt) {
   TTimer timer(nullptr);
@@ -44,17 +40,23 @@ TEST(Timer, TicksOnlyWhileEnabled) {
   EXPECT_EQ(ticks, 1);
 }
 
-TEST_F(ScriptedHost, TimersTickWhileAModalBoxWaits) {
+// The application's message box waits in a loop of its own; a real timer goes on ticking in it
+// and its handler runs while the box is open. The handler answers the box on its third tick.
+TEST(Timer, TicksWhileTheApplicationsMessageBoxWaits) {
+  Application->SetModalHost(nullptr);
   TTimer refresh(nullptr);
-  refresh.SetInterval(10);
+  refresh.SetInterval(5);
   int ticks = 0;
-  refresh.OnTimer = [&](TObject*) { ++ticks; };
-  host.Answer([&](const ModalQuestion& question) {
-    EXPECT_TRUE(host.Open());
-    EXPECT_EQ(question.text, "Color for Pixels-brush");
-    for (int i = 0; i < 3; ++i) refresh.Tick();
-    return IDCONTINUE;
-  });
+  refresh.OnTimer = [&](TObject*) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr) << "a tick outside the box";
+    EXPECT_EQ(box->text().toStdString(), "Color for Pixels-brush");
+    if (++ticks < 3) return;
+    refresh.SetEnabled(false);
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text() == QStringLiteral("&Weiter")) button->click();
+    }
+  };
   int answer = 0;
   int ticks_after_box = -1;
   RunHandler([&] {
@@ -64,7 +66,6 @@ TEST_F(ScriptedHost, TimersTickWhileAModalBoxWaits) {
   });
   EXPECT_EQ(answer, IDCONTINUE);
   EXPECT_EQ(ticks_after_box, 3);
-  EXPECT_FALSE(host.Open());
 }
 
 }  // namespace

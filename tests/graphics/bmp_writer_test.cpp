@@ -101,11 +101,13 @@ TEST_F(SaveFolder, SaveReplacesAnExistingFileAndLeavesNoTemporaryBehind) {
 }
 
 TEST_F(SaveFolder, FailedSaveKeepsTheOldFileByteForByte) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only files and folders";
   const fs::path target = folder_ / "card.bmp";
   TBitmap old_picture(2, 2);
   old_picture.SaveToFile(target.string());
   const std::vector<std::uint8_t> before = ReadBytes(target);
+  // A read-only file in a read-only folder: no way to write it.
+  fs::permissions(target, fs::perms::owner_read);
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
 
   TBitmap replacement(5, 5);

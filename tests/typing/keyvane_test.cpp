@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QTest>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -85,7 +88,13 @@ TEST_F(Keyvane, WindowAsDesigned) {
   // The result line lies in front of the top rows of the text box.
   const QObjectList& stack = form->ClientWidget()->children();
   EXPECT_GT(stack.indexOf(form->Label2.Widget()), stack.indexOf(form->RichEdit1.Widget()));
-  EXPECT_GT(form->Label2.Top() + form->Label2.Height(), form->RichEdit1.Top());
+  // 24 pixels high, the cell of MS Sans Serif at Font.Height -19, whatever font draws it, so
+  // it covers the top 16 rows of the box; empty or showing a result.
+  EXPECT_EQ(form->Label2.Height(), 24);
+  EXPECT_EQ(form->Label2.Top() + form->Label2.Height() - form->RichEdit1.Top(), 16);
+  form->Label2.SetCaption("42 Words Per Minute");
+  EXPECT_EQ(form->Label2.Height(), 24);
+  form->Label2.SetCaption("");
   // The status line sizes itself to its first text.
   EXPECT_EQ(form->Label1.Width(), 248);
   EXPECT_EQ(form->Label1.Height(), 24);
@@ -154,6 +163,62 @@ TEST_F(Keyvane, PastingStartsTheTestAndThePastedWordsCount) {
 TEST_F(Keyvane, TabMovesToResetAndIsNoKeyOfTheBox) {
   Key(Qt::Key_Tab);
   EXPECT_EQ(Focus(), form->Button1.Widget());
+  ExpectWaiting();
+}
+
+// The focus goes round the three controls that take it, never to the window itself, and a
+// click on something that takes no focus leaves it where it was.
+TEST_F(Keyvane, OnlyTheBoxAndTheButtonsTakeTheFocus) {
+  for (QWidget* expected : {form->Button1.Widget(), form->Button2.Widget(),
+                            form->RichEdit1.Widget(), form->Button1.Widget()}) {
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), expected);
+  }
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Focus(), form->RichEdit1.Widget());
+  QWidget* client = form->ClientWidget();
+  const struct {
+    const char* what;
+    QWidget* widget;
+    QPoint at;
+  } clicks[] = {
+      {"status line", form->Label1.Widget(), QPoint(5, 5)},
+      {"progress bar", form->ProgressBar1.Widget(), QPoint(5, 5)},
+      {"background", client, QPoint(8, 8)},
+      {"window", form->Widget(), QPoint(2, 2)},
+  };
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.what);
+    QTest::mouseClick(click.widget, Qt::LeftButton, {}, click.at);
+    EXPECT_EQ(Focus(), form->RichEdit1.Widget());
+  }
+  Type("kept");
+  EXPECT_EQ(form->RichEdit1.Lines().Text(), "kept\r\n");
+  ExpectRunning();
+}
+
+// Text that an input method composes (a dead key and a letter giving one accented letter)
+// arrives with no key event of its own; it is a key all the same and starts the test.
+TEST_F(Keyvane, InputMethodTextStartsTheTest) {
+  QInputMethodEvent compose;
+  compose.setCommitString(QString::fromUtf8("\u00e9"));
+  QApplication::sendEvent(Focus(), &compose);
+  EXPECT_EQ(form->RichEdit1.Lines().Text(), "\u00e9\r\n");
+  ExpectRunning();
+  // A preedit string alone (the dead key still waiting) is no key yet.
+  form->Timer1.SetEnabled(false);
+  QInputMethodEvent waiting(QStringLiteral("\u00b4"), {});
+  QApplication::sendEvent(Focus(), &waiting);
+  EXPECT_FALSE(form->Timer1.Enabled());
+}
+
+// The box has no context menu of the toolkit's, which could paste text without a key.
+TEST_F(Keyvane, TheBoxHasNoContextMenu) {
+  QWidget* viewport = form->RichEdit1.Editor()->viewport();
+  const QPoint at(20, 20);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+  QApplication::sendEvent(viewport, &menu);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   ExpectWaiting();
 }
 
