@@ -53,9 +53,12 @@ def test(s: e2e.Session) -> None:
         return expected
 
     def pick_red() -> None:
-        # In the colour dialog's HTML field; Return there is OK.
+        # In the colour dialog's HTML field, found by its label since the German dialog gives
+        # the same access letter to more than one field; Return there is OK.
         dialog = s.wait_window("Farbe")
-        s.key("alt+h", "ctrl+a")
+        field = s.accessible("text", lambda name: "HTML" in (name or ""), app="Pintora")
+        s.click(*s.accessible_box(field).center)
+        s.key("ctrl+a")
         s.type("#ff0000")
         s.key("Return")
         s.wait_window_gone(dialog)
