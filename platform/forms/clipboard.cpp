@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "forms/clipboard_foreign.h"
 #include "forms/clipboard_mime.h"
 #include "graphics/bitmap.h"
 #include "graphics/errors.h"
@@ -17,11 +18,6 @@
 
 namespace forms {
 namespace {
-
-// What another program may offer as a raster image, in the order we try to decode it.
-constexpr const char* kRasterMimeTypes[] = {
-    "image/png",  "image/bmp", "image/x-bmp", "image/x-ms-bmp",
-    "image/jpeg", "image/gif", "image/tiff",  "image/x-portable-pixmap"};
 
 // The text a refused read reports; the platform has no text of its own for it, so it says
 // what happened in the platform's language.
@@ -35,31 +31,9 @@ constexpr const char* kNoBitmapText = "Die Zwischenablage enthält kein Bitmap";
   return system ? system : QGuiApplication::clipboard();
 }
 
-[[nodiscard]] bool OffersForeignRaster(const QMimeData& data) {
-  if (data.hasImage()) return true;
-  for (const char* type : kRasterMimeTypes) {
-    if (data.hasFormat(QString::fromLatin1(type))) return true;
-  }
-  return false;
-}
-
 [[nodiscard]] bool OffersMetafile(const QMimeData& data) {
   return data.hasFormat(QString::fromLatin1(kOwnWmfMimeType)) ||
          data.hasFormat(QString::fromLatin1(kWmfMimeType));
-}
-
-[[nodiscard]] std::optional<gdi::Surface> DecodeForeign(const QMimeData& data) {
-  if (data.hasImage()) {
-    const QImage image = qvariant_cast<QImage>(data.imageData());
-    if (!image.isNull()) return SurfaceFromImage(image);
-  }
-  for (const char* type : kRasterMimeTypes) {
-    const QString name = QString::fromLatin1(type);
-    if (!data.hasFormat(name)) continue;
-    const QImage image = QImage::fromData(data.data(name));
-    if (!image.isNull()) return SurfaceFromImage(image);
-  }
-  return std::nullopt;
 }
 
 // A bitmap graphic's pixels, shared; any other raster graphic drawn into new pixels.
@@ -89,18 +63,6 @@ QImage OpaqueImageFromSurface(const gdi::Surface& pixels, const gdi::Rect& part)
     for (int x = 0; x < image.width(); ++x) to[x] = from[x] | 0xFF000000u;
   }
   return image;
-}
-
-std::optional<gdi::Surface> SurfaceFromImage(const QImage& image) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-  auto pixels = gdi::Surface::TryCreate(rgb.width(), rgb.height());
-  if (!pixels) return std::nullopt;
-  for (int y = 0; y < rgb.height(); ++y) {
-    const auto* from = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
-    gdi::Pixel* to = pixels->MutableRow(y);
-    for (int x = 0; x < rgb.width(); ++x) to[x] = from[x] & 0x00FFFFFFu;
-  }
-  return pixels;
 }
 
 QStringList BitmapMimeData::formats() const {
@@ -187,13 +149,22 @@ std::optional<gdi::Surface> TClipboard::GetBitmap() const {
   const QMimeData* data = Current(system());
   if (!data) return std::nullopt;
   if (const auto* ours = dynamic_cast<const BitmapMimeData*>(data)) return ours->pixels();
-  return DecodeForeign(*data);
+  return ReadForeignImage(*data).pixels;
 }
 
 void TClipboard::AssignTo(graphics::TBitmap& bitmap) const {
-  std::optional<gdi::Surface> pixels = GetBitmap();
-  if (!pixels) throw graphics::EClipboardException(kNoBitmapText);
-  bitmap.SetSurface(std::move(*pixels));
+  const QMimeData* data = Current(system());
+  if (!data) throw graphics::EClipboardException(kNoBitmapText);
+  if (const auto* ours = dynamic_cast<const BitmapMimeData*>(data)) {
+    bitmap.SetSurface(ours->pixels());
+    return;
+  }
+  ForeignImage image = ReadForeignImage(*data);
+  if (image.failure == ForeignReadFailure::kTooLarge) {
+    throw graphics::EClipboardTooLarge(TooLargeText(image.size));
+  }
+  if (!image.pixels) throw graphics::EClipboardException(kNoBitmapText);
+  bitmap.SetSurface(std::move(*image.pixels));
 }
 
 std::optional<std::vector<std::uint8_t>> TClipboard::GetMetafile() const {

@@ -18,8 +18,6 @@ namespace forms {
 [[nodiscard]] QImage OpaqueImageFromSurface(const gdi::Surface& pixels);
 // The same for a part of the surface, which must lie inside it.
 [[nodiscard]] QImage OpaqueImageFromSurface(const gdi::Surface& pixels, const gdi::Rect& part);
-// An image of any format as surface pixels; nothing when it is too large for a surface.
-[[nodiscard]] std::optional<gdi::Surface> SurfaceFromImage(const QImage& image);
 
 class BitmapMimeData final : public QMimeData {
  public:
