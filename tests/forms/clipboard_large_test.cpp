@@ -9,9 +9,15 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QTimer>
+
+#include <chrono>
+#include <future>
 
 #include "forms/application.h"
 #include "forms/clipboard.h"
+#include "forms/clipboard_mime.h"
+#include "forms/clipboard_offer.h"
 #include "graphics/bitmap.h"
 #include "graphics/errors.h"
 
@@ -136,6 +142,99 @@ TEST_F(LargeClipboardTest, DamagedPictureIsNoBitmapButNotTooLarge) {
     FAIL() << "a truncated bitmap was reported as too large";
   } catch (const graphics::EClipboardException& e) {
     EXPECT_EQ(e.Message(), "Die Zwischenablage enthält kein Bitmap");
+  }
+}
+
+// While a worker encodes, the thread that waits for it keeps running the event loop: here a
+// timer of the program fires meanwhile and puts another picture on the clipboard, as the object
+// editor's tick does. The waiting program still gets the first picture, the program reads the
+// new one at once, and the system clipboard takes it once the request is answered.
+class OfferWaitTest : public LargeClipboardTest {
+ protected:
+  void TearDown() override {
+    SetWorkerGateForTest(nullptr);
+    LargeClipboardTest::TearDown();
+  }
+};
+
+[[nodiscard]] gdi::Surface Filled(int width, int height, gdi::Pixel colour) {
+  return gdi::Surface(width, height, colour);
+}
+
+TEST_F(OfferWaitTest, EventLoopRunsWhileTheWorkerEncodesAndAChangeMadeThenWaitsForTheAnswer) {
+  // The worker waits until the loop has run the program's timer (or gives up after a while, and
+  // the checks below fail).
+  std::promise<void> timer_ran;
+  std::shared_future<void> opened = timer_ran.get_future().share();
+  SetWorkerGateForTest([opened] { (void)opened.wait_for(std::chrono::seconds(20)); });
+
+  QClipboard* system = QGuiApplication::clipboard();
+  system->setMimeData(
+      new BitmapMimeData(Filled(30, 20, 0x00FF0000), OfferThreading::kAlwaysWorker));
+  bool served_meanwhile = false;
+  QTimer::singleShot(0, [&] {
+    served_meanwhile = OfferBeingServed();
+    clipboard_.SetBitmap(Filled(5, 4, 0x000000FF));
+    // Held back from the system clipboard, but what the program itself reads.
+    const std::optional<gdi::Surface> now = clipboard_.GetBitmap();
+    EXPECT_TRUE(now && now->width() == 5 && now->At(0, 0) == 0x000000FF);
+    timer_ran.set_value();
+  });
+
+  const QByteArray bmp = system->mimeData()->data(QStringLiteral("image/bmp"));
+  EXPECT_TRUE(served_meanwhile);
+  const QImage first = QImage::fromData(bmp);
+  ASSERT_EQ(first.size(), QSize(30, 20));
+  EXPECT_EQ(first.pixel(29, 19), 0xFFFF0000u);
+  // The answer is given: the held-back picture is on the system clipboard now.
+  const auto* now = dynamic_cast<const BitmapMimeData*>(system->mimeData());
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->pixels().width(), 5);
+  EXPECT_FALSE(OfferBeingServed());
+}
+
+// Another program takes the clipboard over while our answer is being made: the toolkit deletes
+// our data then, and the answer must still come out whole without touching it.
+TEST_F(OfferWaitTest, ClipboardTakenOverDuringTheWaitStillGetsItsAnswer) {
+  std::promise<void> taken_over;
+  std::shared_future<void> opened = taken_over.get_future().share();
+  SetWorkerGateForTest([opened] { (void)opened.wait_for(std::chrono::seconds(20)); });
+
+  QClipboard* system = QGuiApplication::clipboard();
+  system->setMimeData(new BitmapMimeData(Filled(8, 6, 0x00336699), OfferThreading::kAlwaysWorker));
+  QTimer::singleShot(0, [&] {
+    system->setText(QStringLiteral("another program"));
+    taken_over.set_value();
+  });
+  const QByteArray png = system->mimeData()->data(QStringLiteral("image/png"));
+  const QImage image = QImage::fromData(png, "PNG");
+  ASSERT_EQ(image.size(), QSize(8, 6));
+  EXPECT_EQ(image.pixel(7, 5), 0xFF336699u);
+  EXPECT_EQ(system->text(), QStringLiteral("another program"));
+}
+
+// On the worker and on the caller's thread alike, every type comes out as the same picture.
+TEST_F(OfferWaitTest, EachTypeFromTheWorkerIsThePicture) {
+  gdi::Surface pixels(70, 90);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 70; ++x) pixels.Set(x, y, LargePixel(x * 37, y * 11));
+  for (const OfferThreading threading :
+       {OfferThreading::kAlwaysWorker, OfferThreading::kNeverWorker}) {
+    BitmapMimeData data(pixels, threading);
+    const auto expect_picture = [&](const QImage& image) {
+      ASSERT_EQ(image.size(), QSize(70, 90));
+      for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 70; ++x)
+          ASSERT_EQ(image.pixel(x, y), 0xFF000000u | pixels.At(x, y)) << x << "," << y;
+    };
+    expect_picture(qvariant_cast<QImage>(data.imageData()));
+    for (const char* type : {"image/png", "image/bmp", "image/x-portable-pixmap"}) {
+      SCOPED_TRACE(type);
+      expect_picture(QImage::fromData(data.data(QString::fromLatin1(type))));
+    }
+    // Asked for as bytes, the image type is served as PNG.
+    expect_picture(QImage::fromData(data.data(QStringLiteral("application/x-qt-image")), "PNG"));
+    EXPECT_TRUE(data.data(QStringLiteral("image/x-no-such-type")).isEmpty());
   }
 }
 
