@@ -193,8 +193,11 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, new Bridged<QLineEdit>) {
                    [this](const QString& text) { TextEdited(text.toStdString()); });
 }
 
+// Every change of the field's text, typed or set, passes textChanged, which stores it: the
+// stored caption is the text, and reading it (twelve fields every 10 ms in the card editor's
+// refresh) touches no widget and allocates nothing for a short text.
 std::string TEdit::Caption() const {
-  return static_cast<QLineEdit*>(Widget())->text().toStdString();
+  return TWinControl::Caption();
 }
 
 void TEdit::CaptionChanged() {
