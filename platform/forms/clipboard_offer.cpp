@@ -7,6 +7,7 @@
 #include <QImageWriter>
 #include <QThread>
 #include <algorithm>
+#include <cstring>
 #include <future>
 #include <thread>
 #include <vector>
@@ -53,9 +54,27 @@ std::vector<std::function<void()>>& Deferred() {
   return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
+// The toolkit takes the bytes only as its own array, so the encoded file is copied once. The
+// copy of a large file is split over threads: most of its time goes to the kernel's first touch
+// of the new pages, which runs in parallel.
 [[nodiscard]] QByteArray ToBytes(const std::vector<std::uint8_t>& bytes) {
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                    static_cast<qsizetype>(bytes.size()));
+  constexpr std::size_t kSplitAbove = std::size_t{16} << 20;
+  constexpr std::size_t kParts = 4;
+  QByteArray out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  if (bytes.size() < kSplitAbove) {
+    std::memcpy(out.data(), bytes.data(), bytes.size());
+    return out;
+  }
+  char* to = out.data();
+  const std::size_t part = (bytes.size() + kParts - 1) / kParts;
+  std::vector<std::thread> copies;
+  for (std::size_t at = part; at < bytes.size(); at += part) {
+    copies.emplace_back(
+        [&, at] { std::memcpy(to + at, bytes.data() + at, std::min(part, bytes.size() - at)); });
+  }
+  std::memcpy(to, bytes.data(), std::min(part, bytes.size()));
+  for (std::thread& copy : copies) copy.join();
+  return out;
 }
 
 // The toolkit's writer for a MIME type, by the name it gives its format.
