@@ -194,8 +194,8 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, new Bridged<QLineEdit>) {
 }
 
 // Every change of the field's text, typed or set, passes textChanged, which stores it: the
-// stored caption is the text, and reading it (twelve fields every 10 ms in the card editor's
-// refresh) touches no widget and allocates nothing for a short text.
+// stored caption is the text, and reading it (as the card editor's refresh does for eight
+// fields every 10 ms) touches no widget and allocates nothing for a short text.
 std::string TEdit::Caption() const {
   return TWinControl::Caption();
 }
