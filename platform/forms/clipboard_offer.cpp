@@ -110,6 +110,14 @@ std::vector<std::function<void()>>& Deferred() {
          QAbstractEventDispatcher::instance() != nullptr;
 }
 
+// Runs the changes held back, unless another wait began in the meantime (whose end runs them).
+void RunDeferred() {
+  if (ServingDepth() > 0) return;
+  std::vector<std::function<void()>> changes;
+  changes.swap(Deferred());
+  for (const auto& change : changes) change();
+}
+
 void Wait(const std::shared_ptr<ClipboardOffer::Encoding>& encoding) {
   if (encoding->Ready() || !CanRunEventLoop()) return;
   QEventLoop loop;
@@ -120,10 +128,10 @@ void Wait(const std::shared_ptr<ClipboardOffer::Encoding>& encoding) {
   if (!encoding->Ready()) loop.exec();
   --ServingDepth();
   std::erase(encoding->waits, &loop);
-  if (ServingDepth() == 0) {
-    std::vector<std::function<void()>> changes;
-    changes.swap(Deferred());
-    for (const auto& change : changes) change();
+  // The toolkit still holds the clipboard's data while it sends this answer (and, for a request
+  // of several types, goes on to the next): the changes held back run only once it is done.
+  if (ServingDepth() == 0 && !Deferred().empty()) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &RunDeferred, Qt::QueuedConnection);
   }
 }
 

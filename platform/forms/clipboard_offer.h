@@ -5,7 +5,7 @@
 // with the card; until the bytes are ready the event loop keeps running, so the window goes on
 // repainting and taking input while another program waits. While such a wait runs, the
 // clipboard must keep its data: the toolkit still uses it once the bytes are handed over, so a
-// change of the clipboard made then is held back until the last wait ends (see
+// change of the clipboard made then is held back until the answer is sent (see
 // DeferWhileServing).
 #pragma once
 
@@ -60,7 +60,8 @@ void SetWorkerGateForTest(std::function<void()> gate);
 
 // True while a wait for an encoding runs the event loop on this thread.
 [[nodiscard]] bool OfferBeingServed();
-// Runs the change now, or once the last running wait has ended.
+// Runs the change now, or, while a wait runs, once the last one has ended and the toolkit has
+// sent its answer (from the event loop).
 void DeferWhileServing(std::function<void()> change);
 
 }  // namespace forms

@@ -186,7 +186,10 @@ TEST_F(OfferWaitTest, EventLoopRunsWhileTheWorkerEncodesAndAChangeMadeThenWaitsF
   const QImage first = QImage::fromData(bmp);
   ASSERT_EQ(first.size(), QSize(30, 20));
   EXPECT_EQ(first.pixel(29, 19), 0xFFFF0000u);
-  // The answer is given: the held-back picture is on the system clipboard now.
+  // Until the answer is sent, the system clipboard keeps the data it is sent from; then the
+  // held-back picture goes there.
+  EXPECT_EQ(dynamic_cast<const BitmapMimeData*>(system->mimeData())->pixels().width(), 30);
+  QCoreApplication::processEvents();
   const auto* now = dynamic_cast<const BitmapMimeData*>(system->mimeData());
   ASSERT_NE(now, nullptr);
   EXPECT_EQ(now->pixels().width(), 5);
