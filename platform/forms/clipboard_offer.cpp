@@ -145,7 +145,7 @@ ClipboardOffer::ClipboardOffer(gdi::Surface pixels, OfferThreading threading)
 ClipboardOffer::~ClipboardOffer() = default;
 
 std::shared_ptr<ClipboardOffer::Encoding> ClipboardOffer::Start(const QString& key) {
-  if (auto found = encodings_.find(key); found != encodings_.end()) return found->second;
+  if (auto found = encodings_->find(key); found != encodings_->end()) return found->second;
   QByteArray toolkit_format;
   if (key != kImageKey && key != QLatin1String("image/bmp") && key != QLatin1String("image/png")) {
     toolkit_format = ToolkitFormatFor(key);
@@ -178,21 +178,37 @@ std::shared_ptr<ClipboardOffer::Encoding> ClipboardOffer::Start(const QString& k
                          return result;
                        }).share();
   }
-  encodings_.emplace(key, encoding);
+  encodings_->emplace(key, encoding);
   return encoding;
+}
+
+// Runs after a wait, when the offer itself may be gone: it touches only what the caller holds.
+void ClipboardOffer::Forget(const std::shared_ptr<Encodings>& encodings, const QString& key,
+                            const std::shared_ptr<Encoding>& encoding) {
+  const auto& [bytes, image] = encoding->result.get();
+  if (bytes.size() + image.sizeInBytes() < kKeptBytes) return;
+  if (auto found = encodings->find(key); found != encodings->end() && found->second == encoding) {
+    encodings->erase(found);
+  }
 }
 
 QByteArray ClipboardOffer::File(const QString& mime_type) {
   const std::shared_ptr<Encoding> encoding = Start(mime_type);
   if (!encoding) return {};
+  const std::shared_ptr<Encodings> encodings = encodings_;
   Wait(encoding);
-  return encoding->result.get().first;
+  QByteArray bytes = encoding->result.get().first;
+  Forget(encodings, mime_type, encoding);
+  return bytes;
 }
 
 QImage ClipboardOffer::Image() {
   const std::shared_ptr<Encoding> encoding = Start(kImageKey);
+  const std::shared_ptr<Encodings> encodings = encodings_;
   Wait(encoding);
-  return encoding->result.get().second;
+  QImage image = encoding->result.get().second;
+  Forget(encodings, kImageKey, encoding);
+  return image;
 }
 
 void SetWorkerGateForTest(std::function<void()> gate) {

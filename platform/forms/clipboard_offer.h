@@ -1,12 +1,13 @@
 // A bitmap on the clipboard in the encodings other programs ask for.
 //
-// Each encoding is made once, when it is first asked for, and kept while the bitmap stays on the
-// clipboard. A large bitmap is encoded on a worker thread from the pixels it shares copy-on-write
-// with the card; until the bytes are ready the event loop keeps running, so the window goes on
-// repainting and taking input while another program waits. While such a wait runs, the
-// clipboard must keep its data: the toolkit still uses it once the bytes are handed over, so a
-// change of the clipboard made then is held back until the answer is sent (see
-// DeferWhileServing).
+// Each encoding is made when it is first asked for; a small one is kept while the bitmap stays
+// on the clipboard, for the programs that ask again and again, a large one only until the
+// request is answered, so that a large card's files do not stay in memory beside it. A large bitmap
+// is encoded on a worker thread from the pixels it shares copy-on-write with the card; until the
+// bytes are ready the event loop keeps running, so the window goes on repainting and taking input
+// while another program waits. While such a wait runs, the clipboard must keep its data: the
+// toolkit still uses it once the bytes are handed over, so a change of the clipboard made then is
+// held back until the answer is sent (see DeferWhileServing).
 #pragma once
 
 #include <QByteArray>
@@ -47,11 +48,18 @@ class ClipboardOffer {
   struct Encoding;
 
  private:
+  using Encodings = std::map<QString, std::shared_ptr<Encoding>>;
+  // Encodings of this size and above are not kept once they are handed over.
+  static constexpr qsizetype kKeptBytes = qsizetype{8} << 20;
+
   [[nodiscard]] std::shared_ptr<Encoding> Start(const QString& key);
+  static void Forget(const std::shared_ptr<Encodings>& encodings, const QString& key,
+                     const std::shared_ptr<Encoding>& encoding);
 
   gdi::Surface pixels_;
   OfferThreading threading_;
-  std::map<QString, std::shared_ptr<Encoding>> encodings_;
+  // Shared with every running request, which may outlive the offer.
+  std::shared_ptr<Encodings> encodings_ = std::make_shared<Encodings>();
 };
 
 // Runs on the worker thread before each encoding there; tests hold the worker with it to see
