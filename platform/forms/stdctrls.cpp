@@ -205,6 +205,9 @@ void TEdit::CaptionChanged() {
   auto* edit = static_cast<QLineEdit*>(Widget());
   const QString text = QString::fromStdString(TControl::Caption());
   if (edit->text() != text) edit->setText(text);
+  // The field may keep less than it was given (a maximum length) without any change to report;
+  // the stored text is what it shows.
+  if (edit->text() != text) StoreCaption(edit->text().toStdString());
 }
 
 void TEdit::TextEdited(const std::string& text) {
