@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -67,12 +68,18 @@ std::vector<std::function<void()>>& Deferred() {
   }
   char* to = out.data();
   const std::size_t part = (bytes.size() + kParts - 1) / kParts;
+  const auto copy_part = [&](std::size_t at) {
+    std::memcpy(to + at, bytes.data() + at, std::min(part, bytes.size() - at));
+  };
   std::vector<std::thread> copies;
-  for (std::size_t at = part; at < bytes.size(); at += part) {
-    copies.emplace_back(
-        [&, at] { std::memcpy(to + at, bytes.data() + at, std::min(part, bytes.size() - at)); });
+  std::size_t at = part;
+  try {
+    for (; at < bytes.size(); at += part) copies.emplace_back(copy_part, at);
+  } catch (const std::system_error&) {
+    // No thread to be had: the parts left over are copied here.
   }
-  std::memcpy(to, bytes.data(), std::min(part, bytes.size()));
+  copy_part(0);
+  for (; at < bytes.size(); at += part) copy_part(at);
   for (std::thread& copy : copies) copy.join();
   return out;
 }
@@ -88,8 +95,9 @@ std::vector<std::function<void()>>& Deferred() {
 }
 
 // Runs on whichever thread the offer chose; reads the pixels only.
-[[nodiscard]] std::pair<QByteArray, QImage> Encode(const gdi::Surface& pixels, const QString& key,
-                                                   const QByteArray& toolkit_format) {
+[[nodiscard]] std::pair<QByteArray, QImage> EncodeOrThrow(const gdi::Surface& pixels,
+                                                          const QString& key,
+                                                          const QByteArray& toolkit_format) {
   if (key == kImageKey) return {QByteArray(), OpaqueImageFromSurface(pixels)};
   if (key == QLatin1String("image/bmp")) return {ToBytes(graphics::EncodeBmp(pixels)), QImage()};
   if (key == QLatin1String("image/png")) {
@@ -101,6 +109,17 @@ std::vector<std::function<void()>>& Deferred() {
   QImageWriter writer(&buffer, toolkit_format);
   if (!writer.write(OpaqueImageFromSurface(pixels))) bytes.clear();
   return {bytes, QImage()};
+}
+
+// A file that cannot be made (no memory left for it) is no answer; the toolkit then tells the
+// other program that the type is not there. Nothing may be thrown into the toolkit's code.
+[[nodiscard]] std::pair<QByteArray, QImage> Encode(const gdi::Surface& pixels, const QString& key,
+                                                   const QByteArray& toolkit_format) {
+  try {
+    return EncodeOrThrow(pixels, key, toolkit_format);
+  } catch (...) {
+    return {};
+  }
 }
 
 [[nodiscard]] bool CanRunEventLoop() {
@@ -155,28 +174,36 @@ std::shared_ptr<ClipboardOffer::Encoding> ClipboardOffer::Start(const QString& k
   const std::int64_t count = std::int64_t{pixels_.width()} * pixels_.height();
   const bool on_worker = threading_ == OfferThreading::kAlwaysWorker ||
                          (threading_ == OfferThreading::kBySize && count >= kWorkerPixels);
-  if (!on_worker || !CanRunEventLoop()) {
+  const auto encode_here = [&] {
     std::promise<std::pair<QByteArray, QImage>> done;
     done.set_value(Encode(pixels_, key, toolkit_format));
     encoding->result = done.get_future().share();
+  };
+  if (!on_worker || !CanRunEventLoop()) {
+    encode_here();
   } else {
     // The worker holds its own share of the pixels: the card drawn on meanwhile gets pixels of
     // its own, as after any copy.
     std::weak_ptr<Encoding> note_to = encoding;
-    encoding->result = std::async(std::launch::async, [pixels = pixels_, key, toolkit_format,
-                                                       note_to, gate = WorkerGate()] {
-                         if (gate) gate();
-                         auto result = Encode(pixels, key, toolkit_format);
-                         QMetaObject::invokeMethod(
-                             QCoreApplication::instance(),
-                             [note_to] {
-                               if (auto ready = note_to.lock()) {
-                                 for (QEventLoop* loop : ready->waits) loop->quit();
-                               }
-                             },
-                             Qt::QueuedConnection);
-                         return result;
-                       }).share();
+    try {
+      encoding->result = std::async(std::launch::async, [pixels = pixels_, key, toolkit_format,
+                                                         note_to, gate = WorkerGate()] {
+                           if (gate) gate();
+                           auto result = Encode(pixels, key, toolkit_format);
+                           QMetaObject::invokeMethod(
+                               QCoreApplication::instance(),
+                               [note_to] {
+                                 if (auto ready = note_to.lock()) {
+                                   for (QEventLoop* loop : ready->waits) loop->quit();
+                                 }
+                               },
+                               Qt::QueuedConnection);
+                           return result;
+                         }).share();
+    } catch (const std::system_error&) {
+      // No thread to be had: the window waits, but the other program gets its answer.
+      encode_here();
+    }
   }
   encodings_->emplace(key, encoding);
   return encoding;

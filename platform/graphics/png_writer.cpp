@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace graphics {
@@ -80,7 +81,7 @@ struct Band {
   }
 }
 
-void DeflateBand(const gdi::Surface& surface, int level, Band& band) {
+void DeflateBandOrThrow(const gdi::Surface& surface, int level, Band& band) {
   z_stream stream{};
   if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     band.failed = true;
@@ -113,6 +114,16 @@ void DeflateBand(const gdi::Surface& surface, int level, Band& band) {
   deflateEnd(&stream);
 }
 
+// Runs on a thread of its own, where nothing may be thrown: a band that runs out of memory
+// fails the file, which EncodePng reports.
+void DeflateBand(const gdi::Surface& surface, int level, Band& band) noexcept {
+  try {
+    DeflateBandOrThrow(surface, level, band);
+  } catch (...) {
+    band.failed = true;
+  }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const gdi::Surface& surface, const PngOptions& options) {
@@ -133,11 +144,17 @@ std::vector<std::uint8_t> EncodePng(const gdi::Surface& surface, const PngOption
   } else {
     std::vector<std::thread> workers;
     workers.reserve(parts.size() - 1);
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-      workers.emplace_back(
-          [&surface, level, &part = parts[i]] { DeflateBand(surface, level, part); });
+    std::size_t started = 1;
+    try {
+      for (; started < parts.size(); ++started) {
+        workers.emplace_back(
+            [&surface, level, &part = parts[started]] { DeflateBand(surface, level, part); });
+      }
+    } catch (const std::system_error&) {
+      // No thread to be had: the bands left over are deflated here.
     }
     DeflateBand(surface, level, parts[0]);
+    for (std::size_t i = started; i < parts.size(); ++i) DeflateBand(surface, level, parts[i]);
     for (std::thread& worker : workers) worker.join();
   }
 
