@@ -21,6 +21,10 @@ void TForm1::PasteBitmapAt(graphics::TCanvas& canvas, std::int32_t x, std::int32
     graphics::TBitmap pasted;
     clipboard.AssignTo(pasted);
     canvas.Draw(x, y, pasted);
+  } catch (const graphics::EClipboardTooLarge&) {
+    // A picture another program offers that no bitmap can hold: silence would leave the user
+    // wondering why nothing was pasted.
+    throw;
   } catch (const std::exception&) {
     // Clipboard data that cannot be read, or a canvas that cannot be drawn on: nothing drawn.
   }

@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "forms/clipboard_foreign.h"
 #include "forms/clipboard_mime.h"
+#include "forms/clipboard_offer.h"
 #include "graphics/bitmap.h"
 #include "graphics/errors.h"
 #include "graphics/graphic.h"
@@ -18,48 +20,60 @@
 namespace forms {
 namespace {
 
-// What another program may offer as a raster image, in the order we try to decode it.
-constexpr const char* kRasterMimeTypes[] = {
-    "image/png",  "image/bmp", "image/x-bmp", "image/x-ms-bmp",
-    "image/jpeg", "image/gif", "image/tiff",  "image/x-portable-pixmap"};
-
 // The text a refused read reports; the platform has no text of its own for it, so it says
 // what happened in the platform's language.
 constexpr const char* kNoBitmapText = "Die Zwischenablage enthält kein Bitmap";
 
+// A change of the clipboard held back while another program's request is being served (see
+// DeferWhileServing): reads see it at once, the system clipboard once the request is answered.
+struct HeldBackChange {
+  QClipboard* target = nullptr;
+  std::unique_ptr<QMimeData> data;  // null: the clipboard is emptied
+};
+
+std::optional<HeldBackChange>& HeldBack() {
+  static std::optional<HeldBackChange> change;
+  return change;
+}
+
 [[nodiscard]] const QMimeData* Current(QClipboard* system) {
+  if (const auto& held = HeldBack(); held && held->target == system) return held->data.get();
   return system ? system->mimeData(QClipboard::Clipboard) : nullptr;
+}
+
+// Puts the data on the clipboard, or empties it for null.
+void Replace(QClipboard* target, std::unique_ptr<QMimeData> data) {
+  if (!target) return;
+  if (OfferBeingServed()) {
+    const bool first = !HeldBack().has_value();
+    HeldBack() = HeldBackChange{target, std::move(data)};
+    if (first) {
+      DeferWhileServing([] {
+        HeldBackChange change = std::move(*HeldBack());
+        HeldBack().reset();
+        if (change.data) {
+          change.target->setMimeData(change.data.release(), QClipboard::Clipboard);
+        } else {
+          change.target->clear(QClipboard::Clipboard);
+        }
+      });
+    }
+    return;
+  }
+  if (data) {
+    target->setMimeData(data.release(), QClipboard::Clipboard);
+  } else {
+    target->clear(QClipboard::Clipboard);
+  }
 }
 
 [[nodiscard]] QClipboard* SystemOrApplication(QClipboard* system) {
   return system ? system : QGuiApplication::clipboard();
 }
 
-[[nodiscard]] bool OffersForeignRaster(const QMimeData& data) {
-  if (data.hasImage()) return true;
-  for (const char* type : kRasterMimeTypes) {
-    if (data.hasFormat(QString::fromLatin1(type))) return true;
-  }
-  return false;
-}
-
 [[nodiscard]] bool OffersMetafile(const QMimeData& data) {
   return data.hasFormat(QString::fromLatin1(kOwnWmfMimeType)) ||
          data.hasFormat(QString::fromLatin1(kWmfMimeType));
-}
-
-[[nodiscard]] std::optional<gdi::Surface> DecodeForeign(const QMimeData& data) {
-  if (data.hasImage()) {
-    const QImage image = qvariant_cast<QImage>(data.imageData());
-    if (!image.isNull()) return SurfaceFromImage(image);
-  }
-  for (const char* type : kRasterMimeTypes) {
-    const QString name = QString::fromLatin1(type);
-    if (!data.hasFormat(name)) continue;
-    const QImage image = QImage::fromData(data.data(name));
-    if (!image.isNull()) return SurfaceFromImage(image);
-  }
-  return std::nullopt;
 }
 
 // A bitmap graphic's pixels, shared; any other raster graphic drawn into new pixels.
@@ -91,21 +105,9 @@ QImage OpaqueImageFromSurface(const gdi::Surface& pixels, const gdi::Rect& part)
   return image;
 }
 
-std::optional<gdi::Surface> SurfaceFromImage(const QImage& image) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-  auto pixels = gdi::Surface::TryCreate(rgb.width(), rgb.height());
-  if (!pixels) return std::nullopt;
-  for (int y = 0; y < rgb.height(); ++y) {
-    const auto* from = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
-    gdi::Pixel* to = pixels->MutableRow(y);
-    for (int x = 0; x < rgb.width(); ++x) to[x] = from[x] & 0x00FFFFFFu;
-  }
-  return pixels;
-}
-
 QStringList BitmapMimeData::formats() const {
   // A bitmap without pixels stays ours alone: no image format can carry it.
-  if (pixels_.empty()) return {};
+  if (pixels().empty()) return {};
   return {QStringLiteral("application/x-qt-image"), QStringLiteral("image/png"),
           QStringLiteral("image/bmp")};
 }
@@ -114,18 +116,20 @@ bool BitmapMimeData::hasFormat(const QString& mime_type) const {
   return formats().contains(mime_type);
 }
 
-QVariant BitmapMimeData::retrieveData(const QString& mime_type, QMetaType) const {
-  if (pixels_.empty()) return {};
-  const QImage image = OpaqueImageFromSurface(pixels_);
-  if (mime_type == QLatin1String("application/x-qt-image")) return image;
-  const char* format = mime_type == QLatin1String("image/png")   ? "PNG"
-                       : mime_type == QLatin1String("image/bmp") ? "BMP"
-                                                                 : nullptr;
-  if (!format) return {};
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, format)) return {};
+// Nothing here may touch this object once the offer has answered: while a large encoding is
+// waited for, another program may take the clipboard over, and the toolkit then deletes it.
+QVariant BitmapMimeData::retrieveData(const QString& mime_type, QMetaType preferred_type) const {
+  if (pixels().empty()) return {};
+  if (mime_type == QLatin1String("application/x-qt-image")) {
+    // Asked for as bytes, the toolkit would encode the image as PNG itself, slowly and on this
+    // thread: our own PNG serves instead.
+    if (preferred_type.id() == QMetaType::QByteArray) {
+      return offer_.File(QStringLiteral("image/png"));
+    }
+    return offer_.Image();
+  }
+  const QByteArray bytes = offer_.File(mime_type);
+  if (bytes.isEmpty()) return {};
   return bytes;
 }
 
@@ -187,13 +191,22 @@ std::optional<gdi::Surface> TClipboard::GetBitmap() const {
   const QMimeData* data = Current(system());
   if (!data) return std::nullopt;
   if (const auto* ours = dynamic_cast<const BitmapMimeData*>(data)) return ours->pixels();
-  return DecodeForeign(*data);
+  return ReadForeignImage(*data).pixels;
 }
 
 void TClipboard::AssignTo(graphics::TBitmap& bitmap) const {
-  std::optional<gdi::Surface> pixels = GetBitmap();
-  if (!pixels) throw graphics::EClipboardException(kNoBitmapText);
-  bitmap.SetSurface(std::move(*pixels));
+  const QMimeData* data = Current(system());
+  if (!data) throw graphics::EClipboardException(kNoBitmapText);
+  if (const auto* ours = dynamic_cast<const BitmapMimeData*>(data)) {
+    bitmap.SetSurface(ours->pixels());
+    return;
+  }
+  ForeignImage image = ReadForeignImage(*data);
+  if (image.failure == ForeignReadFailure::kTooLarge) {
+    throw graphics::EClipboardTooLarge(TooLargeText(image.size));
+  }
+  if (!image.pixels) throw graphics::EClipboardException(kNoBitmapText);
+  bitmap.SetSurface(std::move(*image.pixels));
 }
 
 std::optional<std::vector<std::uint8_t>> TClipboard::GetMetafile() const {
@@ -210,19 +223,15 @@ std::optional<std::vector<std::uint8_t>> TClipboard::GetMetafile() const {
 }
 
 void TClipboard::SetBitmap(const gdi::Surface& pixels) {
-  if (QClipboard* target = system()) {
-    target->setMimeData(new BitmapMimeData(pixels), QClipboard::Clipboard);
-  }
+  Replace(system(), std::make_unique<BitmapMimeData>(pixels));
 }
 
 void TClipboard::SetMetafile(std::vector<std::uint8_t> wmf_bytes) {
-  if (QClipboard* target = system()) {
-    target->setMimeData(new MetafileMimeData(std::move(wmf_bytes)), QClipboard::Clipboard);
-  }
+  Replace(system(), std::make_unique<MetafileMimeData>(std::move(wmf_bytes)));
 }
 
 void TClipboard::Clear() {
-  if (QClipboard* target = system()) target->clear(QClipboard::Clipboard);
+  Replace(system(), nullptr);
 }
 
 bool TClipboard::HoldsOwnContent() const {

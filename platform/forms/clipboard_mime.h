@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "forms/clipboard_offer.h"
 #include "gdi/surface.h"
 
 namespace forms {
@@ -18,14 +19,15 @@ namespace forms {
 [[nodiscard]] QImage OpaqueImageFromSurface(const gdi::Surface& pixels);
 // The same for a part of the surface, which must lie inside it.
 [[nodiscard]] QImage OpaqueImageFromSurface(const gdi::Surface& pixels, const gdi::Rect& part);
-// An image of any format as surface pixels; nothing when it is too large for a surface.
-[[nodiscard]] std::optional<gdi::Surface> SurfaceFromImage(const QImage& image);
 
+// Other programs' requests are served by the offer, which encodes each type once, a large
+// picture on a worker thread.
 class BitmapMimeData final : public QMimeData {
  public:
-  explicit BitmapMimeData(gdi::Surface pixels) : pixels_(std::move(pixels)) {}
+  explicit BitmapMimeData(gdi::Surface pixels, OfferThreading threading = OfferThreading::kBySize)
+      : offer_(std::move(pixels), threading) {}
 
-  [[nodiscard]] const gdi::Surface& pixels() const { return pixels_; }
+  [[nodiscard]] const gdi::Surface& pixels() const { return offer_.pixels(); }
 
   [[nodiscard]] QStringList formats() const override;
   [[nodiscard]] bool hasFormat(const QString& mime_type) const override;
@@ -35,7 +37,8 @@ class BitmapMimeData final : public QMimeData {
                                       QMetaType preferred_type) const override;
 
  private:
-  gdi::Surface pixels_;
+  // Encodings are made on request and kept; asking for them changes nothing a caller sees.
+  mutable ClipboardOffer offer_;
 };
 
 class MetafileMimeData final : public QMimeData {

@@ -1,6 +1,5 @@
 #include "forms/image_view.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,15 +7,23 @@
 
 namespace forms {
 
-SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent) {
-  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
-    idle_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                             [this] { FlushDirty(); });
-  }
+SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent) {}
+
+SurfaceView::~SurfaceView() = default;
+
+// Only a view on screen flushes before each wait. A hidden one has nothing to repaint: it is
+// painted whole when it shows, and that paint takes the picture's changes over (BeforeShow)
+// first. Of the card editor's sixty views about half are hidden at a time (the object editor's,
+// the figure panel's), and each one looked at cost a few cache misses on every wake of the
+// event loop.
+void SurfaceView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!idle_) idle_ = std::make_unique<IdleTask>([this] { FlushDirty(); });
 }
 
-SurfaceView::~SurfaceView() {
-  QObject::disconnect(idle_);
+void SurfaceView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  idle_.reset();
 }
 
 void SurfaceView::SetBitmap(graphics::TBitmap* bitmap) {

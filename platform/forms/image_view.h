@@ -9,7 +9,9 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+#include "forms/idle.h"
 #include "gdi/surface.h"
 #include "gdi/types.h"
 #include "graphics/bitmap.h"
@@ -35,7 +37,8 @@ class SurfaceView : public QWidget {
   [[nodiscard]] bool stretch() const { return stretch_; }
 
   // Turns what drawing changed since the last call into a repaint of that part only. Runs by
-  // itself each time the event loop is about to wait, that is after every handler.
+  // itself each time the event loop is about to wait (that is after every handler) while the
+  // view is on screen.
   void FlushDirty();
 
   // Runs before every flush and every paint, so that the owner can hand over a new surface
@@ -49,6 +52,8 @@ class SurfaceView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   [[nodiscard]] QSize PixelSize() const;
@@ -57,7 +62,7 @@ class SurfaceView : public QWidget {
   graphics::TBitmap* bitmap_ = nullptr;
   QImage image_;
   bool stretch_ = false;
-  QMetaObject::Connection idle_;
+  std::unique_ptr<IdleTask> idle_;
 };
 
 }  // namespace forms

@@ -6,7 +6,6 @@
 #include <QPrinterInfo>
 
 #include "forms/clipboard_mime.h"
-#include "graphics/canvas.h"
 
 namespace forms {
 namespace {
@@ -79,12 +78,12 @@ void TPrinter::BeginDoc() {
 void TPrinter::EndDoc() {
   if (!printing_) throw EPrinter(texts::kNotPrinting);
   if (page_) {
-    const gdi::Surface& pixels = page_->Surface();
-    // Paper is white already: only the part drawn on needs to go to the printer. Without a
-    // record of what was drawn, the whole page goes.
-    gdi::Rect drawn = pixels.dirty().Intersect(pixels.bounds());
-    if (drawn.IsEmpty()) drawn = pixels.bounds();
-    device_->DrawImage(OpaqueImageFromSurface(pixels, drawn), QPoint(drawn.left, drawn.top));
+    // Paper is white already: only the part drawn on goes to the printer.
+    const gdi::Surface& pixels = page_->Drawn();
+    const gdi::Rect drawn = pixels.dirty().Intersect(pixels.bounds());
+    if (!drawn.IsEmpty()) {
+      device_->DrawImage(OpaqueImageFromSurface(pixels, drawn), QPoint(drawn.left, drawn.top));
+    }
   }
   page_.reset();
   printing_ = false;

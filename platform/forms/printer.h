@@ -1,6 +1,7 @@
 // The printer: one job at a time on the system's default printer, each page drawn on a canvas at
 // the printer's own device resolution and sent as an image, one device pixel per canvas pixel,
-// at the top-left corner of the printable area.
+// at the top-left corner of the printable area. Only the part drawn on is sent, and only that
+// part takes memory.
 #pragma once
 
 #include <QImage>
@@ -11,7 +12,7 @@
 #include <string>
 
 #include "forms/printer_errors.h"
-#include "graphics/bitmap.h"
+#include "forms/printer_page.h"
 
 namespace graphics {
 class TCanvas;
@@ -65,7 +66,8 @@ class TPrinter {
   [[nodiscard]] bool Printing() const { return printing_; }
   [[nodiscard]] bool Aborted() const { return aborted_; }
 
-  // The page canvas, in device pixels; only while printing (EPrinter otherwise).
+  // The page canvas, in device pixels; only while printing (EPrinter otherwise). Its pixels
+  // reach only as far as drawing does from the page's top-left corner.
   [[nodiscard]] graphics::TCanvas& Canvas();
   [[nodiscard]] std::int32_t PageWidth() const { return page_info_.width; }
   [[nodiscard]] std::int32_t PageHeight() const { return page_info_.height; }
@@ -76,8 +78,7 @@ class TPrinter {
   bool printing_ = false;
   bool aborted_ = false;
   PrinterPage page_info_;
-  // Made when the canvas is first asked for, since a page at printer resolution is large.
-  std::optional<graphics::TBitmap> page_;
+  std::optional<TPrinterPage> page_;
 };
 
 // The program's printer, on the system's default printer.

@@ -1,6 +1,5 @@
 #include "forms/scrollbox.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QMouseEvent>
@@ -8,6 +7,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 
 namespace forms {
 namespace {
@@ -15,7 +15,15 @@ namespace {
 // The box itself: the viewport and the two bars lie in it. Its mouse input goes through the
 // viewport, which alone tells a click on the box from one on a child.
 class ScrollBoxWidget final : public Bridged<QFrame> {
+ public:
+  // Told when the style changes, which may change the bars' width.
+  std::function<void()> StyleChanged;
+
  protected:
+  void changeEvent(QEvent* event) override {
+    Bridged<QFrame>::changeEvent(event);
+    if (event->type() == QEvent::StyleChange && StyleChanged) StyleChanged();
+  }
   void mousePressEvent(QMouseEvent* event) override { event->accept(); }
   void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
   void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
@@ -68,6 +76,10 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, new ScrollBoxWidg
   // A scroll box shows pictures and controls; it takes no focus itself, by Tab or by a click.
   SetTabStop(false);
   frame->setFocusPolicy(Qt::NoFocus);
+  static_cast<ScrollBoxWidget*>(frame)->StyleChanged = [this] {
+    applied_ = {};
+    UpdateScrollBars();
+  };
   horizontal_ = new QScrollBar(Qt::Horizontal, frame);
   vertical_ = new QScrollBar(Qt::Vertical, frame);
   viewport_ = new Viewport(frame, this, horizontal_, vertical_);
@@ -80,16 +92,14 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, new ScrollBoxWidg
                    [this](int value) { ScrollTo(value, scroll_y_); });
   QObject::connect(vertical_.data(), &QScrollBar::valueChanged, frame,
                    [this](int value) { ScrollTo(scroll_x_, value); });
-  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
-    idle_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, frame,
-                             [this] { UpdateScrollBars(); });
-  }
+  // A hidden box has no bars to show; the first wait after it shows brings them up to date.
+  idle_ = std::make_unique<IdleTask>([this] {
+    if (viewport_ && viewport_->isVisible()) UpdateScrollBars();
+  });
   SetBounds(0, 0, 185, 41);
 }
 
-TScrollBox::~TScrollBox() {
-  QObject::disconnect(idle_);
-}
+TScrollBox::~TScrollBox() = default;
 
 QWidget* TScrollBox::ClientWidget() const {
   return viewport_;
@@ -135,12 +145,17 @@ void TScrollBox::BoundsChanged(bool size_changed) {
 
 void TScrollBox::UpdateScrollBars() {
   if (updating_ || !viewport_ || !horizontal_ || !vertical_) return;
-  updating_ = true;
   const int outer_w = Width();
   const int outer_h = Height();
-  const int extent = Widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const int content_w = ContentWidth();
   const int content_h = ContentHeight();
+  // Most calls (one before every wait of the event loop) find nothing changed: they end here,
+  // without asking the style or touching a widget.
+  const Layout inputs{outer_w, outer_h, content_w, content_h};
+  if (inputs == applied_) return;
+  applied_ = inputs;
+  updating_ = true;
+  const int extent = Widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   // A bar takes room from the other direction, which may make that one needed too.
   bool need_h = content_w > outer_w;
   bool need_v = content_h > outer_h - (need_h ? extent : 0);

@@ -6,11 +6,13 @@
 // setting Left or Top places a child in the visible area as it is scrolled now.
 #pragma once
 
-#include <QMetaObject>
 #include <QPointer>
 #include <QScrollBar>
 
+#include <memory>
+
 #include "forms/control.h"
+#include "forms/idle.h"
 
 namespace forms {
 
@@ -55,7 +57,16 @@ class TScrollBox : public TWinControl {
   int client_width_ = 0;
   int client_height_ = 0;
   bool updating_ = false;
-  QMetaObject::Connection idle_;
+  // What the bars were last laid out for; a style change forgets it.
+  struct Layout {
+    int outer_width = -1;
+    int outer_height = -1;
+    int content_width = -1;
+    int content_height = -1;
+    friend bool operator==(const Layout&, const Layout&) = default;
+  };
+  Layout applied_;
+  std::unique_ptr<IdleTask> idle_;
 };
 
 }  // namespace forms

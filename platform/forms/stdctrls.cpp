@@ -222,8 +222,11 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, new EditWidget) {
                    [this](const QString& text) { TextEdited(text.toStdString()); });
 }
 
+// Every change of the field's text, typed or set, passes textChanged, which stores it: the
+// stored caption is the text, and reading it (as the card editor's refresh does for eight
+// fields every 10 ms) touches no widget and allocates nothing for a short text.
 std::string TEdit::Caption() const {
-  return static_cast<QLineEdit*>(Widget())->text().toStdString();
+  return TWinControl::Caption();
 }
 
 void TEdit::CaptionChanged() {
@@ -231,6 +234,9 @@ void TEdit::CaptionChanged() {
   auto* edit = static_cast<QLineEdit*>(Widget());
   const QString text = QString::fromStdString(TControl::Caption());
   if (edit->text() != text) edit->setText(text);
+  // The field may keep less than it was given (a maximum length) without any change to report;
+  // the stored text is what it shows.
+  if (edit->text() != text) StoreCaption(edit->text().toStdString());
 }
 
 void TEdit::TextEdited(const std::string& text) {

@@ -75,6 +75,12 @@ class EClipboardException : public Exception {
  public:
   using Exception::Exception;
 };
+// The clipboard holds a picture larger than any bitmap may be; unlike other unreadable data,
+// it is reported even where a failed paste stays silent.
+class EClipboardTooLarge : public EClipboardException {
+ public:
+  using EClipboardException::EClipboardException;
+};
 
 // An integer division by zero.
 class EDivByZero : public Exception {

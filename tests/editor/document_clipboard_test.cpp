@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 
 #include <functional>
 #include <string>
@@ -92,6 +93,41 @@ TEST_F(DocumentTest, PasteWithoutABitmapOnTheClipboardDrawsNothingAndReportsNoth
     EXPECT_TRUE(SamePixels(Golden("card"), CardPixels()));
   }
   EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+// Another program's picture that no bitmap can hold (here a header claiming 20000 x 20000
+// pixels) is reported, once per paste; a damaged one is not. Neither touches the card.
+TEST_F(DocumentTest, PasteOfAPictureLargerThanAnyBitmapIsReportedAndADamagedOneIsNot) {
+  // A bitmap file header for width x 20000 pixels at 24 bits, with no pixels behind it.
+  const auto offer_header = [](std::uint32_t width) {
+    QByteArray file(54, '\0');
+    const auto put32 = [&](int at, std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, 20000);
+    file[26] = 1;
+    file[28] = 24;
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/bmp"), file);
+    QApplication::clipboard()->setMimeData(data);
+  };
+  SetCard(Golden("card"));
+
+  offer_header(2);
+  Choose(form->Paste1);
+  EXPECT_TRUE(ErrorBoxes().empty());
+
+  offer_header(20000);
+  Choose(form->Paste1);
+  Choose(form->Paste21);
+  const std::string box = "Das Bild in der Zwischenablage ist zu groß (20000 x 20000 Pixel).";
+  EXPECT_EQ(ErrorBoxes(), (std::vector<std::string>{box, box}));
+  EXPECT_TRUE(SamePixels(Golden("card"), CardPixels()));
 }
 
 TEST_F(DocumentTest, CutLeavesAWhiteCardOfTheSameSizeAndPasteBringsItBack) {

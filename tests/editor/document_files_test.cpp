@@ -353,19 +353,14 @@ TEST_F(DocumentTest, PrintSendsTheCardAtOneDevicePixelPerCardPixel) {
   EXPECT_EQ(device->ended, 1);
   ASSERT_EQ(device->drawn.size(), 1u);
   const auto& [image, at] = device->drawn[0];
-  // The page image may cover more of the page; the card is at its top-left, unscaled.
-  ASSERT_GE(image.width() + at.x(), 201);
-  ASSERT_GE(image.height() + at.y(), 201);
-  const auto page_pixel = [&](int x, int y) {
-    return image.pixel(x - at.x(), y - at.y()) & 0xFFFFFF;
-  };
+  // Only the card's pixels go to the printer, at the top-left of the printable area, unscaled;
+  // the rest of the paper stays white by itself.
+  EXPECT_EQ(at, QPoint(0, 0));
+  ASSERT_EQ(image.size(), QSize(200, 200));
   for (const QPoint p : {QPoint(0, 0), QPoint(100, 100), QPoint(199, 0), QPoint(5, 0),
                          QPoint(0, 199), QPoint(199, 199)}) {
-    EXPECT_EQ(page_pixel(p.x(), p.y()), pixels.At(p.x(), p.y())) << p.x() << "," << p.y();
+    EXPECT_EQ(image.pixel(p) & 0xFFFFFF, pixels.At(p.x(), p.y())) << p.x() << "," << p.y();
   }
-  // Nothing beyond the card's 200 x 200 pixels.
-  EXPECT_EQ(page_pixel(200, 200), 0xFFFFFFu);
-  EXPECT_EQ(page_pixel(200, 0), 0xFFFFFFu);
 
   device->present = false;
   Choose(form->Print1);

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -114,6 +115,28 @@ TEST(EditFocus, FieldThatAWindowShowsFocusedHasItsTextSelectedEachTime) {
     EXPECT_EQ(width.Text(), "7");
     dialog.Hide();
   }
+}
+
+// The text a field reports is the text it shows, however it got there: typed, set, cut to the
+// maximum length, edited by the toolkit's own keys (undo).
+TEST_F(EditWindow, TextIsWhatTheFieldShows) {
+  auto* line = static_cast<QLineEdit*>(edit.Widget());
+  const auto shows = [&] { return line->text().toStdString(); };
+  edit.SetText("abcdef");
+  QTest::keyClick(edit.Widget(), Qt::Key_End);
+  QTest::keyClicks(edit.Widget(), "gh");
+  EXPECT_EQ(edit.Text(), "abcdefgh");
+  QTest::keyClick(edit.Widget(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit.Text(), shows());
+  edit.SetMaxLength(3);
+  EXPECT_EQ(shows(), "abc");
+  EXPECT_EQ(edit.Text(), "abc");
+  // Longer than the field takes, and cut to what it already shows: no change to report, and
+  // still the text it shows.
+  edit.SetText("abcd");
+  EXPECT_EQ(edit.Text(), shows());
+  line->setText(QStringLiteral("xy"));
+  EXPECT_EQ(edit.Text(), "xy");
 }
 
 TEST(Accessibility, ControlsAndMenuItemsAreNamedByTheirCaptionWithoutAccessMarks) {

@@ -139,5 +139,114 @@ TEST_F(PrinterTest, AJobLeftOpenByAFailureIsAbandonedByTheNextBeginDoc) {
   EXPECT_EQ(device->sheet.pixel(7, 8), 0xFF000000u);
 }
 
+// Keeps the images it was sent without making a sheet, so that a page at printer resolution
+// costs the test nothing.
+class RecordingDevice final : public PrintDevice {
+ public:
+  explicit RecordingDevice(PrinterPage page) : page_(page) {}
+  std::optional<PrinterPage> BeginJob(const std::string&) override { return page_; }
+  void DrawImage(const QImage& image, QPoint at) override { sent.push_back({image, at}); }
+  void EndJob() override { ++ended; }
+  void AbortJob() override {}
+
+  std::vector<std::pair<QImage, QPoint>> sent;
+  int ended = 0;
+
+ private:
+  PrinterPage page_;
+};
+
+// A4 at 1200 dpi: a page bitmap of this area would take 530 MiB.
+constexpr PrinterPage kA4At1200Dpi{9921, 14031, 1200};
+
+class PrinterPageTest : public PrinterTest {
+ protected:
+  RecordingDevice* MakeRecordingPrinter(PrinterPage page) {
+    auto device = std::make_unique<RecordingDevice>(page);
+    RecordingDevice* raw = device.get();
+    printer_ = std::make_unique<TPrinter>(std::move(device));
+    return raw;
+  }
+};
+
+TEST_F(PrinterPageTest, OnlyTheCardIsSentAtTheTopLeftOfALargePage) {
+  RecordingDevice* device = MakeRecordingPrinter(kA4At1200Dpi);
+  graphics::TBitmap card(200, 150);
+  card.Canvas().Brush().SetColor(graphics::clRed);
+  card.Canvas().FillRect({0, 0, 200, 150});
+  card.Canvas().SetPixel(199, 149, graphics::clBlue);
+  card.Canvas().SetPixel(0, 149, graphics::clLime);
+
+  printer_->BeginDoc();
+  EXPECT_EQ(printer_->PageWidth(), 9921);
+  EXPECT_EQ(printer_->PageHeight(), 14031);
+  printer_->Canvas().CopyRect({0, 0, 200, 150}, card.Canvas(), {0, 0, 200, 150});
+  printer_->EndDoc();
+
+  ASSERT_EQ(device->sent.size(), 1u);
+  const auto& [image, at] = device->sent[0];
+  EXPECT_EQ(at, QPoint(0, 0));
+  EXPECT_EQ(image.size(), QSize(200, 150));
+  EXPECT_EQ(image.pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(image.pixel(199, 149), 0xFF0000FFu);
+  EXPECT_EQ(image.pixel(0, 149), 0xFF00FF00u);
+  EXPECT_EQ(image.pixel(198, 148), 0xFFFF0000u);
+  EXPECT_EQ(device->ended, 1);
+}
+
+TEST_F(PrinterPageTest, DrawingFurtherOutGrowsThePageAndKeepsWhatWasDrawn) {
+  RecordingDevice* device = MakeRecordingPrinter(kA4At1200Dpi);
+  graphics::TBitmap card(20, 10);
+  card.Canvas().Brush().SetColor(graphics::clBlue);
+  card.Canvas().FillRect({0, 0, 20, 10});
+
+  printer_->BeginDoc();
+  graphics::TCanvas& page = printer_->Canvas();
+  page.CopyRect({0, 0, 20, 10}, card.Canvas(), {0, 0, 20, 10});
+  page.Pen().SetColor(graphics::clRed);
+  page.MoveTo(5, 30);
+  // Paper not drawn on reads white inside the page and invalid beyond it.
+  EXPECT_EQ(page.Pixel(100, 100), graphics::clWhite);
+  EXPECT_EQ(page.Pixel(9921, 0), static_cast<graphics::TColor>(gdi::CLR_INVALID));
+  // The line needs more page: the pen and the position set before the growth still hold.
+  page.LineTo(40, 30);
+  page.SetPixel(50, 5, graphics::clLime);
+  printer_->EndDoc();
+
+  ASSERT_EQ(device->sent.size(), 1u);
+  const auto& [image, at] = device->sent[0];
+  EXPECT_EQ(at, QPoint(0, 0));
+  EXPECT_GE(image.width(), 51);
+  EXPECT_GE(image.height(), 31);
+  // Bounded by what drawing reached, with the pen's margin at most.
+  EXPECT_LE(image.width(), 51 + 4);
+  EXPECT_LE(image.height(), 31 + 4);
+  EXPECT_EQ(image.pixel(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(image.pixel(19, 9), 0xFF0000FFu);
+  EXPECT_EQ(image.pixel(20, 9), 0xFFFFFFFFu);
+  EXPECT_EQ(image.pixel(5, 30), 0xFFFF0000u);
+  EXPECT_EQ(image.pixel(39, 30), 0xFFFF0000u);
+  EXPECT_EQ(image.pixel(40, 30), 0xFFFFFFFFu);  // the end point is not drawn
+  EXPECT_EQ(image.pixel(50, 5), 0xFF00FF00u);
+}
+
+TEST_F(PrinterPageTest, DrawingBeyondThePageIsCutAtItsEdgeAndABlankPageSendsNoImage) {
+  RecordingDevice* device = MakeRecordingPrinter(kPage);
+  printer_->BeginDoc();
+  (void)printer_->Canvas();
+  printer_->EndDoc();
+  EXPECT_TRUE(device->sent.empty());
+  EXPECT_EQ(device->ended, 1);
+
+  printer_->BeginDoc();
+  printer_->Canvas().Brush().SetColor(graphics::clBlack);
+  printer_->Canvas().FillRect({250, 200, 100000, 100000});
+  printer_->EndDoc();
+  ASSERT_EQ(device->sent.size(), 1u);
+  const auto& [image, at] = device->sent[0];
+  EXPECT_EQ(at, QPoint(250, 200));
+  EXPECT_EQ(image.size(), QSize(kPage.width - 250, kPage.height - 200));
+}
+
 }  // namespace
 }  // namespace forms
