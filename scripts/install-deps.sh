@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   fonts-liberation fonts-dejavu-core
+  zlib1g-dev gzip
   xvfb xauth
 )
 if [[ "${1:-}" == "--test" ]]; then
@@ -19,6 +20,9 @@ if [[ "${1:-}" == "--test" ]]; then
   # The end-to-end suite (tests/e2e): a display server, a window manager, real input, screenshots
   # and the clipboard from outside.
   packages+=(openbox xdotool xclip x11-apps x11-utils imagemagick python3-pil)
+  # The package and its desktop files: CPack's library dependencies, the package checker and the
+  # validators of menu entries and AppStream metadata.
+  packages+=(dpkg-dev lintian desktop-file-utils appstream)
 fi
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(libbenchmark-dev libpixman-1-dev libstb-dev)

@@ -10,9 +10,9 @@ scripts/install-deps.sh --test
 # The BMP suite and the metafiles the tests read; without them those tests cannot tell anything.
 shared=${PINTORA_SHARED_DIR:-$root/../shared}
 if [[ ! -d "$shared/corpus" ]]; then
-  echo "No test corpus at $shared/corpus: put the shared folder beside this checkout" \
-    "or name it in PINTORA_SHARED_DIR." >&2
-  exit 1
+  # A plain clone: the tests that read the corpus skip, each naming the missing folder.
+  echo "No test corpus at $shared/corpus: the tests that read it are skipped (put the shared" \
+    "folder beside this checkout or name it in PINTORA_SHARED_DIR to run them)." >&2
 fi
 export PINTORA_SHARED_DIR=$shared
 
