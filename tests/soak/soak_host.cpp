@@ -40,13 +40,13 @@ std::vector<int> AnswersOf(unsigned flags) {
 // Names a user might type or pick: pictures of both kinds, damaged ones, missing ones, one
 // without an extension, a folder, and a place where nothing can be written.
 constexpr std::array<std::string_view, 10> kFileNames = {
-    "card.bmp",  "other.bmp",       "drawing.wmf",        "damaged.bmp", "damaged.wmf",
-    "empty.bmp", "missing.bmp",     "no-extension",       "folder.bmp",  "no-such-folder/card.bmp",
+    "card.bmp",  "other.bmp",   "drawing.wmf",  "damaged.bmp", "damaged.wmf",
+    "empty.bmp", "missing.bmp", "no-extension", "folder.bmp",  "no-such-folder/card.bmp",
 };
 
 // Texts typed into the size fields of the New dialog: sizes, and texts that are none.
-constexpr std::array<std::string_view, 11> kSizeTexts = {
-    "1", "7", "200", "400", "640", "0", "-5", "abc", "", " 12", "99999999"};
+constexpr std::array<std::string_view, 11> kSizeTexts = {"1",  "7",   "200", "400", "640",     "0",
+                                                         "-5", "abc", "",    " 12", "99999999"};
 
 }  // namespace
 
@@ -91,7 +91,8 @@ std::optional<forms::FileDialogAnswer> RandomModalHost::ExecuteFile(
   if (Pick(4) == 0) return std::nullopt;
   forms::FileDialogAnswer answer;
   answer.file_name = (folder_ / kFileNames[Pick(static_cast<int>(kFileNames.size()))]).string();
-  answer.filter_index = 1 + Pick(static_cast<int>(std::max<std::size_t>(request.filters.size(), 1)));
+  answer.filter_index =
+      1 + Pick(static_cast<int>(std::max<std::size_t>(request.filters.size(), 1)));
   return answer;
 }
 
@@ -101,8 +102,8 @@ std::optional<forms::ColorDialogAnswer> RandomModalHost::ExecuteColor(
   ++recent_;
   if (Pick(3) == 0) return std::nullopt;
   forms::ColorDialogAnswer answer;
-  answer.color = static_cast<forms::TColor>(std::uniform_int_distribution<std::uint32_t>(
-      0, 0xFFFFFF)(random_));
+  answer.color = static_cast<forms::TColor>(
+      std::uniform_int_distribution<std::uint32_t>(0, 0xFFFFFF)(random_));
   answer.custom_colors = request.custom_colors;
   return answer;
 }
@@ -120,7 +121,8 @@ void PrepareFiles(const fs::path& folder) {
   }
   metafile.SaveToFile((folder / "drawing.wmf").string());
   std::ofstream(folder / "damaged.bmp", std::ios::binary) << "BM\x36\x00\x00\x00garbage";
-  std::ofstream(folder / "damaged.wmf", std::ios::binary) << "\xD7\xCD\xC6\x9A" << "short";
+  std::ofstream(folder / "damaged.wmf", std::ios::binary) << "\xD7\xCD\xC6\x9A"
+                                                          << "short";
   std::ofstream(folder / "empty.bmp").close();
 }
 

@@ -155,8 +155,7 @@ int main(int argc, char** argv) {
   auto form = OpenWindow();
   RunEventsFor(1100);
   const std::vector<std::string> targets = soak::Walk::AllTargets(*form);
-  std::printf("seed %u: %zu menu commands and controls to reach\n", options.seed,
-              targets.size());
+  std::printf("seed %u: %zu menu commands and controls to reach\n", options.seed, targets.size());
 
   QElapsedTimer clock;
   clock.start();
@@ -204,7 +203,8 @@ int main(int argc, char** argv) {
   std::set<std::string> unused(targets.begin(), targets.end());
   for (const auto& [target, count] : walk.Uses()) unused.erase(target);
   std::printf("targets used: %zu of %zu", targets.size() - unused.size(), targets.size());
-  for (const std::string& target : unused) std::printf("%s %s", target == *unused.begin() ? "; never:" : ",", target.c_str());
+  for (const std::string& target : unused)
+    std::printf("%s %s", target == *unused.begin() ? "; never:" : ",", target.c_str());
   std::printf("\n");
 
   std::error_code ignored;

@@ -80,8 +80,12 @@ QWidget* KeyboardTarget(forms::TForm& form) {
 
 }  // namespace
 
-std::string MenuTarget(const forms::TComponent& item) { return "menu " + item.Name(); }
-std::string ControlTarget(const forms::TComponent& control) { return "control " + control.Name(); }
+std::string MenuTarget(const forms::TComponent& item) {
+  return "menu " + item.Name();
+}
+std::string ControlTarget(const forms::TComponent& control) {
+  return "control " + control.Name();
+}
 
 std::vector<std::string> Walk::AllTargets(forms::TForm& form) {
   std::vector<std::string> targets;
@@ -152,8 +156,8 @@ std::string Walk::Gesture(forms::TForm& form) {
 
 std::string Walk::Keys(forms::TForm& form) {
   constexpr std::array<Qt::Key, 16> kKeys = {
-      Qt::Key_A,     Qt::Key_D,      Qt::Key_S,      Qt::Key_W,   Qt::Key_R,    Qt::Key_1,
-      Qt::Key_0,     Qt::Key_Tab,    Qt::Key_Escape, Qt::Key_Up,  Qt::Key_Down, Qt::Key_Return,
+      Qt::Key_A,     Qt::Key_D,      Qt::Key_S,      Qt::Key_W,  Qt::Key_R,    Qt::Key_1,
+      Qt::Key_0,     Qt::Key_Tab,    Qt::Key_Escape, Qt::Key_Up, Qt::Key_Down, Qt::Key_Return,
       Qt::Key_Space, Qt::Key_Delete, Qt::Key_F10,    Qt::Key_Alt};
   const int count = 1 + Pick(4);
   for (int i = 0; i < count; ++i) {

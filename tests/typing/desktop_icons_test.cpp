@@ -25,9 +25,9 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
       if (a.pixel(x, y) != b.pixel(x, y)) {
-        return "(" + std::to_string(x) + ", " + std::to_string(y) + "): " +
-               QColor::fromRgba(a.pixel(x, y)).name(QColor::HexArgb).toStdString() + " vs " +
-               QColor::fromRgba(b.pixel(x, y)).name(QColor::HexArgb).toStdString();
+        return "(" + std::to_string(x) + ", " + std::to_string(y) +
+               "): " + QColor::fromRgba(a.pixel(x, y)).name(QColor::HexArgb).toStdString() +
+               " vs " + QColor::fromRgba(b.pixel(x, y)).name(QColor::HexArgb).toStdString();
       }
     }
   }

@@ -47,7 +47,8 @@ Bytes ScaleIcon(const IndexedImage& icon, int size) {
       }
       std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
       if (sum[3] > 0) {
-        for (int i = 0; i < 3; ++i) pixel[i] = static_cast<std::uint8_t>((sum[i] + sum[3] / 2) / sum[3]);
+        for (int i = 0; i < 3; ++i)
+          pixel[i] = static_cast<std::uint8_t>((sum[i] + sum[3] / 2) / sum[3]);
       }
       pixel[3] = static_cast<std::uint8_t>((sum[3] * 255 + kSamples * kSamples / 2) /
                                            (kSamples * kSamples));

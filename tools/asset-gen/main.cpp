@@ -62,15 +62,14 @@ bool WriteAll(const fs::path& root) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--desktop-icons") {
-    bool ok = asset_gen::WriteDesktopIcons(argv[2], "org.vellmoor.Pintora",
-                                           asset_gen::MakeWindowIcon());
-    ok &= asset_gen::WriteDesktopIcons(argv[2], "org.vellmoor.Keyvane",
-                                       asset_gen::MakeKeyvaneIcon());
+    bool ok =
+        asset_gen::WriteDesktopIcons(argv[2], "org.vellmoor.Pintora", asset_gen::MakeWindowIcon());
+    ok &=
+        asset_gen::WriteDesktopIcons(argv[2], "org.vellmoor.Keyvane", asset_gen::MakeKeyvaneIcon());
     return ok ? 0 : 1;
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output directory> | --desktop-icons <directory>\n",
-                 argv[0]);
+    std::fprintf(stderr, "usage: %s <output directory> | --desktop-icons <directory>\n", argv[0]);
     return 2;
   }
   return WriteAll(argv[1]) ? 0 : 1;
