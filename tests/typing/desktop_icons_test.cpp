@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <sstream>
 #include <string>
 
 #include "icon.h"
@@ -24,11 +25,11 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return "sizes differ";
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
-      if (a.pixel(x, y) != b.pixel(x, y)) {
-        return "(" + std::to_string(x) + ", " + std::to_string(y) +
-               "): " + QColor::fromRgba(a.pixel(x, y)).name(QColor::HexArgb).toStdString() +
-               " vs " + QColor::fromRgba(b.pixel(x, y)).name(QColor::HexArgb).toStdString();
-      }
+      if (a.pixel(x, y) == b.pixel(x, y)) continue;
+      std::ostringstream text;
+      text << "(" << x << ", " << y << "): " << std::hex << a.pixel(x, y) << " vs "
+           << b.pixel(x, y);
+      return text.str();
     }
   }
   return {};
