@@ -199,7 +199,12 @@ class Session:
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env["XDG_RUNTIME_DIR"] = os.path.join(self._temp, "runtime")
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
-        self.env["HOME"] = self.env.get("HOME", self._temp)
+        # A home of its own: the toolkit keeps settings there (the file dialog's last folder),
+        # which must neither leak between tests nor touch the user's.
+        self.env["HOME"] = os.path.join(self._temp, "home")
+        os.makedirs(self.env["HOME"])
+        for variable in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+            self.env.pop(variable, None)
         self._registry = None
 
     # ----- start and stop
