@@ -44,8 +44,8 @@ def install(s: e2e.Session) -> str:
 def test(s: e2e.Session) -> None:
     prefix = install(s)
     card = Image.open(os.path.join(prefix, "share", "pintora", "Data", "Land1", "Edit1.bmp"))
-    home = os.path.join(s.temp, "home")
-    os.makedirs(home)
+    # The session's own home folder, which has no Data/.
+    home = s.env["HOME"]
 
     for name in ("Pintora", "Keyvane"):
         values = entry(prefix, name)
