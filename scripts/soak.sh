@@ -5,6 +5,7 @@
 # Usage: scripts/soak.sh [--seconds N | --steps N] [--seed N] [more options of pintora_soak]
 #   scripts/soak.sh --seconds 30            # the short walk of the test command
 #   scripts/soak.sh --steps 20000 --max-growth-mb 64 --require-all-targets   # the long one
+#   scripts/soak.sh --program Keyvane --seconds 30   # the typing test's window
 # Fails on a crash, a sanitizer report, a leak at exit, a storm of boxes, or (when asked) memory
 # that keeps growing or a menu command or control never reached. SOAK_BUILD_DIR chooses the
 # build folder (default build/asan), SOAK_JOBS the build's parallel jobs (default 2).
@@ -29,5 +30,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/tests/soak/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 export QT_QPA_PLATFORM=offscreen
 args=("$@")
-[[ ${#args[@]} -gt 0 ]] || args=(--seconds 30)
-exec "$build/tests/soak/pintora_soak" --card "$root/editor/assets/Data/Land1/Edit1.bmp" "${args[@]}"
+soak=("$build/tests/soak/pintora_soak" --card "$root/editor/assets/Data/Land1/Edit1.bmp")
+if [[ ${#args[@]} -gt 0 ]]; then
+  exec "${soak[@]}" "${args[@]}"
+fi
+# Without arguments, the test command's short walks: the card editor, then the typing test.
+"${soak[@]}" --seconds 25
+"${soak[@]}" --program Keyvane --seconds 5

@@ -34,10 +34,10 @@ ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 
 # ---- End-to-end suite and soak (tests/e2e, tests/soak) -------------------------------------
 # The end-to-end tests ran with ctest above (label e2e), each on a display of its own taken from
-# E2E_DISPLAY_RANGE (default 40-69). The soak walks the card editor for 30 seconds under the
-# sanitizers; scripts/soak.sh --steps 20000 is the long walk.
+# E2E_DISPLAY_RANGE (default 40-69). The soak walks the card editor and the typing test for 30
+# seconds under the sanitizers; scripts/soak.sh --steps 20000 is the long walk.
 if [[ -x scripts/soak.sh ]]; then
-  scripts/soak.sh --seconds 30
+  scripts/soak.sh
 fi
 
 if [[ -x scripts/fuzz-smoke.sh ]]; then

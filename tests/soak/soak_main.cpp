@@ -1,9 +1,10 @@
-// The soak: a seeded random walk of commands and mouse gestures over the card editor's window,
-// run under the sanitizers. Every modal question is answered by the random host; Exit ends the
-// window, which the soak then opens anew, as a user starts the program again.
+// The soak: a seeded random walk of commands and mouse gestures over the card editor's window
+// (or, with --program Keyvane, the typing test's), run under the sanitizers. Every modal question
+// is answered by the random host; Exit ends the window, which the soak then opens anew, as a user
+// starts the program again.
 //
-// Usage: pintora_soak --card <standard card> [--seed N] [--steps N] [--seconds N]
-//                     [--trace FILE] [--max-growth-mb N] [--require-all-targets]
+// Usage: pintora_soak --card <standard card> [--program Pintora|Keyvane] [--seed N] [--steps N]
+//                     [--seconds N] [--trace FILE] [--max-growth-mb N] [--require-all-targets]
 // Prints the resident size every 1000 steps, the targets used and the boxes shown. Exits 1 when
 // the resident size after the first 2000 steps grew by more than --max-growth-mb, or when a
 // target was never used and --require-all-targets is given.
@@ -23,11 +24,12 @@
 #include <string>
 
 #include "card_printer.h"
-#include "form1.h"
+#include "editor/shell/form1.h"
 #include "forms/application.h"
 #include "forms/printer.h"
 #include "random_below.h"
 #include "soak_host.h"
+#include "typing/form1.h"
 #include "walk.h"
 
 namespace {
@@ -42,6 +44,7 @@ struct Options {
   std::string trace;
   long max_growth_mb = -1;
   bool require_all_targets = false;
+  std::string program = "Pintora";
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -61,13 +64,17 @@ std::optional<Options> Parse(int argc, char** argv) {
       options.trace = argv[++i];
     } else if (arg == "--max-growth-mb" && has_value) {
       options.max_growth_mb = std::stol(argv[++i]);
+    } else if (arg == "--program" && has_value) {
+      options.program = argv[++i];
     } else if (arg == "--require-all-targets") {
       options.require_all_targets = true;
     } else {
       return std::nullopt;
     }
   }
-  if (options.card.empty()) return std::nullopt;
+  if (options.card.empty() || (options.program != "Pintora" && options.program != "Keyvane")) {
+    return std::nullopt;
+  }
   return options;
 }
 
@@ -101,11 +108,22 @@ class NullPrintDevice : public forms::PrintDevice {
 
 // The walk goes on at once: the first second, while the window is still covered and the
 // standard card not loaded, is part of what a user can reach.
-std::unique_ptr<pintora::TForm1> OpenWindow() {
-  auto form = std::make_unique<pintora::TForm1>(nullptr);
+std::unique_ptr<forms::TForm> OpenWindow(const std::string& program) {
+  std::unique_ptr<forms::TForm> form;
+  if (program == "Keyvane") {
+    form = std::make_unique<keyvane::TForm1>(nullptr);
+  } else {
+    form = std::make_unique<pintora::TForm1>(nullptr);
+  }
   form->DoCreate();
   form->Show();
   return form;
+}
+
+// Whether the program has ended: its window closed (the card editor's Exit) or the application
+// told to end (the typing test's Exit).
+bool Ended(const forms::TForm& form) {
+  return !form.Widget()->isVisible() || forms::Application->Terminated();
 }
 
 // The offscreen platform's notes that it cannot grab the keyboard or raise a window (menus and
@@ -152,10 +170,11 @@ int main(int argc, char** argv) {
   std::ofstream trace;
   if (!options.trace.empty()) trace.open(options.trace);
   soak::Walk walk(random);
-  auto form = OpenWindow();
+  auto form = OpenWindow(options.program);
   RunEventsFor(1100);
   const std::vector<std::string> targets = soak::Walk::AllTargets(*form);
-  std::printf("seed %u: %zu menu commands and controls to reach\n", options.seed, targets.size());
+  std::printf("%s, seed %u: %zu menu commands and controls to reach\n", options.program.c_str(),
+              options.seed, targets.size());
 
   QElapsedTimer clock;
   clock.start();
@@ -174,10 +193,11 @@ int main(int argc, char** argv) {
       ++storms;
       std::printf("step %ld: a storm of questions after %s\n", step, action.c_str());
     }
-    if (!form->Widget()->isVisible()) {
+    if (Ended(*form)) {
       // Exit: the program ended. Start it again, with its start-up.
       form.reset();
-      form = OpenWindow();
+      forms::Application->ResetForTest();
+      form = OpenWindow(options.program);
       ++reopened;
     }
     if ((step + 1) % 1000 == 0) {
