@@ -55,7 +55,7 @@ done
 cp /etc/resolv.conf "$system/etc/resolv.conf"
 cp "$package" "$system/tmp/"
 mkdir -p "$system/opt/check"
-cp tests/e2e/e2e.py tests/e2e/test_installed_desktop_entries.py "$system/opt/check/"
+cp tests/e2e/e2e*.py tests/e2e/test_installed_desktop_entries.py "$system/opt/check/"
 
 in_system() { chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
   DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 "$@"; }
