@@ -68,5 +68,11 @@ echo "installed $(basename "$package") on a fresh Debian 12"
 in_system apt-get install -y -qq --no-install-recommends xvfb xauth openbox xdotool x11-apps \
   x11-utils imagemagick python3 python3-pil >>"$base/install.log" 2>&1 \
   || { cat "$base/install.log"; exit 1; }
+status=0
 in_system env E2E_INSTALLED_PREFIX=/usr E2E_ARTIFACTS=/tmp/artifacts E2E_DISPLAY_RANGE=81-99 \
-  XDG_RUNTIME_DIR=/tmp python3 /opt/check/test_installed_desktop_entries.py
+  XDG_RUNTIME_DIR=/tmp python3 /opt/check/test_installed_desktop_entries.py || status=$?
+# The screenshots of both programs as started there, kept for a look.
+rm -rf "$base/screenshots"
+cp -r "$system/tmp/artifacts" "$base/screenshots" 2>/dev/null &&
+  echo "screenshots in $base/screenshots"
+exit $status

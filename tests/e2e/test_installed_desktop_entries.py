@@ -62,6 +62,8 @@ def test(s: e2e.Session) -> None:
         if name == "Pintora":
             s.locate(card.convert("RGB"), timeout=10)
         e2e.check(app.running(), f"{name} ended: {app.log()}")
+        # For whoever checks the installation by eye.
+        s.save_screenshot(os.path.join(e2e.artifacts_dir(), f"installed-{name}.png"))
         app.process.terminate()
         app.process.wait(timeout=10)
 
