@@ -7,8 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
-  zlib1g-dev
   fonts-liberation fonts-dejavu-core
+  zlib1g-dev gzip
   xvfb xauth
 )
 wants() { [[ " ${*:2} " == *" $1 "* ]]; }
@@ -19,6 +19,9 @@ if wants --test "$@"; then
   # The end-to-end suite (tests/e2e): a display server, a window manager, real input, screenshots
   # and the clipboard from outside, and a keyboard layout with dead keys for the input-method test.
   packages+=(openbox xdotool xclip x11-apps x11-utils imagemagick python3-pil x11-xkb-utils)
+  # The package and its desktop files: CPack's library dependencies, the package checker and the
+  # validators of menu entries and AppStream metadata.
+  packages+=(dpkg-dev lintian desktop-file-utils appstream)
 fi
 # The toolkit's own texts in German (buttons and labels of the file and colour dialogs), the
 # platform's language; the programs need them at run time.

@@ -11,9 +11,9 @@ scripts/install-deps.sh --test --bench
 # The BMP suite and the metafiles the tests read; without them those tests cannot tell anything.
 shared=${PINTORA_SHARED_DIR:-$root/../shared}
 if [[ ! -d "$shared/corpus" ]]; then
-  echo "No test corpus at $shared/corpus: put the shared folder beside this checkout" \
-    "or name it in PINTORA_SHARED_DIR." >&2
-  exit 1
+  # A plain clone: the tests that read the corpus skip, each naming the missing folder.
+  echo "No test corpus at $shared/corpus: the tests that read it are skipped (put the shared" \
+    "folder beside this checkout or name it in PINTORA_SHARED_DIR to run them)." >&2
 fi
 export PINTORA_SHARED_DIR=$shared
 
@@ -33,6 +33,14 @@ cmake --build build/release -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
+
+# ---- End-to-end suite and soak (tests/e2e, tests/soak) -------------------------------------
+# The end-to-end tests ran with ctest above (label e2e), each on a display of its own taken from
+# E2E_DISPLAY_RANGE (default 40-69). The soak walks the card editor and the typing test for 30
+# seconds under the sanitizers; scripts/soak.sh --steps 20000 is the long walk.
+if [[ -x scripts/soak.sh ]]; then
+  scripts/soak.sh
+fi
 
 if [[ -x scripts/fuzz-smoke.sh ]]; then
   scripts/fuzz-smoke.sh 30

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "assets/asset_names.h"
 #include "form1.h"
 #include "palette_table.h"
+#include "standard_card.h"
 
 namespace pintora {
 
@@ -59,7 +59,7 @@ void TForm1::StartTimer(TObject*) {
 void TForm1::Timer1Timer(TObject*) {
   Annul1.SetEnabled(true);
   try {
-    Image.Picture().LoadFromFile(std::string(assets::kStandardCardPath));
+    Image.Picture().LoadFromFile(StandardCardFile(ProgramFolder()));
   } catch (...) {
     // Stopped before the error box opens, whose own loop would otherwise run the load again.
     Timer1.SetEnabled(false);

@@ -41,10 +41,12 @@ def test(s: e2e.Session) -> None:
         pasted.paste(colour, (0, i * 20, 120, (i + 1) * 20))
     png = io.BytesIO()
     pasted.save(png, "PNG")
-    expected = on_screen.copy()
-    expected.paste(pasted, (0, 0))
+    # Each try pastes on the card as it is then: a tick that overtook an earlier try has pasted
+    # the object picture there already.
+    before = {}
 
     def pasted_on_card():
+        before["card"] = ed.card_screenshot()
         s.clipboard_set(png.getvalue(), "image/png")
         s.key("ctrl+v")
         s.settle(quiet=0.15, timeout=1)
@@ -53,6 +55,8 @@ def test(s: e2e.Session) -> None:
 
     e2e.check(s.wait_until(pasted_on_card, timeout=8, interval=0.2),
               "the PNG offered by xclip was not pasted")
+    expected = before["card"]
+    expected.paste(pasted, (0, 0))
     ed.expect_card({}, base=expected, what="pasted picture")
 
 

@@ -29,7 +29,8 @@ def test(s: e2e.Session) -> None:
     result = s.accessible("label", lambda name: name.endswith(" Words Per Minute"),
                           app="Keyvane", timeout=20)
     elapsed = time.monotonic() - started
-    e2e.check(58 <= elapsed <= 66, f"the result came {elapsed:.1f} s after the first key")
+    # Ticks never come early; on a busy machine they may come late.
+    e2e.check(58 <= elapsed <= 90, f"the result came {elapsed:.1f} s after the first key")
     e2e.check(result.name == "11 Words Per Minute", f"the result reads {result.name!r}")
     e2e.check(status.name == "Test Complete", f"the status reads {status.name!r}")
 

@@ -21,6 +21,7 @@
 #include "graphics/errors.h"
 #include "new_bmp_form.h"
 #include "support/bmp.h"
+#include "support/corpus.h"
 
 namespace pintora::testing {
 namespace {
@@ -192,6 +193,7 @@ TEST_F(DocumentTest, SaveAsExportAndOpenWithAndWithoutExtensions) {
 
 // Every bad file is one error box; the card and the current name stay.
 TEST_F(DocumentTest, EveryBadFileOpenedIsOneErrorBoxAndKeepsTheCardAndItsName) {
+  SKIP_WITHOUT_CORPUS(fs::path(PINTORA_SHARED_DIR) / "corpus");
   const fs::path corpus = fs::path(PINTORA_SHARED_DIR) / "corpus";
   std::vector<fs::path> files;
   for (const fs::path& folder : {corpus / "bmpsuite" / "b", corpus / "wmf" / "bad"}) {
@@ -292,6 +294,7 @@ TEST_F(DocumentTest, SaveAsksForANameWhenTheObjectEditorGaveTheCurrentOne) {
 // A metafile card loads, takes its own size, copies as a metafile, saves as the WMF it came
 // from, and each drawing command on it reports the failure once.
 TEST_F(DocumentTest, AMetafileCardLoadsSavesAsItsWmfAndReportsDrawingOnce) {
+  SKIP_WITHOUT_CORPUS(fs::path(PINTORA_SHARED_DIR) / "corpus");
   const fs::path wmf = fs::path(PINTORA_SHARED_DIR) / "corpus" / "wmf" / "poi-64716_image1.wmf";
   dialogs.AnswerFile(wmf.string(), 1);
   Choose(form->Open1);

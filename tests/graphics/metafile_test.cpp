@@ -18,6 +18,7 @@
 #include "graphics/wmf_reader.h"
 #include "graphics/picture.h"
 #include "support/bmp.h"
+#include "support/corpus.h"
 #include "support/golden.h"
 
 namespace {
@@ -138,6 +139,7 @@ std::uint64_t RgbHash(const gdi::Surface& s) {
 // A file drawn onto a metafile canvas becomes part of the recording: played back at the
 // recording's own size (the screen), it shows the file exactly as the oracle does.
 TEST(TMetafile, AFileDrawnIntoARecordingPlaysInPlace) {
+  SKIP_WITHOUT_CORPUS(kCorpus);
   TMetafile file;
   file.LoadFromStream(ReadFile(kCorpus / "pillow-drawing.wmf"));
   TMetafile recording_target;
@@ -152,6 +154,7 @@ TEST(TMetafile, AFileDrawnIntoARecordingPlaysInPlace) {
 }
 
 TEST(TMetafile, FilesAreKeptByteForByte) {
+  SKIP_WITHOUT_CORPUS(kCorpus);
   for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
     if (entry.path().extension() != ".wmf") continue;
     const auto bytes = ReadFile(entry.path());
@@ -165,6 +168,7 @@ TEST(TMetafile, FilesAreKeptByteForByte) {
 }
 
 TEST(TMetafile, ADamagedFileIsRefusedAndThePictureKept) {
+  SKIP_WITHOUT_CORPUS(kCorpus);
   TMetafile metafile;
   metafile.LoadFromStream(ReadFile(kCorpus / "pillow-drawing.wmf"));
   const auto before = metafile.Content();
@@ -183,6 +187,7 @@ TEST(TMetafile, ADamagedFileIsRefusedAndThePictureKept) {
 }
 
 TEST(TMetafile, PicturesReadWmfFilesAsMetafiles) {
+  SKIP_WITHOUT_CORPUS(kCorpus);
   graphics::TPicture picture;
   picture.LoadFromFile((kCorpus / "twelvemonkeys-test.wmf").string());
   ASSERT_NE(picture.Graphic(), nullptr);
@@ -192,6 +197,7 @@ TEST(TMetafile, PicturesReadWmfFilesAsMetafiles) {
 }
 
 TEST(TMetafile, AssignsOnlyFromMetafilesAndCopiesAreIndependent) {
+  SKIP_WITHOUT_CORPUS(kCorpus);
   TMetafile a;
   a.LoadFromStream(ReadFile(kCorpus / "pillow-drawing.wmf"));
   graphics::TBitmap bitmap(4, 4);
@@ -241,6 +247,7 @@ TEST(TMetafile, ARecordingWrittenAsAFilePlaysAsTheOracleShowsIt) {
 // (recorded-files.gdi), which plays it as it plays the pictures drawn directly: the patterns
 // as fills, each file's own figures in its rectangle.
 TEST(TMetafile, PatternBrushesAndFilesInARecordingAreWrittenToTheFile) {
+  SKIP_WITHOUT_CORPUS(kCorpus);
   namespace record = graphics::record;
   const auto file = [](const std::filesystem::path& path, std::int32_t w, std::int32_t h) {
     auto content = std::make_shared<graphics::MetafileContent>();

@@ -14,6 +14,7 @@
 #include "graphics/wmf_reader.h"
 #include "graphics/wmf_records.h"
 #include "support/bmp.h"
+#include "support/corpus.h"
 #include "support/golden.h"
 #include "wmf_builder.h"
 
@@ -304,6 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, WmfGolden,
 const std::filesystem::path kCorpus = std::filesystem::path(PINTORA_SHARED_DIR) / "corpus/wmf";
 
 TEST(WmfCorpus, EveryFileReadsAndPlaysAtItsSize) {
+  SKIP_WITHOUT_CORPUS(kCorpus);
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
     if (entry.path().extension() != ".wmf") continue;
@@ -322,6 +324,7 @@ TEST(WmfCorpus, EveryFileReadsAndPlaysAtItsSize) {
 // Files without text whose oracle rendering (playwmf at the natural size) the player
 // reproduces exactly; the digests were taken from the oracle's BMPs.
 TEST(WmfCorpus, FilesWithoutTextMatchTheOracle) {
+  SKIP_WITHOUT_CORPUS(kCorpus);
   struct Case {
     const char* file;
     std::int32_t width, height;
@@ -347,6 +350,7 @@ TEST(WmfCorpus, FilesWithoutTextMatchTheOracle) {
 }
 
 TEST(WmfCorpus, TheFuzzedFileStopsAtItsDamage) {
+  SKIP_WITHOUT_CORPUS(kCorpus);
   auto doc = ReadWmf(ReadFile(kCorpus / "bad/poi-61338.wmf"));
   ASSERT_TRUE(doc.ok());
   EXPECT_EQ(doc.value().damage, Damage::kRecordPastEnd);

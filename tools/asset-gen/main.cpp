@@ -3,12 +3,16 @@
 // output depends on nothing but this program, so running it again gives the same bytes.
 //
 // Usage: pintora_asset_gen <output directory>
+//        pintora_asset_gen --desktop-icons <icons directory>
+// The second form writes both programs' icons for the desktop's icon theme (hicolor/NxN/apps/),
+// which the build makes and installs and nothing commits.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "bmp_writer.h"
+#include "desktop_icons.h"
 #include "pictures.h"
 
 namespace {
@@ -57,8 +61,15 @@ bool WriteAll(const fs::path& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--desktop-icons") {
+    bool ok =
+        asset_gen::WriteDesktopIcons(argv[2], "org.vellmoor.Pintora", asset_gen::MakeWindowIcon());
+    ok &=
+        asset_gen::WriteDesktopIcons(argv[2], "org.vellmoor.Keyvane", asset_gen::MakeKeyvaneIcon());
+    return ok ? 0 : 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output directory>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <output directory> | --desktop-icons <directory>\n", argv[0]);
     return 2;
   }
   return WriteAll(argv[1]) ? 0 : 1;

@@ -32,4 +32,7 @@ struct NamedIndexedImage {
 [[nodiscard]] IndexedImage MakeWindowIcon();
 [[nodiscard]] IndexedImage MakeMarker();
 
+// Keyvane's 32 x 32 icon, without transparent pixels.
+[[nodiscard]] IndexedImage MakeKeyvaneIcon();
+
 }  // namespace asset_gen
