@@ -302,15 +302,15 @@ class Transfer {
     kernel_ = rop3::SelectKernel(index_, solid_, !background_row_.empty(), moved_pattern_.has_value());
     streaming_ = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(ys.dest.hi - ys.dest.lo) *
                      sizeof(Pixel) > kStreamingBytes;
-    Pixel* pixels = target_.MutableData();
-    const auto stride = static_cast<std::size_t>(target_.width());
+    // The rows written get their own pixels in one go rather than band by band.
+    target_.PrepareRows(static_cast<std::int32_t>(ys.dest.lo), static_cast<std::int32_t>(ys.dest.hi));
 
     for (i64 k = 0; k < ys.dest.hi - ys.dest.lo; ++k) {
       const i64 y = bottom_up ? ys.dest.hi - 1 - k : ys.dest.lo + k;
       const auto yi = static_cast<std::int32_t>(y);
       clip.ClipSpan(yi, static_cast<std::int32_t>(xs.dest.lo), static_cast<std::int32_t>(xs.dest.hi),
                     [&](std::int32_t a, std::int32_t b) {
-                      RowOperands(pixels + std::size_t(yi) * stride, xs, ys, y, a, b,
+                      RowOperands(target_.MutableRow(yi), xs, ys, y, a, b,
                                   pattern ? &*pattern : nullptr);
                     });
     }

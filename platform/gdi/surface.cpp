@@ -4,54 +4,232 @@
 #include <cstring>
 #include <new>
 
+#include "background_release.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace gdi {
+
+namespace {
+
+// A band holds about this many bytes: small enough that copying one after a snapshot is a
+// fraction of a millisecond, large enough that an 8000 x 8000 surface has only a thousand.
+constexpr std::size_t kBandBytes = std::size_t{256} << 10;
+
+// Surfaces at least this large are let go of on a background thread.
+constexpr std::size_t kBackgroundReleaseBytes = std::size_t{4} << 20;
+
+// Returning the pages of a dead band inside a live block is worth a system call from here on.
+constexpr std::size_t kReturnPagesBytes = std::size_t{64} << 10;
+
+std::int32_t BandShiftFor(std::int32_t width) {
+  const std::size_t row_bytes = std::max<std::size_t>(std::size_t(width), 1) * sizeof(Pixel);
+  std::int32_t shift = 0;
+  while ((row_bytes << (shift + 1)) <= kBandBytes) ++shift;
+  return shift;
+}
+
+// Hands the whole pages inside [pixels, pixels + count) back to the system; they read as zero
+// afterwards, which no one will see because no band refers to them any more.
+void ReturnPages(Pixel* pixels, std::size_t count) {
+#if defined(__linux__)
+  const std::size_t bytes = count * sizeof(Pixel);
+  if (bytes < kReturnPagesBytes) return;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(pixels);
+  const std::uintptr_t first = (begin + page - 1) / page * page;
+  const std::uintptr_t last = (begin + bytes) / page * page;
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+  (void)pixels;
+  (void)count;
+#endif
+}
+
+// One allocation holding the pixels of one or more bands.
+struct Block {
+  explicit Block(std::size_t count) : pixels(new Pixel[count]) {}
+  std::unique_ptr<Pixel[]> pixels;
+};
+
+}  // namespace
+
+namespace detail {
+
+// The pixels of one band, inside a block that may hold other bands too. A band that dies while
+// its block lives on returns its pages, so that a long-lived block does not keep the memory
+// of bands that were replaced by copies.
+class BandBuffer {
+ public:
+  BandBuffer(std::shared_ptr<Block> block, Pixel* pixels, std::size_t count)
+      : block_(std::move(block)), pixels_(pixels), count_(count) {}
+  BandBuffer(const BandBuffer&) = delete;
+  BandBuffer& operator=(const BandBuffer&) = delete;
+  ~BandBuffer() {
+    if (block_.use_count() > 1) ReturnPages(pixels_, count_);
+  }
+
+ private:
+  std::shared_ptr<Block> block_;
+  Pixel* pixels_;
+  std::size_t count_;
+};
+
+TableHandle& TableHandle::operator=(const TableHandle& other) {
+  if (this != &other) {
+    TableHandle old(std::move(*this));
+    table_ = other.table_;
+    bytes_ = other.bytes_;
+  }
+  return *this;
+}
+
+TableHandle& TableHandle::operator=(TableHandle&& other) noexcept {
+  if (this != &other) {
+    TableHandle old(std::move(*this));
+    table_ = std::move(other.table_);
+    bytes_ = other.bytes_;
+  }
+  return *this;
+}
+
+TableHandle::~TableHandle() {
+  Release();
+}
+
+void TableHandle::Release() noexcept {
+  if (table_ && table_.use_count() == 1 && bytes_ >= kBackgroundReleaseBytes) {
+    try {
+      ReleaseInBackground(std::move(table_));
+    } catch (...) {
+      // Out of memory for the queue: drop the pixels here instead.
+    }
+  }
+  table_.reset();
+}
+
+}  // namespace detail
 
 bool Surface::SizeAllowed(std::int64_t width, std::int64_t height) {
   return width >= 0 && height >= 0 && width <= kMaxSurfaceDimension &&
          height <= kMaxSurfaceDimension && width * height <= kMaxSurfacePixels;
 }
 
-Surface::Surface(std::int32_t width, std::int32_t height, Pixel fill) {
+Surface::Surface(std::int32_t width, std::int32_t height, Pixel fill)
+    : Surface(width, height, PixelInit::kFill, fill) {}
+
+Surface::Surface(std::int32_t width, std::int32_t height, PixelInit init, Pixel fill) {
   if (!SizeAllowed(width, height)) throw std::bad_alloc();
   width_ = width;
   height_ = height;
+  band_shift_ = BandShiftFor(width);
+  // Rows of no pixels still have a band table, so that Row gives a pointer to read nothing from.
+  if (height == 0) return;
+  auto table = std::make_shared<detail::BandTable>();
+  const std::size_t band_count = ((std::size_t(height) - 1) >> band_shift_) + 1;
+  table->bands.resize(band_count);
   const std::size_t count = std::size_t(width) * std::size_t(height);
-  if (count == 0) return;
-  buffer_ = std::make_shared<Buffer>();
-  buffer_->pixels.reset(new Pixel[count]);
-  buffer_->count = count;
-  std::fill_n(buffer_->pixels.get(), count, fill);
-  dirty_ = bounds();
+  if (count == 0) {
+    table_ = detail::TableHandle(std::move(table), 0);
+    return;
+  }
+  auto block = std::make_shared<Block>(count);
+  if (init == PixelInit::kFill) std::fill_n(block->pixels.get(), count, fill);
+  for (std::size_t i = 0; i < band_count; ++i) {
+    Pixel* first = block->pixels.get() + (i << band_shift_) * std::size_t(width);
+    const std::size_t pixels = std::size_t(BandRows(i)) * std::size_t(width);
+    table->bands[i] = {std::make_shared<detail::BandBuffer>(block, first, pixels), first};
+  }
+  table_ = detail::TableHandle(std::move(table), count * sizeof(Pixel));
+  dirty_.Add(bounds());
 }
 
 std::optional<Surface> Surface::TryCreate(std::int32_t width, std::int32_t height, Pixel fill) {
   if (!SizeAllowed(width, height)) return std::nullopt;
   try {
-    return Surface(width, height, fill);
+    return Surface(width, height, PixelInit::kFill, fill);
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
 }
 
-Pixel* Surface::MutableData() {
-  if (!buffer_) return nullptr;
-  if (buffer_.use_count() > 1) {
-    auto own = std::make_shared<Buffer>();
-    own->pixels.reset(new Pixel[buffer_->count]);
-    own->count = buffer_->count;
-    std::memcpy(own->pixels.get(), buffer_->pixels.get(), own->count * sizeof(Pixel));
-    buffer_ = std::move(own);
+std::optional<Surface> Surface::Uninitialized(std::int32_t width, std::int32_t height) {
+  if (!SizeAllowed(width, height)) return std::nullopt;
+  try {
+    return Surface(width, height, PixelInit::kUninitialized, 0);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
   }
-  return buffer_->pixels.get();
+}
+
+std::int32_t Surface::BandRows(std::size_t index) const {
+  const std::int64_t top = std::int64_t(index) << band_shift_;
+  return std::int32_t(std::min<std::int64_t>(std::int64_t{1} << band_shift_, height_ - top));
+}
+
+void Surface::OwnTable() {
+  if (!table_.get() || table_.shared().use_count() == 1) return;
+  table_ = detail::TableHandle(std::make_shared<detail::BandTable>(*table_.get()),
+                               std::size_t(width_) * std::size_t(height_) * sizeof(Pixel));
+}
+
+void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
+  std::vector<detail::BandRef>& bands = table_.get()->bands;
+  std::size_t count = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    if (bands[i].owner.use_count() != 1) count += std::size_t(BandRows(i)) * std::size_t(width_);
+  }
+  if (count == 0) return;
+  auto block = std::make_shared<Block>(count);
+  Pixel* next = block->pixels.get();
+  for (std::size_t i = first; i < last; ++i) {
+    detail::BandRef& band = bands[i];
+    if (band.owner.use_count() == 1) continue;
+    const std::size_t pixels = std::size_t(BandRows(i)) * std::size_t(width_);
+    if (keep == Keep::kPixels) std::memcpy(next, band.pixels, pixels * sizeof(Pixel));
+    band = {std::make_shared<detail::BandBuffer>(block, next, pixels), next};
+    next += pixels;
+  }
+}
+
+void Surface::PrepareRows(std::int32_t top, std::int32_t bottom) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_);
+  if (bottom <= top || !table_.get()) return;
+  OwnTable();
+  OwnBands(std::size_t(top) >> band_shift_, (std::size_t(bottom - 1) >> band_shift_) + 1,
+           Keep::kPixels);
 }
 
 void Surface::Fill(Pixel p) {
-  if (Pixel* d = MutableData()) std::fill_n(d, buffer_->count, p);
+  if (table_.get()) {
+    OwnTable();
+    std::vector<detail::BandRef>& bands = table_.get()->bands;
+    OwnBands(0, bands.size(), Keep::kNothing);
+    for (std::size_t i = 0; i < bands.size(); ++i)
+      std::fill_n(bands[i].pixels, std::size_t(BandRows(i)) * std::size_t(width_), p);
+  }
   MarkDirty(bounds());
 }
 
-void Surface::MarkDirty(const Rect& r) {
-  dirty_ = dirty_.Union(r.Intersect(bounds()));
+bool Surface::SharesPixelsWith(const Surface& other) const {
+  if (empty() || !table_.get() || !other.table_.get()) return false;
+  if (table_.get() == other.table_.get()) return true;
+  const auto& mine = table_.get()->bands;
+  return mine.size() == other.table_.get()->bands.size() && SharedBandsWith(other) == mine.size();
+}
+
+std::size_t Surface::SharedBandsWith(const Surface& other) const {
+  if (empty() || !table_.get() || !other.table_.get()) return 0;
+  const auto& mine = table_.get()->bands;
+  const auto& theirs = other.table_.get()->bands;
+  std::size_t shared = 0;
+  for (std::size_t i = 0; i < std::min(mine.size(), theirs.size()); ++i)
+    shared += mine[i].owner == theirs[i].owner ? 1 : 0;
+  return shared;
 }
 
 }  // namespace gdi
