@@ -73,7 +73,6 @@ class BrushPainter {
   // On surfaces larger than the caches, solid spans are written past them.
   static constexpr std::uint64_t kStreamingSurfaceBytes = std::uint64_t{16} << 20;
   bool streaming_;
-  Rect touched_;
 };
 
 // Plots single pen pixels under the context's mix mode: `Plot` in the pen colour, `PlotGap` in
@@ -98,7 +97,6 @@ class PenPainter {
   Rop2Mask gap_mask_;
   bool gaps_ = false;
   bool null_ = false;
-  Rect touched_;
 };
 
 }  // namespace gdi::raster
