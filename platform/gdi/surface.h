@@ -1,6 +1,7 @@
 // A 32-bit pixel surface shared copy-on-write in bands of rows.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -91,6 +92,9 @@ class Surface {
     if (table_.shared().use_count() != 1) OwnTable();
     detail::BandRef& band = table_.get()->bands[index];
     if (band.owner.use_count() != 1) OwnBands(index, index + 1, Keep::kPixels);
+    // A copy dropped on another thread (an encoder, the background release) let go of the band
+    // with a release operation; its reads come before the writes that follow here.
+    std::atomic_thread_fence(std::memory_order_acquire);
     return band.pixels + std::size_t(y & band_mask()) * std::size_t(width_);
   }
   // Gives this surface its own copies of the bands of rows [top, bottom) in one allocation:
