@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -53,7 +54,7 @@ void BM_DecodeOurs(benchmark::State& state) {
   for (auto _ : state) {
     graphics::Result<gdi::Surface> decoded = graphics::DecodeBmp(File());
     if (!decoded.ok()) state.SkipWithError("refused");
-    benchmark::DoNotOptimize(decoded.value().data());
+    benchmark::DoNotOptimize(decoded.value().Row(0));
   }
   SetBytes(state);
 }
@@ -118,8 +119,10 @@ void BM_EncodeStbImageWrite(benchmark::State& state) {
 }
 
 void BM_EncodeQImage(benchmark::State& state) {
-  const QImage image(reinterpret_cast<const uchar*>(Picture().data()), kSide, kSide, kSide * 4,
-                     QImage::Format_RGB32);
+  // Qt's encoder reads one block: the picture's rows copied into it, outside the timing.
+  QImage image(kSide, kSide, QImage::Format_RGB32);
+  for (int y = 0; y < kSide; ++y)
+    std::memcpy(image.scanLine(y), Picture().Row(y), std::size_t(kSide) * 4);
   for (auto _ : state) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -20,9 +20,19 @@ constexpr std::size_t kBytes = std::size_t(kSide) * kSide * sizeof(gdi::Pixel);
 
 gdi::Surface MakeSurface(std::uint32_t seed) {
   gdi::Surface s(kSide, kSide);
-  gdi::Pixel* p = s.MutableData();
-  for (std::size_t i = 0; i < std::size_t(kSide) * kSide; ++i) p[i] = (i * 2654435761u) ^ seed;
+  for (std::int32_t y = 0; y < kSide; ++y) {
+    gdi::Pixel* p = s.MutableRow(y);
+    for (std::size_t x = 0; x < std::size_t(kSide); ++x)
+      p[x] = ((std::size_t(y) * kSide + x) * 2654435761u) ^ seed;
+  }
   return s;
+}
+
+// The peers work on one contiguous block of the same pixels.
+std::vector<gdi::Pixel> MakeBlock(std::uint32_t seed) {
+  std::vector<gdi::Pixel> p(std::size_t(kSide) * kSide);
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = gdi::Pixel(i * 2654435761u) ^ seed;
+  return p;
 }
 
 gdi::Brush SolidBrush(gdi::ColorRef color) {
@@ -44,10 +54,10 @@ void SetBytes(benchmark::State& state, std::size_t bytes) {
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  const gdi::Surface src = MakeSurface(1);
-  gdi::Surface dst = MakeSurface(2);
+  const std::vector<gdi::Pixel> src = MakeBlock(1);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
   for (auto _ : state) {
-    std::memcpy(dst.MutableData(), src.data(), kBytes);
+    std::memcpy(dst.data(), src.data(), kBytes);
     benchmark::ClobberMemory();
   }
   SetBytes(state, kBytes);
@@ -55,9 +65,9 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
 void BM_Memset(benchmark::State& state) {
-  gdi::Surface dst = MakeSurface(2);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
   for (auto _ : state) {
-    std::memset(dst.MutableData(), 0x5A, kBytes);
+    std::memset(dst.data(), 0x5A, kBytes);
     benchmark::ClobberMemory();
   }
   SetBytes(state, kBytes);
@@ -100,7 +110,7 @@ void BM_MergeCopyHatch(benchmark::State& state) {
   const gdi::Surface src = MakeSurface(1);
   gdi::Surface dst = MakeSurface(2);
   gdi::DeviceContext dc(dst);
-  dc.SelectBrush(HatchBrush(0x000000FF, gdi::HS_DIAGCROSS));
+  dc.SelectBrush(::HatchBrush(0x000000FF, gdi::HS_DIAGCROSS));
   for (auto _ : state) {
     benchmark::DoNotOptimize(dc.BitBlt(0, 0, kSide, kSide, &src, 0, 0, gdi::MERGECOPY));
     benchmark::ClobberMemory();
@@ -111,9 +121,9 @@ BENCHMARK(BM_MergeCopyHatch)->Unit(benchmark::kMillisecond);
 
 // memset of the 4000 x 4000 box inside the surface, the bound for the filled figures.
 void BM_MemsetBox(benchmark::State& state) {
-  gdi::Surface dst = MakeSurface(2);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
   for (auto _ : state) {
-    gdi::Pixel* p = dst.MutableData();
+    gdi::Pixel* p = dst.data();
     for (std::int32_t y = 0; y < kBox; ++y)
       std::memset(p + std::size_t(y) * kSide, 0x5A, kBox * sizeof(gdi::Pixel));
     benchmark::ClobberMemory();
@@ -160,11 +170,11 @@ BENCHMARK(BM_EllipseBox)->Unit(benchmark::kMillisecond);
 
 // pixman on the same pixels: blt and fill on raw 32-bit rows, and a SRC composite.
 void BM_PixmanBlt(benchmark::State& state) {
-  const gdi::Surface src = MakeSurface(1);
-  gdi::Surface dst = MakeSurface(2);
+  std::vector<gdi::Pixel> src = MakeBlock(1);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
   const int stride = kSide;  // in uint32_t units
   for (auto _ : state) {
-    benchmark::DoNotOptimize(pixman_blt(const_cast<std::uint32_t*>(src.data()), dst.MutableData(),
+    benchmark::DoNotOptimize(pixman_blt(src.data(), dst.data(),
                                         stride, stride, 32, 32, 0, 0, 0, 0, kSide, kSide));
     benchmark::ClobberMemory();
   }
@@ -173,9 +183,9 @@ void BM_PixmanBlt(benchmark::State& state) {
 BENCHMARK(BM_PixmanBlt)->Unit(benchmark::kMillisecond);
 
 void BM_PixmanFill(benchmark::State& state) {
-  gdi::Surface dst = MakeSurface(2);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(pixman_fill(dst.MutableData(), kSide, 32, 0, 0, kSide, kSide, 0x00336699));
+    benchmark::DoNotOptimize(pixman_fill(dst.data(), kSide, 32, 0, 0, kSide, kSide, 0x00336699));
     benchmark::ClobberMemory();
   }
   SetBytes(state, kBytes);
@@ -183,9 +193,9 @@ void BM_PixmanFill(benchmark::State& state) {
 BENCHMARK(BM_PixmanFill)->Unit(benchmark::kMillisecond);
 
 void BM_PixmanFillBox(benchmark::State& state) {
-  gdi::Surface dst = MakeSurface(2);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(pixman_fill(dst.MutableData(), kSide, 32, 0, 0, kBox, kBox, 0x00336699));
+    benchmark::DoNotOptimize(pixman_fill(dst.data(), kSide, 32, 0, 0, kBox, kBox, 0x00336699));
     benchmark::ClobberMemory();
   }
   SetBytes(state, std::size_t(kBox) * kBox * sizeof(gdi::Pixel));
@@ -193,11 +203,11 @@ void BM_PixmanFillBox(benchmark::State& state) {
 BENCHMARK(BM_PixmanFillBox)->Unit(benchmark::kMillisecond);
 
 void BM_PixmanCompositeSrc(benchmark::State& state) {
-  gdi::Surface src = MakeSurface(1);
-  gdi::Surface dst = MakeSurface(2);
-  pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSide, kSide, src.MutableData(),
+  std::vector<gdi::Pixel> src = MakeBlock(1);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
+  pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSide, kSide, src.data(),
                                                kSide * 4);
-  pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSide, kSide, dst.MutableData(),
+  pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSide, kSide, dst.data(),
                                                kSide * 4);
   for (auto _ : state) {
     pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kSide, kSide);
