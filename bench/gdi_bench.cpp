@@ -10,6 +10,7 @@
 
 #include "gdi/constants.h"
 #include "gdi/dc.h"
+#include "gdi/objects.h"
 #include "gdi/rop3.h"
 
 namespace {
@@ -33,20 +34,6 @@ std::vector<gdi::Pixel> MakeBlock(std::uint32_t seed) {
   std::vector<gdi::Pixel> p(std::size_t(kSide) * kSide);
   for (std::size_t i = 0; i < p.size(); ++i) p[i] = gdi::Pixel(i * 2654435761u) ^ seed;
   return p;
-}
-
-gdi::Brush SolidBrush(gdi::ColorRef color) {
-  gdi::Brush b;
-  b.color = color;
-  return b;
-}
-
-gdi::Brush HatchBrush(gdi::ColorRef color, int hatch) {
-  gdi::Brush b;
-  b.style = gdi::BS_HATCHED;
-  b.color = color;
-  b.hatch = hatch;
-  return b;
 }
 
 void SetBytes(benchmark::State& state, std::size_t bytes) {
@@ -83,7 +70,7 @@ void BM_Rop3(benchmark::State& state) {
   const gdi::Surface src = MakeSurface(1);
   gdi::Surface dst = MakeSurface(2);
   gdi::DeviceContext dc(dst);
-  dc.SelectBrush(SolidBrush(0x00C08040));
+  dc.SelectBrush(gdi::SolidBrush(0x00C08040));
   for (auto _ : state) {
     const bool ok = gdi::Rop3UsesSource(rop) ? dc.BitBlt(0, 0, kSide, kSide, &src, 0, 0, rop)
                                              : dc.PatBlt(0, 0, kSide, kSide, rop);
@@ -110,7 +97,7 @@ void BM_MergeCopyHatch(benchmark::State& state) {
   const gdi::Surface src = MakeSurface(1);
   gdi::Surface dst = MakeSurface(2);
   gdi::DeviceContext dc(dst);
-  dc.SelectBrush(::HatchBrush(0x000000FF, gdi::HS_DIAGCROSS));
+  dc.SelectBrush(gdi::HatchBrush(gdi::HS_DIAGCROSS, 0x000000FF));
   for (auto _ : state) {
     benchmark::DoNotOptimize(dc.BitBlt(0, 0, kSide, kSide, &src, 0, 0, gdi::MERGECOPY));
     benchmark::ClobberMemory();
@@ -135,7 +122,7 @@ BENCHMARK(BM_MemsetBox)->Unit(benchmark::kMillisecond);
 void BM_FillRectBox(benchmark::State& state) {
   gdi::Surface dst = MakeSurface(2);
   gdi::DeviceContext dc(dst);
-  const gdi::Brush brush = SolidBrush(0x00336699);
+  const gdi::Brush brush = gdi::SolidBrush(0x00336699);
   for (auto _ : state) {
     dc.FillRect({0, 0, kBox, kBox}, brush);
     benchmark::ClobberMemory();
@@ -147,7 +134,7 @@ BENCHMARK(BM_FillRectBox)->Unit(benchmark::kMillisecond);
 void BM_RectangleBox(benchmark::State& state) {
   gdi::Surface dst = MakeSurface(2);
   gdi::DeviceContext dc(dst);
-  dc.SelectBrush(SolidBrush(0x00336699));
+  dc.SelectBrush(gdi::SolidBrush(0x00336699));
   for (auto _ : state) {
     dc.Rectangle(0, 0, kBox, kBox);
     benchmark::ClobberMemory();
@@ -159,7 +146,7 @@ BENCHMARK(BM_RectangleBox)->Unit(benchmark::kMillisecond);
 void BM_EllipseBox(benchmark::State& state) {
   gdi::Surface dst = MakeSurface(2);
   gdi::DeviceContext dc(dst);
-  dc.SelectBrush(SolidBrush(0x00336699));
+  dc.SelectBrush(gdi::SolidBrush(0x00336699));
   for (auto _ : state) {
     dc.Ellipse(0, 0, kBox, kBox);
     benchmark::ClobberMemory();

@@ -10,12 +10,13 @@ packages=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth
 )
-if [[ "${1:-}" == "--test" ]]; then
+wants() { [[ " ${*:2} " == *" $1 "* ]]; }
+if wants --test "$@"; then
   packages+=(clang libclang-rt-14-dev libpng-dev)
   # The accessibility test: the message bus, the accessibility services and their Python binding.
   packages+=(dbus-daemon at-spi2-core python3-pyatspi)
 fi
-if [[ "${1:-}" == "--bench" ]]; then
+if wants --bench "$@"; then
   packages+=(libbenchmark-dev libpixman-1-dev libstb-dev)
 fi
 

@@ -5,7 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-scripts/install-deps.sh --test
+# The benchmarks' packages too: their programs are built (not run) so that they cannot rot.
+scripts/install-deps.sh --test --bench
 
 # The BMP suite and the metafiles the tests read; without them those tests cannot tell anything.
 shared=${PINTORA_SHARED_DIR:-$root/../shared}
@@ -25,7 +26,8 @@ if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
 fi
 
 jobs=$(nproc)
-cmake --preset release -DPINTORA_BUILD_TESTS=ON -DPINTORA_SHARED_DIR="$shared" >/dev/null
+cmake --preset release -DPINTORA_BUILD_TESTS=ON -DPINTORA_BUILD_BENCH=ON \
+  -DPINTORA_SHARED_DIR="$shared" >/dev/null
 cmake --build build/release -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "background_release.h"
+#include "pixel_memory.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -49,10 +50,15 @@ void ReturnPages(Pixel* pixels, std::size_t count) {
 #endif
 }
 
-// One allocation holding the pixels of one or more bands.
+// One allocation holding the pixels of one or more bands, uninitialised until written; a large
+// one on huge pages.
 struct Block {
-  explicit Block(std::size_t count) : pixels(new Pixel[count]) {}
-  std::unique_ptr<Pixel[]> pixels;
+  explicit Block(std::size_t count) {
+    std::optional<PixelMemory> memory = PixelMemory::Allocate(count);
+    if (!memory) throw std::bad_alloc();
+    pixels = *std::move(memory);
+  }
+  PixelMemory pixels;
 };
 
 }  // namespace
@@ -137,9 +143,9 @@ Surface::Surface(std::int32_t width, std::int32_t height, PixelInit init, Pixel 
     return;
   }
   auto block = std::make_shared<Block>(count);
-  if (init == PixelInit::kFill) std::fill_n(block->pixels.get(), count, fill);
+  if (init == PixelInit::kFill) std::fill_n(block->pixels.data(), count, fill);
   for (std::size_t i = 0; i < band_count; ++i) {
-    Pixel* first = block->pixels.get() + (i << band_shift_) * std::size_t(width);
+    Pixel* first = block->pixels.data() + (i << band_shift_) * std::size_t(width);
     const std::size_t pixels = std::size_t(BandRows(i)) * std::size_t(width);
     table->bands[i] = {std::make_shared<detail::BandBuffer>(block, first, pixels), first};
   }
@@ -184,7 +190,7 @@ void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
   }
   if (count == 0) return;
   auto block = std::make_shared<Block>(count);
-  Pixel* next = block->pixels.get();
+  Pixel* next = block->pixels.data();
   for (std::size_t i = first; i < last; ++i) {
     detail::BandRef& band = bands[i];
     if (band.owner.use_count() == 1) continue;

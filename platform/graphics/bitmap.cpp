@@ -6,6 +6,7 @@
 #include "bmp_reader.h"
 #include "bmp_writer.h"
 #include "errors.h"
+#include "picture_file.h"
 
 namespace graphics {
 namespace {
@@ -90,6 +91,16 @@ void TBitmap::Assign(const TGraphic& source) {
 void TBitmap::LoadFromStream(std::span<const std::uint8_t> bytes) {
   Result<gdi::Surface> decoded = DecodeBmp(bytes);
   if (!decoded) throw EInvalidGraphic();
+  SetSurface(decoded.take());
+}
+
+void TBitmap::LoadFromFile(const std::string& file_name) {
+  const PictureFile file(file_name);
+  Result<gdi::Surface> decoded = DecodeBmpFile(file);
+  if (!decoded) {
+    if (file.ReadFailed()) throw EFOpenError(file_name);
+    throw EInvalidGraphic();
+  }
   SetSurface(decoded.take());
 }
 

@@ -51,6 +51,9 @@ class TBitmap final : public TGraphic {
   // From another bitmap; any other kind raises EConvertError.
   void Assign(const TGraphic& source) override;
   void LoadFromStream(std::span<const std::uint8_t> bytes) override;
+  // Reads the file in pieces while it decodes, so that a large file is never in memory whole
+  // beside its pixels.
+  void LoadFromFile(const std::string& file_name) override;
   // A 24-bit bottom-up BMP file.
   void SaveToStream(std::vector<std::uint8_t>& out) const override;
 

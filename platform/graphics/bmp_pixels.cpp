@@ -1,167 +1,88 @@
-// The pixel stage of the BMP reader: uncompressed rows of every depth and the two run-length
-// codings, each pixel turned into 0x00RRGGBB.
-#include <cstring>
-#include <string>
+// The pixel stage of the BMP reader for uncompressed rows: each row converted straight into the
+// surface by a table-driven converter, large pictures in bands of rows on several threads.
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "bmp_format.h"
+#include "bmp_rows.h"
+#include "row_bands.h"
 
 namespace graphics::bmp {
 namespace {
 
-DecodeError BadIndex() {
-  return Fail(DecodeFailure::kBadData, "colour index past the table");
-}
+// Rows are fetched in pieces of about this size, so that a file read in pieces needs only a
+// piece per thread in memory.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
-// A channel's bits scaled to eight, rounding to the nearest value.
-std::uint32_t Scale(std::uint32_t raw, const Channel& c) {
-  const std::uint64_t v = (raw & c.mask) >> c.shift;
-  const std::uint64_t max = (std::uint64_t{1} << c.bits) - 1;
-  return std::uint32_t((v * 255 + max / 2) / max);
-}
+struct RowGeometry {
+  std::uint64_t row_bytes = 0;  // the pixels of one row
+  std::uint64_t stride = 0;     // a row with its padding to four bytes
+};
 
-gdi::Pixel FromFields(std::uint32_t raw, const std::array<Channel, 3>& ch) {
-  return Scale(raw, ch[0]) << 16 | Scale(raw, ch[1]) << 8 | Scale(raw, ch[2]);
-}
-
-// Rows of palette indices, `bits` bits each, most significant first.
-bool IndexedRow(const std::uint8_t* src, gdi::Pixel* dst, std::int32_t width, int bits,
-                const std::vector<gdi::Pixel>& palette) {
-  const std::size_t count = palette.size();
-  if (bits == 8) {
-    for (std::int32_t x = 0; x < width; ++x) {
-      if (src[x] >= count) return false;
-      dst[x] = palette[src[x]];
-    }
-    return true;
+// Converts the source rows [first, last) into their surface rows.
+std::optional<DecodeError> DecodeBand(const Info& info, const PixelSource& source,
+                                      const RowConverter& converter, const RowGeometry& g,
+                                      std::int32_t first, std::int32_t last,
+                                      const std::vector<gdi::Pixel*>& rows) {
+  const auto rows_per_piece =
+      std::int32_t(std::clamp<std::uint64_t>(kPieceBytes / g.stride, 1, INT32_MAX));
+  std::vector<std::uint8_t> scratch;
+  if (!source.InMemory()) {
+    scratch.resize(std::size_t(g.stride * std::uint64_t(std::min(rows_per_piece, last - first))));
   }
-  const int per_byte = 8 / bits;
-  const unsigned mask = (1u << bits) - 1;
-  for (std::int32_t x = 0; x < width; ++x) {
-    const int shift = 8 - bits * (x % per_byte + 1);
-    const unsigned index = (src[x / per_byte] >> shift) & mask;
-    if (index >= count) return false;
-    dst[x] = palette[index];
-  }
-  return true;
-}
-
-void Rgb24Row(const std::uint8_t* src, gdi::Pixel* dst, std::int32_t width) {
-  // Four bytes at a time while a fourth byte is there to read; the last pixel byte by byte.
-  std::int32_t x = 0;
-  for (; x + 1 < width; ++x, src += 3) {
-    std::uint32_t raw;
-    std::memcpy(&raw, src, 4);
-    dst[x] = raw & 0x00FFFFFF;
-  }
-  for (; x < width; ++x, src += 3) {
-    dst[x] = gdi::Pixel(src[2]) << 16 | gdi::Pixel(src[1]) << 8 | src[0];
-  }
-}
-
-Result<gdi::Surface> Uncompressed(const Info& info, gdi::Surface surface) {
-  const std::uint64_t row_bytes = (std::uint64_t(info.width) * info.bit_count + 7) / 8;
-  const std::uint64_t stride = (std::uint64_t(info.width) * info.bit_count + 31) / 32 * 4;
-  // The last row may lack its padding.
-  if (stride * (info.height - 1) + row_bytes > info.pixels.size()) {
-    return Fail(DecodeFailure::kTruncated, "pixel data");
-  }
-  std::vector<gdi::Pixel> lut;
-  if (info.bit_count == 16) {
-    lut.resize(1 << 16);
-    for (std::uint32_t v = 0; v < lut.size(); ++v) lut[v] = FromFields(v, info.channels);
-  }
-  const bool plain32 = info.bit_count == 32 && info.channels[0].mask == 0xFF0000 &&
-                       info.channels[1].mask == 0xFF00 && info.channels[2].mask == 0xFF;
-  for (std::int32_t y = 0; y < info.height; ++y) {
-    const std::int32_t source_row = info.top_down ? y : info.height - 1 - y;
-    const std::uint8_t* src = info.pixels.data() + stride * std::uint64_t(source_row);
-    gdi::Pixel* dst = surface.MutableRow(y);
-    switch (info.bit_count) {
-      case 24:
-        Rgb24Row(src, dst, info.width);
-        break;
-      case 16:
-        for (std::int32_t x = 0; x < info.width; ++x) {
-          dst[x] = lut[src[2 * x] | (src[2 * x + 1] << 8)];
-        }
-        break;
-      case 32:
-        for (std::int32_t x = 0; x < info.width; ++x) {
-          std::uint32_t raw;
-          std::memcpy(&raw, src + 4 * x, 4);
-          dst[x] = plain32 ? (raw & 0x00FFFFFF) : FromFields(raw, info.channels);
-        }
-        break;
-      default:
-        if (!IndexedRow(src, dst, info.width, info.bit_count, info.palette)) return BadIndex();
-        break;
-    }
-  }
-  return surface;
-}
-
-// BI_RLE8 and BI_RLE4. Runs and literal groups that would leave the row or the bitmap are
-// refused, not cut; pixels the data skips keep the first table colour.
-Result<gdi::Surface> RunLength(const Info& info, gdi::Surface surface) {
-  const bool four = info.compression == BI_RLE4;
-  const std::span<const std::uint8_t> data = info.pixels;
-  const std::size_t count = info.palette.size();
-  std::int64_t x = 0, y = 0;
-  std::size_t p = 0;
-  const auto put = [&](unsigned index) -> bool {
-    if (index >= count) return false;
-    surface.MutableRow(std::int32_t(info.height - 1 - y))[x++] = info.palette[index];
-    return true;
-  };
-  const DecodeError overrun = Fail(DecodeFailure::kBadData, "run leaves the bitmap");
-  for (;;) {
-    if (p + 2 > data.size()) return Fail(DecodeFailure::kTruncated, "run-length data");
-    const unsigned first = data[p], second = data[p + 1];
-    p += 2;
-    if (first > 0) {
-      if (y >= info.height || x + first > info.width) return overrun;
-      for (unsigned i = 0; i < first; ++i) {
-        const unsigned index = four ? (i % 2 == 0 ? second >> 4 : second & 0xF) : second;
-        if (!put(index)) return BadIndex();
+  for (std::int32_t r = first; r < last; r += rows_per_piece) {
+    const std::int32_t n = std::min(rows_per_piece, last - r);
+    // The last row of the data may lack its padding.
+    const std::size_t count = std::size_t(g.stride * std::uint64_t(n - 1) + g.row_bytes);
+    const std::uint8_t* bytes = source.Fetch(g.stride * std::uint64_t(r), count, scratch.data());
+    if (bytes == nullptr) return Fail(DecodeFailure::kTruncated, "pixel data could not be read");
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int32_t source_row = r + i;
+      const std::int32_t y = info.top_down ? source_row : info.height - 1 - source_row;
+      if (!converter.Convert(bytes + g.stride * std::uint64_t(i), rows[std::size_t(y)])) {
+        return Fail(DecodeFailure::kBadData, "colour index past the table");
       }
-    } else if (second == 0) {  // end of line
-      x = 0;
-      ++y;
-    } else if (second == 1) {  // end of bitmap
-      break;
-    } else if (second == 2) {  // move right and up
-      if (p + 2 > data.size()) return Fail(DecodeFailure::kTruncated, "run-length delta");
-      x += data[p];
-      y += data[p + 1];
-      p += 2;
-      if (x > info.width || y > info.height) return overrun;
-    } else {  // literal indices, padded to a 16-bit boundary
-      const std::size_t bytes = four ? (second + 1) / 2 : second;
-      if (p + bytes > data.size()) return Fail(DecodeFailure::kTruncated, "run-length literal");
-      if (y >= info.height || x + second > info.width) return overrun;
-      for (unsigned i = 0; i < second; ++i) {
-        const unsigned index =
-            four ? (i % 2 == 0 ? data[p + i / 2] >> 4 : data[p + i / 2] & 0xF) : data[p + i];
-        if (!put(index)) return BadIndex();
-      }
-      p += (bytes + 1) & ~std::size_t{1};
     }
   }
-  return surface;
+  return std::nullopt;
 }
 
 }  // namespace
 
-Result<gdi::Surface> DecodePixels(const Info& info) {
-  const gdi::Pixel background = info.palette.empty() ? 0 : info.palette[0];
-  std::optional<gdi::Surface> surface =
-      gdi::Surface::TryCreate(info.width, info.height, background);
+Result<gdi::Surface> DecodeRows(const Info& info, const PixelSource& source, int threads,
+                                gdi::Surface surface) {
+  RowGeometry g;
+  g.row_bytes = (std::uint64_t(info.width) * info.bit_count + 7) / 8;
+  g.stride = (std::uint64_t(info.width) * info.bit_count + 31) / 32 * 4;
+  if (g.stride * std::uint64_t(info.height - 1) + g.row_bytes > source.size()) {
+    return Fail(DecodeFailure::kTruncated, "pixel data");
+  }
+  const RowConverter converter(info);
+  // Row pointers are taken here, once, so that the threads never touch the surface object.
+  std::vector<gdi::Pixel*> rows(std::size_t(info.height));
+  for (std::int32_t y = 0; y < info.height; ++y) rows[std::size_t(y)] = surface.MutableRow(y);
+
+  const int count = BandCount(info.width, info.height, threads);
+  std::vector<std::optional<DecodeError>> errors(static_cast<std::size_t>(count));
+  ForEachBand(count, info.height, [&](int i, std::int32_t first, std::int32_t last) {
+    errors[std::size_t(i)] = DecodeBand(info, source, converter, g, first, last, rows);
+  });
+  // The first failure in file order, as one thread would have met it.
+  for (const std::optional<DecodeError>& error : errors) {
+    if (error) return *error;
+  }
+  return surface;
+}
+
+Result<gdi::Surface> DecodePixels(const Info& info, const PixelSource& source, int threads) {
+  std::optional<gdi::Surface> surface = gdi::Surface::Uninitialized(info.width, info.height);
   if (!surface) return Fail(DecodeFailure::kTooLarge, "out of memory");
   if (surface->empty()) return *std::move(surface);
   if (info.compression == BI_RLE8 || info.compression == BI_RLE4) {
-    return RunLength(info, *std::move(surface));
+    return DecodeRunLength(info, source, *std::move(surface));
   }
-  return Uncompressed(info, *std::move(surface));
+  return DecodeRows(info, source, threads, *std::move(surface));
 }
 
 }  // namespace graphics::bmp

@@ -7,6 +7,7 @@
 
 #include "bmp_format.h"
 #include "byte_reader.h"
+#include "picture_file.h"
 
 namespace graphics {
 namespace {
@@ -14,6 +15,9 @@ namespace {
 using bmp::Info;
 
 constexpr std::size_t kFileHeaderSize = 14;
+// The headers, the masks and a colour table of 256 entries (more are never read) all lie in the
+// first 1,178 bytes of a file; a file read in pieces starts with this many.
+constexpr std::size_t kHeadBytes = 4096;
 // No real file declares more colours than this, whatever its depth.
 constexpr std::uint32_t kMaxPaletteEntries = 1 << 16;
 // Densities beyond a million pixels per metre (25400 per inch) describe no real device.
@@ -51,8 +55,8 @@ struct HeaderFields {
   std::uint16_t planes = 0;
 };
 
-Result<HeaderFields> ReadFields(const ByteReader& in, std::size_t at, std::uint32_t size,
-                                Layout& out) {
+Result<HeaderFields> ReadFields(const ByteReader& in, std::uint64_t total, std::size_t at,
+                                std::uint32_t size, Layout& out) {
   Info& info = out.info;
   HeaderFields f;
   if (size == 12) {
@@ -79,7 +83,7 @@ Result<HeaderFields> ReadFields(const ByteReader& in, std::size_t at, std::uint3
     return Fail(DecodeFailure::kBadHeader, "density");
   }
   // The image size is the pixel data's size; more than the file holds is a lie.
-  if (image_size > in.size()) return Fail(DecodeFailure::kBadHeader, "image size");
+  if (image_size > total) return Fail(DecodeFailure::kBadHeader, "image size");
   if (IsOs2V2(size) && info.compression != bmp::BI_RGB && info.compression != bmp::BI_RLE8 &&
       info.compression != bmp::BI_RLE4) {
     // OS/2 2.x uses 3 and 4 for Huffman and RLE24 coding, which are not read.
@@ -163,7 +167,7 @@ std::optional<DecodeError> ReadMasks(const ByteReader& in, std::size_t at, std::
   return std::nullopt;
 }
 
-Result<Layout> ReadInfoHeader(const ByteReader& in, std::size_t at) {
+Result<Layout> ReadInfoHeader(const ByteReader& in, std::uint64_t total, std::size_t at) {
   const auto size = in.U32(at);
   if (!size) return Truncated("info header size");
   if (!KnownHeaderSize(*size)) {
@@ -172,7 +176,7 @@ Result<Layout> ReadInfoHeader(const ByteReader& in, std::size_t at) {
   if (!in.Has(at, *size)) return Truncated("info header");
   Layout out;
   out.header_size = *size;
-  Result<HeaderFields> fields = ReadFields(in, at, *size, out);
+  Result<HeaderFields> fields = ReadFields(in, total, at, *size, out);
   if (!fields) return fields.error();
   if (auto error = CheckDimensions(fields.value(), out.info)) return *error;
   if (auto error = CheckCompression(out.info)) return *error;
@@ -210,9 +214,16 @@ Result<std::vector<gdi::Pixel>> ReadColorTable(const ByteReader& in, const Layou
   return palette;
 }
 
-Result<gdi::Surface> DecodeFrom(const ByteReader& in, std::span<const std::uint8_t> bytes,
-                                std::size_t info_at, std::optional<std::size_t> pixels_at) {
-  Result<Layout> layout = ReadInfoHeader(in, info_at);
+// The header stages. head holds the file's first bytes (all of them up to the colour table's
+// end, when the file has them), total is the size of the whole data.
+struct Headers {
+  Info info;
+  std::uint64_t pixels_at = 0;
+};
+
+Result<Headers> ReadHeaders(const ByteReader& head, std::uint64_t total, std::size_t info_at,
+                            std::optional<std::uint64_t> pixels_at) {
+  Result<Layout> layout = ReadInfoHeader(head, total, info_at);
   if (!layout) return layout.error();
   Layout& l = layout.value();
   if (!pixels_at) {
@@ -222,31 +233,68 @@ Result<gdi::Surface> DecodeFrom(const ByteReader& in, std::span<const std::uint8
     if (entries > kMaxPaletteEntries) return Fail(DecodeFailure::kBadHeader, "colour count");
     pixels_at = l.table_offset + entries * l.entry_size;
   }
-  if (*pixels_at < l.table_offset || *pixels_at > bytes.size()) {
+  if (*pixels_at < l.table_offset || *pixels_at > total) {
     return Fail(DecodeFailure::kBadHeader, "pixel offset");
   }
-  Result<std::vector<gdi::Pixel>> palette = ReadColorTable(in, l, *pixels_at);
+  Result<std::vector<gdi::Pixel>> palette = ReadColorTable(head, l, std::size_t(*pixels_at));
   if (!palette) return palette.error();
   l.info.palette = palette.take();
-  l.info.pixels = bytes.subspan(*pixels_at);
-  return bmp::DecodePixels(l.info);
+  return Headers{std::move(l.info), *pixels_at};
 }
+
+std::optional<DecodeError> CheckFileHeader(const ByteReader& head, std::uint64_t total) {
+  if (!head.Has(0, kFileHeaderSize)) return Truncated("file header");
+  if (*head.U8(0) != 'B' || *head.U8(1) != 'M') return Fail(DecodeFailure::kBadSignature, "not BM");
+  // The file size may be too small (some writers put the header size there) but not larger than
+  // the data: that file was cut short.
+  if (*head.U32(2) > total) return Truncated("shorter than its declared size");
+  return std::nullopt;
+}
+
+// The pixels of a file read in pieces, from the pixel offset on.
+class FileSource final : public bmp::PixelSource {
+ public:
+  FileSource(const PictureFile& file, std::uint64_t start) : file_(file), start_(start) {}
+  [[nodiscard]] std::uint64_t size() const override { return file_.size() - start_; }
+  [[nodiscard]] bool InMemory() const override { return false; }
+  [[nodiscard]] const std::uint8_t* Fetch(std::uint64_t offset, std::size_t count,
+                                          std::uint8_t* scratch) const override {
+    return file_.ReadAt(start_ + offset, count, scratch) ? scratch : nullptr;
+  }
+
+ private:
+  const PictureFile& file_;
+  std::uint64_t start_;
+};
 
 }  // namespace
 
-Result<gdi::Surface> DecodeBmp(std::span<const std::uint8_t> file) {
+Result<gdi::Surface> DecodeBmp(std::span<const std::uint8_t> file, int threads) {
   const ByteReader in(file);
-  if (!in.Has(0, kFileHeaderSize)) return Truncated("file header");
-  if (file[0] != 'B' || file[1] != 'M') return Fail(DecodeFailure::kBadSignature, "not BM");
-  // The file size may be too small (some writers put the header size there) but not larger than
-  // the data: that file was cut short.
-  if (*in.U32(2) > file.size()) return Truncated("shorter than its declared size");
-  return DecodeFrom(in, file, kFileHeaderSize, std::size_t{*in.U32(10)});
+  if (auto error = CheckFileHeader(in, file.size())) return *error;
+  Result<Headers> headers = ReadHeaders(in, file.size(), kFileHeaderSize, *in.U32(10));
+  if (!headers) return headers.error();
+  const bmp::MemorySource source(file.subspan(std::size_t(headers.value().pixels_at)));
+  return bmp::DecodePixels(headers.value().info, source, threads);
+}
+
+Result<gdi::Surface> DecodeBmpFile(const PictureFile& file, int threads) {
+  std::vector<std::uint8_t> head(std::size_t(std::min<std::uint64_t>(file.size(), kHeadBytes)));
+  if (!file.ReadAt(0, head.size(), head.data())) return Truncated("file could not be read");
+  const ByteReader in(head);
+  if (auto error = CheckFileHeader(in, file.size())) return *error;
+  Result<Headers> headers = ReadHeaders(in, file.size(), kFileHeaderSize, *in.U32(10));
+  if (!headers) return headers.error();
+  const FileSource source(file, headers.value().pixels_at);
+  return bmp::DecodePixels(headers.value().info, source, threads);
 }
 
 Result<gdi::Surface> DecodePackedDib(std::span<const std::uint8_t> dib) {
   const ByteReader in(dib);
-  return DecodeFrom(in, dib, 0, std::nullopt);
+  Result<Headers> headers = ReadHeaders(in, dib.size(), 0, std::nullopt);
+  if (!headers) return headers.error();
+  const bmp::MemorySource source(dib.subspan(std::size_t(headers.value().pixels_at)));
+  return bmp::DecodePixels(headers.value().info, source);
 }
 
 namespace bmp {

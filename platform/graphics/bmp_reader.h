@@ -19,8 +19,20 @@ namespace graphics {
 inline constexpr std::int64_t kMaxBmpPixels = std::int64_t{1} << 28;
 inline constexpr std::int32_t kMaxBmpDimension = 1 << 20;
 
+class PictureFile;
+
+// How many threads convert the rows of an uncompressed picture: kThreadsBySize takes one for
+// small pictures and several for large ones; a positive count is used as it is (but never more
+// threads than rows). Every count gives the same result.
+inline constexpr int kThreadsBySize = 0;
+
 // A whole file, starting with "BM".
-[[nodiscard]] Result<gdi::Surface> DecodeBmp(std::span<const std::uint8_t> file);
+[[nodiscard]] Result<gdi::Surface> DecodeBmp(std::span<const std::uint8_t> file,
+                                             int threads = kThreadsBySize);
+// The same, reading the file in pieces as the rows are converted: the file's pixels are never
+// all in memory beside the surface. A read that fails shows in file.ReadFailed().
+[[nodiscard]] Result<gdi::Surface> DecodeBmpFile(const PictureFile& file,
+                                                 int threads = kThreadsBySize);
 
 // A packed device-independent bitmap as clipboards and metafile records carry it: the info
 // header, the colour table and the pixels, with no file header; the pixels follow the colour

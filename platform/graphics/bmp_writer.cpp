@@ -1,7 +1,13 @@
 #include "bmp_writer.h"
 
+#include <cstring>
+
+#include "row_bands.h"
+
 namespace graphics {
 namespace {
+
+constexpr std::uint32_t kHeaders = 14 + 40;
 
 void Put16(std::uint8_t*& p, std::uint32_t v) {
   *p++ = std::uint8_t(v);
@@ -11,30 +17,26 @@ void Put32(std::uint8_t*& p, std::uint32_t v) {
   Put16(p, v & 0xFFFF);
   Put16(p, v >> 16);
 }
+void Store32(std::uint8_t* p, std::uint32_t v) {
+  std::memcpy(p, &v, 4);
+}
 
-}  // namespace
-
-void EncodeBmp(const gdi::Surface& surface, const BmpLayout& layout,
-               std::vector<std::uint8_t>& out) {
-  constexpr std::uint32_t kHeaders = 14 + 40;
-  const std::int32_t width = surface.width();
-  const std::int32_t height = surface.height();
+std::size_t Stride(const gdi::Surface& surface, const BmpLayout& layout) {
   const std::size_t bytes_per_pixel = layout.depth == BmpDepth::k32 ? 4 : 3;
-  const std::size_t stride = (std::size_t(width) * bytes_per_pixel + 3) & ~std::size_t{3};
-  const std::size_t image = stride * std::size_t(height);
-  const std::size_t start = out.size();
-  out.resize(start + kHeaders + image);
-  std::uint8_t* p = out.data() + start;
+  return (std::size_t(surface.width()) * bytes_per_pixel + 3) & ~std::size_t{3};
+}
 
+void WriteHeaders(std::uint8_t* p, const gdi::Surface& surface, const BmpLayout& layout,
+                  std::size_t image) {
   *p++ = 'B';
   *p++ = 'M';
   Put32(p, std::uint32_t(kHeaders + image));
   Put32(p, 0);  // reserved
   Put32(p, kHeaders);
   Put32(p, 40);
-  Put32(p, std::uint32_t(width));
-  Put32(p, std::uint32_t(height));  // positive: bottom-up rows
-  Put16(p, 1);                      // planes
+  Put32(p, std::uint32_t(surface.width()));
+  Put32(p, std::uint32_t(surface.height()));  // positive: bottom-up rows
+  Put16(p, 1);                                // planes
   Put16(p, std::uint32_t(layout.depth));
   Put32(p, 0);  // BI_RGB
   Put32(p, std::uint32_t(image));
@@ -42,23 +44,62 @@ void EncodeBmp(const gdi::Surface& surface, const BmpLayout& layout,
   Put32(p, layout.pixels_per_metre);
   Put32(p, 0);  // colours used
   Put32(p, 0);  // colours important
+}
 
-  for (std::int32_t y = height - 1; y >= 0; --y) {
-    const gdi::Pixel* row = surface.Row(y);
-    std::uint8_t* q = p;
-    if (layout.depth == BmpDepth::k32) {
-      for (std::int32_t x = 0; x < width; ++x) Put32(q, row[x]);
-    } else {
-      for (std::int32_t x = 0; x < width; ++x) {
-        const gdi::Pixel px = row[x];
-        *q++ = std::uint8_t(px);
-        *q++ = std::uint8_t(px >> 8);
-        *q++ = std::uint8_t(px >> 16);
-      }
-    }
-    while (q < p + stride) *q++ = 0;
-    p += stride;
+// One row and its padding, stride bytes.
+void WriteRow(const gdi::Pixel* row, std::int32_t width, BmpDepth depth, std::uint8_t* q,
+              std::size_t stride) {
+  std::uint8_t* const end = q + stride;
+  if (depth == BmpDepth::k32) {
+    std::memcpy(q, row, std::size_t(width) * 4);
+    return;  // no padding at 32 bits
   }
+  // Four pixels into three 32-bit stores; the rest byte by byte.
+  std::int32_t x = 0;
+  for (; x + 4 <= width; x += 4, q += 12) {
+    const std::uint32_t a = row[x] & 0x00FFFFFF, b = row[x + 1] & 0x00FFFFFF,
+                        c = row[x + 2] & 0x00FFFFFF, d = row[x + 3] & 0x00FFFFFF;
+    Store32(q, a | b << 24);
+    Store32(q + 4, b >> 8 | c << 16);
+    Store32(q + 8, c >> 16 | d << 8);
+  }
+  for (; x < width; ++x) {
+    const gdi::Pixel px = row[x];
+    *q++ = std::uint8_t(px);
+    *q++ = std::uint8_t(px >> 8);
+    *q++ = std::uint8_t(px >> 16);
+  }
+  while (q < end) *q++ = 0;
+}
+
+}  // namespace
+
+std::size_t EncodedBmpSize(const gdi::Surface& surface, const BmpLayout& layout) {
+  return kHeaders + Stride(surface, layout) * std::size_t(surface.height());
+}
+
+void EncodeBmpInto(const gdi::Surface& surface, const BmpLayout& layout,
+                   std::span<std::uint8_t> out, int threads) {
+  const std::int32_t width = surface.width();
+  const std::int32_t height = surface.height();
+  const std::size_t stride = Stride(surface, layout);
+  WriteHeaders(out.data(), surface, layout, stride * std::size_t(height));
+  std::uint8_t* const pixels = out.data() + kHeaders;
+  ForEachBand(BandCount(width, height, threads), height,
+              [&](int, std::int32_t first, std::int32_t last) {
+                // The file's rows run bottom-up.
+                for (std::int32_t y = first; y < last; ++y) {
+                  WriteRow(surface.Row(y), width, layout.depth,
+                           pixels + stride * std::size_t(height - 1 - y), stride);
+                }
+              });
+}
+
+void EncodeBmp(const gdi::Surface& surface, const BmpLayout& layout,
+               std::vector<std::uint8_t>& out) {
+  const std::size_t start = out.size();
+  out.resize(start + EncodedBmpSize(surface, layout));
+  EncodeBmpInto(surface, layout, std::span(out).subspan(start));
 }
 
 void EncodeBmp(const gdi::Surface& surface, std::vector<std::uint8_t>& out) {

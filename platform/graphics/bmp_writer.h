@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "bmp_reader.h"
 #include "gdi/surface.h"
 
 namespace graphics {
@@ -24,5 +26,13 @@ struct BmpLayout {
 void EncodeBmp(const gdi::Surface& surface, std::vector<std::uint8_t>& out);
 void EncodeBmp(const gdi::Surface& surface, const BmpLayout& layout,
                std::vector<std::uint8_t>& out);
+
+// The size of the file EncodeBmp writes.
+[[nodiscard]] std::size_t EncodedBmpSize(const gdi::Surface& surface, const BmpLayout& layout);
+// Writes the file into out, which holds exactly EncodedBmpSize bytes and may be uninitialised
+// (every byte is written, none read): a buffer that was never zero-filled, such as a clipboard
+// offer's. threads as for the reader.
+void EncodeBmpInto(const gdi::Surface& surface, const BmpLayout& layout,
+                   std::span<std::uint8_t> out, int threads = kThreadsBySize);
 
 }  // namespace graphics

@@ -40,7 +40,9 @@ class TGraphic {
   // The picture in its own file format.
   virtual void SaveToStream(std::vector<std::uint8_t>& out) const = 0;
 
-  void LoadFromFile(const std::string& file_name);
+  // Reads the whole file and loads it as LoadFromStream does; throws EFOpenError when it cannot
+  // be read. A kind may read its files in pieces instead.
+  virtual void LoadFromFile(const std::string& file_name);
   void SaveToFile(const std::string& file_name) const;
 
  protected:

@@ -29,6 +29,21 @@ std::map<std::string, GraphicReader>& Readers() {
   return readers;
 }
 
+// The kinds that read their files themselves, in pieces, in place of the reader from bytes
+// registered for their extension. Registering a reader for the extension drops the entry.
+using GraphicFileReader = std::function<std::unique_ptr<TGraphic>(const std::string&)>;
+std::map<std::string, GraphicFileReader>& FileReaders() {
+  static std::map<std::string, GraphicFileReader> readers = {
+      {"bmp",
+       [](const std::string& file_name) -> std::unique_ptr<TGraphic> {
+         auto bitmap = std::make_unique<TBitmap>();
+         bitmap->LoadFromFile(file_name);
+         return bitmap;
+       }},
+  };
+  return readers;
+}
+
 // The part after the last dot of the file name's last component, or "" when it has none.
 std::string_view Extension(std::string_view file_name) {
   const std::size_t slash = file_name.find_last_of('/');
@@ -41,6 +56,7 @@ std::string_view Extension(std::string_view file_name) {
 }  // namespace
 
 bool RegisterFileFormat(std::string_view extension, GraphicReader reader) {
+  FileReaders().erase(Lowercase(extension));
   Readers()[Lowercase(extension)] = std::move(reader);
   return true;
 }
@@ -93,8 +109,14 @@ void TPicture::LoadFromFile(const std::string& file_name) {
   const std::string_view extension = Extension(file_name);
   const auto found = Readers().find(Lowercase(extension));
   if (found == Readers().end()) throw EInvalidGraphic::UnknownExtension(extension);
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(file_name);
-  std::unique_ptr<TGraphic> graphic = found->second(bytes);
+  std::unique_ptr<TGraphic> graphic;
+  const auto in_pieces = FileReaders().find(Lowercase(extension));
+  if (in_pieces != FileReaders().end()) {
+    graphic = in_pieces->second(file_name);
+  } else {
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(file_name);
+    graphic = found->second(bytes);
+  }
   if (!graphic) throw EInvalidGraphic();
   Replace(std::move(graphic));
 }

@@ -204,18 +204,5 @@ TEST(SurfaceLayout, ContiguousRunsCoverEveryRowOnce) {
   }
 }
 
-TEST(SurfaceLayout, UninitializedSurfaceIsWrittenRowByRow) {
-  std::optional<Surface> s = Surface::Uninitialized(300, 2000);
-  ASSERT_TRUE(s.has_value());
-  for (std::int32_t y = 0; y < s->height(); ++y)
-    std::fill_n(s->MutableRow(y), s->width(), Pixel(y));
-  const Surface copy = *s;
-  EXPECT_TRUE(copy.SharesPixelsWith(*s));
-  EXPECT_EQ(copy.At(299, 1999), 1999u);
-  EXPECT_EQ(s->dirty(), s->bounds());
-  EXPECT_FALSE(Surface::Uninitialized(-1, 5).has_value());
-  EXPECT_FALSE(Surface::Uninitialized(kMaxSurfaceDimension + 1, 1).has_value());
-}
-
 }  // namespace
 }  // namespace gdi

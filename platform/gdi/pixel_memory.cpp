@@ -1,0 +1,77 @@
+#include "pixel_memory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <new>
+#include <utility>
+
+namespace gdi {
+namespace {
+
+// An anonymous mapping of bytes (a multiple of 2 MiB) starting on a 2 MiB boundary: a larger
+// mapping is made and its unaligned head and tail are given back.
+void* MapAligned(std::size_t bytes) {
+  const std::size_t padded = bytes + kHugePageBytes;
+  void* raw = ::mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+  const std::size_t head = aligned - start;
+  if (head != 0) ::munmap(raw, head);
+  const std::size_t tail = padded - head - bytes;
+  if (tail != 0) ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+  // Only advice: where the kernel has no huge pages to give, small pages serve as before.
+  ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+}  // namespace
+
+PixelMemory::PixelMemory(PixelMemory&& other) noexcept
+    : pixels_(std::exchange(other.pixels_, nullptr)),
+      count_(std::exchange(other.count_, 0)),
+      mapped_bytes_(std::exchange(other.mapped_bytes_, 0)) {}
+
+PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
+  if (this != &other) {
+    Release();
+    pixels_ = std::exchange(other.pixels_, nullptr);
+    count_ = std::exchange(other.count_, 0);
+    mapped_bytes_ = std::exchange(other.mapped_bytes_, 0);
+  }
+  return *this;
+}
+
+std::optional<PixelMemory> PixelMemory::Allocate(std::size_t count) {
+  PixelMemory memory;
+  if (count == 0) return memory;
+  if (count > SIZE_MAX / sizeof(Pixel) - kHugePageBytes) return std::nullopt;
+  const std::size_t bytes = count * sizeof(Pixel);
+  if (bytes >= kLargePixelBytes) {
+    const std::size_t rounded = (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    void* p = MapAligned(rounded);
+    if (p == nullptr) return std::nullopt;
+    memory.pixels_ = static_cast<Pixel*>(p);
+    memory.mapped_bytes_ = rounded;
+  } else {
+    memory.pixels_ = new (std::nothrow) Pixel[count];
+    if (memory.pixels_ == nullptr) return std::nullopt;
+  }
+  memory.count_ = count;
+  return memory;
+}
+
+void PixelMemory::Release() {
+  if (pixels_ == nullptr) return;
+  if (mapped_bytes_ != 0) {
+    ::munmap(pixels_, mapped_bytes_);
+  } else {
+    delete[] pixels_;
+  }
+  pixels_ = nullptr;
+  count_ = 0;
+  mapped_bytes_ = 0;
+}
+
+}  // namespace gdi
