@@ -206,4 +206,40 @@ void BM_PixmanCompositeSrc(benchmark::State& state) {
 }
 BENCHMARK(BM_PixmanCompositeSrc)->Unit(benchmark::kMillisecond);
 
+// Outlines only (no brush) with a pen of width range(0) on a box of range(1): the wide pen's
+// cost should grow with the outline's length and stay within a few times the 1-pixel pen's.
+void Outline(benchmark::State& state, bool round_rect) {
+  gdi::Surface dst(kSide, kSide);
+  gdi::DeviceContext dc(dst);
+  gdi::Brush null_brush;
+  null_brush.style = gdi::BS_NULL;
+  dc.SelectBrush(null_brush);
+  gdi::Pen pen;
+  pen.width = static_cast<std::int32_t>(state.range(0));
+  dc.SelectPen(pen);
+  dc.SetROP2(gdi::R2_NOT);
+  const auto box = static_cast<std::int32_t>(state.range(1));
+  for (auto _ : state) {
+    if (round_rect)
+      dc.RoundRect(40, 40, 40 + box, 40 + box, box / 4, box / 4);
+    else
+      dc.Ellipse(40, 40, 40 + box, 40 + box);
+    benchmark::ClobberMemory();
+  }
+}
+void BM_EllipseOutline(benchmark::State& state) {
+  Outline(state, false);
+}
+void BM_RoundRectOutline(benchmark::State& state) {
+  Outline(state, true);
+}
+BENCHMARK(BM_EllipseOutline)
+    ->ArgsProduct({{1, 9}, {1000, 4000}})
+    ->ArgNames({"pen", "box"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundRectOutline)
+    ->ArgsProduct({{1, 9}, {1000, 4000}})
+    ->ArgNames({"pen", "box"})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
