@@ -167,6 +167,22 @@ void PenPainter::Plot(std::int64_t x, std::int64_t y) {
   if (!null_) PlotMasked(x, y, pen_mask_);
 }
 
+void PenPainter::PlotRun(std::int64_t y, std::int64_t x0, std::int64_t x1) {
+  if (null_ || y < clip_bounds_.top || y >= clip_bounds_.bottom) return;
+  x0 = std::max<std::int64_t>(x0, clip_bounds_.left);
+  x1 = std::min<std::int64_t>(x1, clip_bounds_.right);
+  if (x0 >= x1) return;
+  const auto yi = static_cast<std::int32_t>(y);
+  clip_.ClipSpan(yi, static_cast<std::int32_t>(x0), static_cast<std::int32_t>(x1),
+                 [&](std::int32_t a, std::int32_t b) {
+                   // A copy the compiler need not reload after every store into the row.
+                   const Rop2Mask mask = pen_mask_;
+                   Pixel* row = surface_.MutableRow(yi);
+                   for (std::int32_t x = a; x < b; ++x) row[x] = mask.Apply(row[x]);
+                   surface_.MarkDirty({a, yi, b, yi + 1});
+                 });
+}
+
 void PenPainter::PlotGap(std::int64_t x, std::int64_t y) {
   if (!null_ && gaps_) PlotMasked(x, y, gap_mask_);
 }

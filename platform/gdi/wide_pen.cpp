@@ -1,13 +1,15 @@
 #include "wide_pen.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include "ellipse.h"
 #include "pen_style.h"
 #include "polygon.h"
+#include "quad_scan.h"
 #include "raster.h"
 
 namespace gdi::raster {
@@ -20,8 +22,6 @@ constexpr std::int32_t kMaxExactDot = 4096;
 
 class PenDot {
  public:
-  using Sink = std::function<void(std::int64_t, std::int64_t, std::int64_t)>;
-
   explicit PenDot(std::int32_t width) : width_(width) {
     if (width <= 2 || width > kMaxExactDot) return;
     const RoundedOutline outline(RoundedShape{width, width, 0, 0});
@@ -30,10 +30,51 @@ class PenDot {
     });
     // In row order, so that a dot far above or below the clip costs nothing.
     std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.row < b.row; });
+    FindPeak();
+  }
+
+  // Adds the dots of the vertices (x_first .. x_last, y), neighbours along one row: on each of
+  // the dot's rows they join into one span.
+  template <typename Sink>
+  void AddAlongRow(Sink&& out, std::int64_t x_first, std::int64_t x_last, std::int64_t y,
+                   std::int64_t first_row, std::int64_t last_row) const {
+    if (rows_.empty()) {
+      for (std::int64_t x = x_first; x <= x_last; ++x) AddAt(out, x, y, first_row, last_row);
+      return;
+    }
+    const std::int64_t top = y - width_ / 2;
+    const std::int64_t row0 = std::max<std::int64_t>(0, first_row - top);
+    const std::int64_t row1 = std::min<std::int64_t>(width_, last_row - top);
+    const auto below = [](const Row& r, std::int64_t row) { return r.row < row; };
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), row0, below);
+    for (; it != rows_.end() && it->row < row1; ++it)
+      out(top + it->row, x_first - width_ / 2 + it->x0, x_last - width_ / 2 + it->x1);
+  }
+
+  // Whether AddAlongColumn may be used: the dot's rows widen to a peak and narrow after it,
+  // each containing every row farther from the peak, and no row is missing.
+  [[nodiscard]] bool Nested() const { return nested_; }
+
+  // Adds the dots of the vertices (x, y_first .. y_last), neighbours down one column. As the
+  // dot's rows are nested, a row of the surface gets the dot row nearest the peak that any of
+  // the vertices puts on it.
+  template <typename Sink>
+  void AddAlongColumn(Sink&& out, std::int64_t x, std::int64_t y_first, std::int64_t y_last,
+                      std::int64_t first_row, std::int64_t last_row) const {
+    const std::int64_t half = width_ / 2;
+    const std::int64_t top = std::max<std::int64_t>(y_first - half, first_row);
+    const std::int64_t bottom = std::min<std::int64_t>(y_last - half + width_, last_row);
+    for (std::int64_t row = top; row < bottom; ++row) {
+      const std::int64_t lo = std::max<std::int64_t>(0, row - y_last + half);
+      const std::int64_t hi = std::min<std::int64_t>(width_ - 1, row - y_first + half);
+      const Row& r = rows_[static_cast<std::size_t>(std::clamp<std::int64_t>(peak_, lo, hi))];
+      out(row, x - half + r.x0, x - half + r.x1);
+    }
   }
 
   // Adds the dot around (x, y); only rows first_row to last_row (excluded) are visited.
-  void AddAt(const Sink& out, std::int64_t x, std::int64_t y, std::int64_t first_row,
+  template <typename Sink>
+  void AddAt(Sink&& out, std::int64_t x, std::int64_t y, std::int64_t first_row,
              std::int64_t last_row) const {
     const std::int64_t left = x - width_ / 2, top = y - width_ / 2;
     const std::int64_t row0 = std::max<std::int64_t>(0, first_row - top);
@@ -63,9 +104,63 @@ class PenDot {
   struct Row {
     std::int64_t row, x0, x1;
   };
+
+  void FindPeak() {
+    if (rows_.size() != static_cast<std::size_t>(width_)) return;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      if (rows_[i].row != static_cast<std::int64_t>(i) || rows_[i].x0 >= rows_[i].x1) return;
+    std::size_t peak = 0;
+    for (std::size_t i = 1; i < rows_.size(); ++i)
+      if (rows_[i].x1 - rows_[i].x0 > rows_[peak].x1 - rows_[peak].x0) peak = i;
+    auto inside = [](const Row& inner, const Row& outer) {
+      return outer.x0 <= inner.x0 && inner.x1 <= outer.x1;
+    };
+    for (std::size_t i = 0; i < peak; ++i)
+      if (!inside(rows_[i], rows_[i + 1])) return;
+    for (std::size_t i = peak; i + 1 < rows_.size(); ++i)
+      if (!inside(rows_[i + 1], rows_[i])) return;
+    peak_ = static_cast<std::int64_t>(peak);
+    nested_ = true;
+  }
+
   std::int32_t width_;
   std::vector<Row> rows_;
+  std::int64_t peak_ = 0;
+  bool nested_ = false;
 };
+
+// Adds the dots at every vertex of a path. Neighbouring vertices along a row or down a column,
+// as a curve's outline has many, are added together.
+template <typename Sink>
+void AddDots(const PenDot& dot, std::span<const Point> points, std::int64_t first_row,
+             std::int64_t last_row, Sink&& out) {
+  const std::size_t n = points.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const Point a = points[i];
+    std::size_t j = i;
+    if (i + 1 < n) {
+      const std::int64_t dx = std::int64_t{points[i + 1].x} - a.x;
+      const std::int64_t dy = std::int64_t{points[i + 1].y} - a.y;
+      const bool along_row = dy == 0 && (dx == 1 || dx == -1);
+      const bool along_column = dot.Nested() && dx == 0 && (dy == 1 || dy == -1);
+      if (along_row || along_column) {
+        while (j + 1 < n && std::int64_t{points[j + 1].x} - points[j].x == dx &&
+               std::int64_t{points[j + 1].y} - points[j].y == dy)
+          ++j;
+        const Point b = points[j];
+        if (along_row)
+          dot.AddAlongRow(out, std::min(a.x, b.x), std::max(a.x, b.x), a.y, first_row, last_row);
+        else
+          dot.AddAlongColumn(out, a.x, std::min(a.y, b.y), std::max(a.y, b.y), first_row, last_row);
+        i = j + 1;
+        continue;
+      }
+    }
+    dot.AddAt(out, a.x, a.y, first_row, last_row);
+    ++i;
+  }
+}
 
 // The offset of one long side of a segment's body from the centre line. Horizontal and vertical
 // segments are rectangles of the pen's extent. On a slanted segment GDI moves the side that faces
@@ -88,44 +183,172 @@ PolygonVertex SideOffset(double nx, double ny) {
   return {round(nx), round(ny)};
 }
 
-// Adds the body of a segment of a geometric pen: the quadrilateral between the two sides.
-void AddSegmentBody(const PenDot::Sink& out, Point a, Point b, std::int32_t width,
-                    const Rect& clip) {
+// The quadrilateral between the two sides of a segment's body, or false for a segment of no
+// length.
+bool SegmentBody(Point a, Point b, std::int32_t width, PolygonVertex (&quad)[4]) {
   const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
   const double length = std::hypot(dx, dy);
-  if (length == 0) return;
+  if (length == 0) return false;
   const double half = width / 2.0;
   const double nx = -dy / length * half, ny = dx / length * half;
   const PolygonVertex s1 = SideOffset(nx, ny), s2 = SideOffset(-nx, -ny);
-  const PolygonVertex quad[4] = {{a.x + s1.x, a.y + s1.y},
-                                 {b.x + s1.x, b.y + s1.y},
-                                 {b.x + s2.x, b.y + s2.y},
-                                 {a.x + s2.x, a.y + s2.y}};
-  ScanPolygon(quad, ALTERNATE, clip.top, clip.bottom, out);
+  quad[0] = {a.x + s1.x, a.y + s1.y};
+  quad[1] = {b.x + s1.x, b.y + s1.y};
+  quad[2] = {b.x + s2.x, b.y + s2.y};
+  quad[3] = {a.x + s2.x, a.y + s2.y};
+  return true;
 }
+
+// The reference: the body through the general polygon scan converter.
+void AddSegmentBodyReference(const SpanSink& out, Point a, Point b, std::int32_t width,
+                             const Rect& clip) {
+  PolygonVertex quad[4];
+  if (SegmentBody(a, b, width, quad)) ScanPolygon(quad, ALTERNATE, clip.top, clip.bottom, out);
+}
+
+// A step of a path between neighbouring pixels, across, down or diagonal.
+bool IsUnitStep(Point a, Point b) {
+  const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+  return (dx != 0 || dy != 0) && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
+}
+
+std::atomic<bool> g_fast_stroke{true};
 
 }  // namespace
 
+void SetFastStrokeEnabled(bool enabled) {
+  g_fast_stroke.store(enabled, std::memory_order_relaxed);
+}
+bool FastStrokeEnabled() {
+  return g_fast_stroke.load(std::memory_order_relaxed);
+}
+
+namespace {}  // namespace
+
+// For each step between neighbouring pixels (index (dy + 1) * 3 + dx + 1), whether the body of
+// such a step lies inside the dots at its two ends, so that it adds nothing to the stroke. Found
+// once per pen width by drawing both on a small grid; unknown (false) for wide pens.
+constexpr std::int32_t kMaxCheckedStepWidth = 64;
+using CoveredSteps = std::array<bool, 9>;
+
+CoveredSteps FindCoveredSteps(const PenDot& dot, std::int32_t width) {
+  CoveredSteps covered{};
+  if (width > kMaxCheckedStepWidth) return covered;
+  const std::int64_t reach = width + 2, side = 2 * reach + 1;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      std::vector<std::uint8_t> grid(static_cast<std::size_t>(side * side), 0);
+      const auto mark = [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+        for (std::int64_t x = x0; x < x1; ++x)
+          grid[static_cast<std::size_t>((y + reach) * side + x + reach)] = 1;
+      };
+      dot.AddAt(mark, 0, 0, -reach, reach + 1);
+      dot.AddAt(mark, dx, dy, -reach, reach + 1);
+      PolygonVertex quad[4];
+      if (!SegmentBody({0, 0}, {dx, dy}, width, quad)) continue;
+      bool inside = true;
+      ScanQuad(quad, -reach, reach + 1, [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+        for (std::int64_t x = x0; x < x1; ++x)
+          inside = inside && x >= -reach && x <= reach &&
+                   grid[static_cast<std::size_t>((y + reach) * side + x + reach)] != 0;
+      });
+      covered[static_cast<std::size_t>((dy + 1) * 3 + dx + 1)] = inside;
+    }
+  }
+  return covered;
+}
+
+// The answers for the pen widths met so far on this thread.
+const CoveredSteps& CoveredStepsFor(const PenDot& dot, std::int32_t width) {
+  thread_local std::vector<std::pair<std::int32_t, CoveredSteps>> known;
+  for (const auto& [w, steps] : known)
+    if (w == width) return steps;
+  if (known.size() >= 16) known.erase(known.begin());
+  known.emplace_back(width, FindCoveredSteps(dot, width));
+  return known.back().second;
+}
+
+using StrokeSpan = std::pair<std::int64_t, std::int64_t>;
+using StrokeRows = std::vector<std::vector<StrokeSpan>>;
+
+// The row table of the last stroke drawn on this thread, kept with its memory, so that the next
+// stroke allocates nothing and faults in no fresh pages. Tables of very many rows are not kept.
+constexpr std::size_t kMaxKeptRows = std::size_t{1} << 14;
+thread_local StrokeRows t_kept_rows;
+
+// The stroke's spans by row, for the rows of the clip that the paths reach. A span that touches
+// the row's latest one is joined to it at once: along a path most pieces do, so a row keeps a
+// handful of spans however many pieces land on it.
 struct StrokeArea::Impl {
+  using Span = StrokeSpan;
+  Impl(const Rect& clip_rect, std::int32_t pen_width)
+      : clip(clip_rect), width(pen_width), dot(pen_width), rows(std::move(t_kept_rows)) {
+    t_kept_rows.clear();
+  }
+  ~Impl() {
+    for (std::size_t i = 0; i < used; ++i) rows[i].clear();
+    if (rows.size() <= kMaxKeptRows && t_kept_rows.empty()) t_kept_rows = std::move(rows);
+  }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
   Rect clip;
   std::int32_t width;
   PenDot dot;
-  std::map<std::int64_t, std::vector<std::pair<std::int64_t, std::int64_t>>> rows;
+  std::int64_t base = 0;  // the row of rows[0]
+  StrokeRows rows;        // rows beyond `used` are empty and keep their memory
+  std::size_t used = 0;
   bool merged = true;
+
+  // Makes room for rows [top, bottom) within the clip.
+  void Reserve(std::int64_t top, std::int64_t bottom) {
+    top = std::max<std::int64_t>(top, clip.top);
+    bottom = std::min<std::int64_t>(bottom, clip.bottom);
+    if (top >= bottom) return;
+    if (used == 0) base = top;
+    if (top < base) {
+      rows.insert(rows.begin(), static_cast<std::size_t>(base - top), {});
+      used += static_cast<std::size_t>(base - top);
+      base = top;
+    }
+    const auto needed = static_cast<std::size_t>(bottom - base);
+    if (needed > used) {
+      if (rows.size() < needed) rows.resize(needed);
+      used = needed;
+    }
+  }
+
+  std::vector<Span>* RowAt(std::int64_t y) {
+    if (y < base || y >= base + static_cast<std::int64_t>(used)) return nullptr;
+    return &rows[static_cast<std::size_t>(y - base)];
+  }
 
   void Add(std::int64_t y, std::int64_t x0, std::int64_t x1) {
     if (y < clip.top || y >= clip.bottom) return;
     x0 = std::max<std::int64_t>(x0, clip.left);
     x1 = std::min<std::int64_t>(x1, clip.right);
     if (x0 >= x1) return;
-    rows[y].push_back({x0, x1});
-    merged = false;
+    std::vector<Span>* row = RowAt(y);
+    if (!row) {
+      Reserve(y, y + 1);
+      row = RowAt(y);
+    }
+    if (!row->empty() && x0 <= row->back().second && x1 >= row->back().first) {
+      row->back().first = std::min(row->back().first, x0);
+      row->back().second = std::max(row->back().second, x1);
+      return;
+    }
+    row->push_back({x0, x1});
+    if (row->size() > 1) merged = false;
   }
 
   // Sorts each row and joins touching spans, so that every pixel appears once.
   void Merge() {
     if (merged) return;
-    for (auto& [y, spans] : rows) {
+    for (std::size_t i = 0; i < used; ++i) {
+      std::vector<Span>& spans = rows[i];
+      if (spans.size() < 2) continue;
       std::sort(spans.begin(), spans.end());
       std::size_t out = 0;
       for (const auto& span : spans) {
@@ -138,32 +361,79 @@ struct StrokeArea::Impl {
     }
     merged = true;
   }
+
+  // The bodies of a path's segments. A straight run of steps between neighbouring pixels in
+  // one direction, as a curve's outline has, is one body: the bodies of its steps tile it. Such
+  // a run adds nothing when the body of one of its steps lies inside the dots at the step's
+  // ends, which every vertex has.
+  void AddBodies(std::span<const Point> points, PathEnd end) {
+    const auto add = [this](std::int64_t y, std::int64_t x0, std::int64_t x1) { Add(y, x0, x1); };
+    const CoveredSteps& covered = CoveredStepsFor(dot, width);
+    const std::size_t n = points.size();
+    const std::size_t segments = end == PathEnd::kClosed && n > 2 ? n : n - 1;
+    std::size_t i = 0;
+    while (i < segments) {
+      const Point a = points[i];
+      Point b = points[(i + 1) % n];
+      std::size_t j = i + 1;
+      if (IsUnitStep(a, b)) {
+        const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+        while (j < segments) {
+          const Point c = points[(j + 1) % n];
+          if (std::int64_t{c.x} - b.x != dx || std::int64_t{c.y} - b.y != dy) break;
+          b = c;
+          ++j;
+        }
+        if (covered[static_cast<std::size_t>((dy + 1) * 3 + dx + 1)]) {
+          i = j;
+          continue;
+        }
+      }
+      PolygonVertex quad[4];
+      if (SegmentBody(a, b, width, quad)) ScanQuad(quad, clip.top, clip.bottom, add);
+      i = j;
+    }
+  }
 };
 
 StrokeArea::StrokeArea(const Rect& clip, std::int32_t width)
-    : impl_(std::make_unique<Impl>(Impl{clip, width, PenDot(width), {}, true})) {}
+    : impl_(std::make_unique<Impl>(clip, width)) {}
 
 StrokeArea::~StrokeArea() = default;
 
 void StrokeArea::AddPath(std::span<const Point> points, PathEnd end) {
-  const Rect& clip = impl_->clip;
+  if (points.empty()) return;
+  Impl& impl = *impl_;
+  const Rect& clip = impl.clip;
+  std::int64_t top = INT64_MAX, bottom = INT64_MIN;
+  for (const Point& p : points) {
+    top = std::min<std::int64_t>(top, p.y);
+    bottom = std::max<std::int64_t>(bottom, p.y);
+  }
+  // A body's side and a dot reach at most the pen's width beyond the path.
+  impl.Reserve(top - impl.width - 2, bottom + impl.width + 3);
   // Pieces of the stroke outside the clip rectangle are dropped as they are added.
-  const PenDot::Sink add = [this](std::int64_t y, std::int64_t x0, std::int64_t x1) {
-    impl_->Add(y, x0, x1);
+  const auto add = [&impl](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+    impl.Add(y, x0, x1);
   };
-  for (const Point& p : points) impl_->dot.AddAt(add, p.x, p.y, clip.top, clip.bottom);
+  if (FastStrokeEnabled()) {
+    AddDots(impl.dot, points, clip.top, clip.bottom, add);
+    impl.AddBodies(points, end);
+    return;
+  }
+  for (const Point& p : points) impl.dot.AddAt(add, p.x, p.y, clip.top, clip.bottom);
+  const SpanSink sink = add;
   for (std::size_t i = 1; i < points.size(); ++i)
-    AddSegmentBody(add, points[i - 1], points[i], impl_->width, clip);
+    AddSegmentBodyReference(sink, points[i - 1], points[i], impl.width, clip);
   if (end == PathEnd::kClosed && points.size() > 2)
-    AddSegmentBody(add, points.back(), points.front(), impl_->width, clip);
+    AddSegmentBodyReference(sink, points.back(), points.front(), impl.width, clip);
 }
 
 void StrokeArea::ForEachUncovered(std::int64_t y, std::int64_t x0, std::int64_t x1,
                                   const std::function<void(std::int64_t, std::int64_t)>& fn) {
   impl_->Merge();
-  const auto it = impl_->rows.find(y);
-  if (it != impl_->rows.end()) {
-    for (const auto& [s0, s1] : it->second) {
+  if (const std::vector<Impl::Span>* spans = impl_->RowAt(y)) {
+    for (const auto& [s0, s1] : *spans) {
       if (s1 <= x0) continue;
       if (s0 >= x1) break;
       if (s0 > x0) fn(x0, s0);
@@ -175,9 +445,19 @@ void StrokeArea::ForEachUncovered(std::int64_t y, std::int64_t x0, std::int64_t 
 
 void StrokeArea::Paint(PenPainter& painter) {
   impl_->Merge();
-  for (const auto& [y, spans] : impl_->rows)
-    for (const auto& [x0, x1] : spans)
-      for (std::int64_t x = x0; x < x1; ++x) painter.Plot(x, y);
+  // Rows lie a whole row of the surface apart, too far for the processor to guess the next
+  // one: the spans some rows ahead are asked for while this row is painted.
+  constexpr std::size_t kAhead = 16;
+  const std::size_t used = impl_->used;
+  for (std::size_t i = 0; i < used; ++i) {
+    const std::int64_t y = impl_->base + static_cast<std::int64_t>(i);
+    if (i + kAhead < used)
+      for (const auto& span : impl_->rows[i + kAhead]) {
+        painter.Prefetch(span.first, y + static_cast<std::int64_t>(kAhead));
+        painter.Prefetch(span.second - 1, y + static_cast<std::int64_t>(kAhead));
+      }
+    for (const auto& [x0, x1] : impl_->rows[i]) painter.PlotRun(y, x0, x1);
+  }
 }
 
 PenExtent PenExtentOf(const Pen& pen) {
