@@ -242,4 +242,34 @@ BENCHMARK(BM_RoundRectOutline)
     ->ArgNames({"pen", "box"})
     ->Unit(benchmark::kMicrosecond);
 
+// Hatch brushes over the whole surface: PatBlt for pattern-only codes, BitBlt for codes that read
+// a source; range(1) 1 for TRANSPARENT mode, range(2) 0 for the generic evaluator over whole
+// rows (what every transparent hatch took before it had fast paths).
+void BM_HatchBlt(benchmark::State& state) {
+  const auto rop = static_cast<gdi::Rop3>(state.range(0));
+  gdi::rop3::SetFastPathsEnabled(state.range(2) != 0);
+  const gdi::Surface src = MakeSurface(1);
+  gdi::Surface dst = MakeSurface(2);
+  gdi::DeviceContext dc(dst);
+  dc.SelectBrush(gdi::HatchBrush(gdi::HS_DIAGCROSS, 0x000000FF));
+  dc.SetBkMode(state.range(1) != 0 ? gdi::TRANSPARENT : gdi::OPAQUE);
+  for (auto _ : state) {
+    const bool ok = gdi::Rop3UsesSource(rop) ? dc.BitBlt(0, 0, kSide, kSide, &src, 0, 0, rop)
+                                             : dc.PatBlt(0, 0, kSide, kSide, rop);
+    benchmark::DoNotOptimize(ok);
+    benchmark::ClobberMemory();
+  }
+  gdi::rop3::SetFastPathsEnabled(true);
+  SetBytes(state, kBytes);
+}
+void HatchCodes(benchmark::internal::Benchmark* b) {
+  for (gdi::Rop3 rop : {gdi::PATCOPY, gdi::PATINVERT, gdi::MERGECOPY, gdi::Rop3(0x00B8074A)})
+    for (int transparent : {1, 0})
+      for (int fast : {1, 0}) b->Args({static_cast<std::int64_t>(rop), transparent, fast});
+}
+BENCHMARK(BM_HatchBlt)
+    ->Apply(HatchCodes)
+    ->ArgNames({"rop", "transparent", "fast"})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -300,6 +300,10 @@ class Transfer {
       if (moved_pattern_) moved_pattern_row_.resize(width);
     }
     kernel_ = rop3::SelectKernel(index_, solid_, !background_row_.empty(), moved_pattern_.has_value());
+    // A hatch or an 8 x 8 pattern needs one period per row, not a whole row of it.
+    if (uses_pattern_ && !solid_ && !moved_pattern_ &&
+        static_cast<std::size_t>(pattern->Period()) == rop3::kPatternPeriod)
+      periodic_kernel_ = rop3::SelectPeriodicKernel(index_, uses_source_, !background_row_.empty());
     streaming_ = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(ys.dest.hi - ys.dest.lo) *
                      sizeof(Pixel) > kStreamingBytes;
     // The rows written get their own pixels in one go rather than band by band.
@@ -351,6 +355,15 @@ class Transfer {
     if (pattern) {
       if (solid_) {
         ops.solid = pattern->solid_pixel();
+      } else if (periodic_kernel_) {
+        Pixel* p = pattern_row_.data() + at;
+        std::uint8_t* back = background_row_.empty() ? nullptr : background_row_.data() + at;
+        const auto period = static_cast<std::int32_t>(rop3::kPatternPeriod);
+        PatternRow(*pattern, y, a, std::min(b, a + period), p, back);
+        ops.pattern = p;
+        ops.background = back;
+        periodic_kernel_(index_, ops);
+        return;
       } else {
         Pixel* p = pattern_row_.data() + at;
         std::uint8_t* back = background_row_.empty() ? nullptr : background_row_.data() + at;
@@ -408,6 +421,7 @@ class Transfer {
   bool streaming_ = false;
   const Surface* source_ = nullptr;
   rop3::RowKernel kernel_ = nullptr;
+  rop3::RowKernel periodic_kernel_ = nullptr;
   std::vector<Pixel> source_row_;
   std::vector<Pixel> pattern_row_;
   std::optional<raster::BrushPattern> moved_pattern_;
