@@ -100,6 +100,41 @@ void BM_WholeCopyThenInvert(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeCopyThenInvert)->Unit(benchmark::kMillisecond);
 
+// A figure over the whole card right after a snapshot: its spans reach the bands one row at a
+// time, so each band is copied when the figure first reaches it.
+void BM_SnapshotThenWholeCardEllipse(benchmark::State& state) {
+  gdi::Surface card = Card();
+  gdi::Surface snapshot;
+  gdi::DeviceContext dc(card);
+  dc.SelectBrush(gdi::SolidBrush(0x00336699));
+  for (auto _ : state) {
+    snapshot = card;
+    dc.Ellipse(0, 0, kSide, kSide);
+    benchmark::ClobberMemory();
+  }
+  snapshot = {};
+  gdi::WaitForBackgroundReleases();
+}
+BENCHMARK(BM_SnapshotThenWholeCardEllipse)->Unit(benchmark::kMillisecond);
+
+// The same figure on a card that shares nothing, after a whole copy of the card into a fresh
+// contiguous buffer (the copy a surface sharing its pixels as one block makes first).
+void BM_WholeCopyThenEllipse(benchmark::State& state) {
+  gdi::Surface card = Card();
+  gdi::DeviceContext dc(card);
+  dc.SelectBrush(gdi::SolidBrush(0x00336699));
+  std::unique_ptr<gdi::Pixel[]> block(new gdi::Pixel[kPixels]);
+  std::memset(block.get(), 0x5A, kBytes);
+  for (auto _ : state) {
+    std::unique_ptr<gdi::Pixel[]> own(new gdi::Pixel[kPixels]);
+    std::memcpy(own.get(), block.get(), kBytes);
+    block = std::move(own);
+    dc.Ellipse(0, 0, kSide, kSide);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_WholeCopyThenEllipse)->Unit(benchmark::kMillisecond);
+
 // A whole-card pass on a card that shares nothing: banding must cost nothing here.
 void BM_WholeCardInvert(benchmark::State& state) {
   gdi::Surface card = Card();
