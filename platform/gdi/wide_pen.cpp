@@ -223,17 +223,23 @@ bool FastStrokeEnabled() {
   return g_fast_stroke.load(std::memory_order_relaxed);
 }
 
-namespace {}  // namespace
-
-// For each step between neighbouring pixels (index (dy + 1) * 3 + dx + 1), whether the body of
-// such a step lies inside the dots at its two ends, so that it adds nothing to the stroke. Found
-// once per pen width by drawing both on a small grid; unknown (false) for wide pens.
+// For each step between neighbouring pixels (index (dy + 1) * 3 + dx + 1), the pixels of such a
+// step's body that the dots at its two ends leave out, as spans (row, first, last) relative to
+// the step's start: the whole difference the body makes to the stroke, usually a few pixels at
+// its corners or none. Found once per pen width by drawing both on a small grid; not known for
+// wide pens, whose bodies are scanned.
 constexpr std::int32_t kMaxCheckedStepWidth = 64;
-using CoveredSteps = std::array<bool, 9>;
+struct StepExtra {
+  std::int64_t y, x0, x1;
+};
+struct StepExtras {
+  bool known = false;
+  std::array<std::vector<StepExtra>, 9> spans;
+};
 
-CoveredSteps FindCoveredSteps(const PenDot& dot, std::int32_t width) {
-  CoveredSteps covered{};
-  if (width > kMaxCheckedStepWidth) return covered;
+StepExtras FindStepExtras(const PenDot& dot, std::int32_t width) {
+  StepExtras extras;
+  if (width > kMaxCheckedStepWidth) return extras;
   const std::int64_t reach = width + 2, side = 2 * reach + 1;
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
@@ -247,25 +253,35 @@ CoveredSteps FindCoveredSteps(const PenDot& dot, std::int32_t width) {
       dot.AddAt(mark, dx, dy, -reach, reach + 1);
       PolygonVertex quad[4];
       if (!SegmentBody({0, 0}, {dx, dy}, width, quad)) continue;
-      bool inside = true;
+      std::vector<StepExtra>& out = extras.spans[static_cast<std::size_t>((dy + 1) * 3 + dx + 1)];
+      bool fits = true;
       ScanQuad(quad, -reach, reach + 1, [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
-        for (std::int64_t x = x0; x < x1; ++x)
-          inside = inside && x >= -reach && x <= reach &&
-                   grid[static_cast<std::size_t>((y + reach) * side + x + reach)] != 0;
+        for (std::int64_t x = x0; x < x1; ++x) {
+          if (x < -reach || x > reach) {
+            fits = false;
+            continue;
+          }
+          if (grid[static_cast<std::size_t>((y + reach) * side + x + reach)] != 0) continue;
+          if (!out.empty() && out.back().y == y && out.back().x1 == x)
+            ++out.back().x1;
+          else
+            out.push_back({y, x, x + 1});
+        }
       });
-      covered[static_cast<std::size_t>((dy + 1) * 3 + dx + 1)] = inside;
+      if (!fits) return StepExtras{};
     }
   }
-  return covered;
+  extras.known = true;
+  return extras;
 }
 
 // The answers for the pen widths met so far on this thread.
-const CoveredSteps& CoveredStepsFor(const PenDot& dot, std::int32_t width) {
-  thread_local std::vector<std::pair<std::int32_t, CoveredSteps>> known;
-  for (const auto& [w, steps] : known)
-    if (w == width) return steps;
+const StepExtras& StepExtrasFor(const PenDot& dot, std::int32_t width) {
+  thread_local std::vector<std::pair<std::int32_t, StepExtras>> known;
+  for (const auto& [w, extras] : known)
+    if (w == width) return extras;
   if (known.size() >= 16) known.erase(known.begin());
-  known.emplace_back(width, FindCoveredSteps(dot, width));
+  known.emplace_back(width, FindStepExtras(dot, width));
   return known.back().second;
 }
 
@@ -362,13 +378,12 @@ struct StrokeArea::Impl {
     merged = true;
   }
 
-  // The bodies of a path's segments. A straight run of steps between neighbouring pixels in
-  // one direction, as a curve's outline has, is one body: the bodies of its steps tile it. Such
-  // a run adds nothing when the body of one of its steps lies inside the dots at the step's
-  // ends, which every vertex has.
+  // The bodies of a path's segments. A step between neighbouring pixels adds what its body has
+  // beyond the dots at its ends, which every vertex has. Otherwise a straight run of such steps
+  // in one direction, as a curve's outline has, is one body: the bodies of its steps tile it.
   void AddBodies(std::span<const Point> points, PathEnd end) {
     const auto add = [this](std::int64_t y, std::int64_t x0, std::int64_t x1) { Add(y, x0, x1); };
-    const CoveredSteps& covered = CoveredStepsFor(dot, width);
+    const StepExtras& extras = StepExtrasFor(dot, width);
     const std::size_t n = points.size();
     const std::size_t segments = end == PathEnd::kClosed && n > 2 ? n : n - 1;
     std::size_t i = 0;
@@ -378,15 +393,17 @@ struct StrokeArea::Impl {
       std::size_t j = i + 1;
       if (IsUnitStep(a, b)) {
         const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+        if (extras.known) {
+          for (const StepExtra& e : extras.spans[static_cast<std::size_t>((dy + 1) * 3 + dx + 1)])
+            Add(a.y + e.y, a.x + e.x0, a.x + e.x1);
+          i = j;
+          continue;
+        }
         while (j < segments) {
           const Point c = points[(j + 1) % n];
           if (std::int64_t{c.x} - b.x != dx || std::int64_t{c.y} - b.y != dy) break;
           b = c;
           ++j;
-        }
-        if (covered[static_cast<std::size_t>((dy + 1) * 3 + dx + 1)]) {
-          i = j;
-          continue;
         }
       }
       PolygonVertex quad[4];
