@@ -68,13 +68,11 @@ namespace detail {
 // The pixels of one band, inside a block that may hold other bands too. A band that dies while
 // its block lives on returns its pages, so that a long-lived block does not keep the memory
 // of bands that were replaced by copies.
-class BandBuffer {
+class BandBuffer final : public Shared {
  public:
   BandBuffer(std::shared_ptr<Block> block, Pixel* pixels, std::size_t count)
       : block_(std::move(block)), pixels_(pixels), count_(count) {}
-  BandBuffer(const BandBuffer&) = delete;
-  BandBuffer& operator=(const BandBuffer&) = delete;
-  ~BandBuffer() {
+  ~BandBuffer() override {
     if (block_.use_count() > 1) ReturnPages(pixels_, count_);
   }
 
@@ -107,14 +105,17 @@ TableHandle::~TableHandle() {
 }
 
 void TableHandle::Release() noexcept {
-  if (table_ && table_.use_count() == 1 && bytes_ >= kBackgroundReleaseBytes) {
+  if (table_.Unique() && bytes_ >= kBackgroundReleaseBytes) {
     try {
-      ReleaseInBackground(std::move(table_));
+      // Should the holder not be made, its deleter drops the table here.
+      ReleaseInBackground(std::shared_ptr<const void>(table_.Release(), [](const void* table) {
+        static_cast<const BandTable*>(table)->Drop();
+      }));
     } catch (...) {
-      // Out of memory for the queue: drop the pixels here instead.
+      // Out of memory for the queue: the table was dropped here instead.
     }
   }
-  table_.reset();
+  table_ = {};
 }
 
 }  // namespace detail
@@ -134,12 +135,12 @@ Surface::Surface(std::int32_t width, std::int32_t height, PixelInit init, Pixel 
   band_shift_ = BandShiftFor(width);
   // Rows of no pixels still have a band table, so that Row gives a pointer to read nothing from.
   if (height == 0) return;
-  auto table = std::make_shared<detail::BandTable>();
+  auto table = std::make_unique<detail::BandTable>();
   const std::size_t band_count = ((std::size_t(height) - 1) >> band_shift_) + 1;
   table->bands.resize(band_count);
   const std::size_t count = std::size_t(width) * std::size_t(height);
   if (count == 0) {
-    table_ = detail::TableHandle(std::move(table), 0);
+    table_ = detail::TableHandle(table.release(), 0);
     return;
   }
   auto block = std::make_shared<Block>(count);
@@ -147,9 +148,10 @@ Surface::Surface(std::int32_t width, std::int32_t height, PixelInit init, Pixel 
   for (std::size_t i = 0; i < band_count; ++i) {
     Pixel* first = block->pixels.data() + (i << band_shift_) * std::size_t(width);
     const std::size_t pixels = std::size_t(BandRows(i)) * std::size_t(width);
-    table->bands[i] = {std::make_shared<detail::BandBuffer>(block, first, pixels), first};
+    table->bands[i] = {
+        detail::Ref<const detail::Shared>(new detail::BandBuffer(block, first, pixels)), first};
   }
-  table_ = detail::TableHandle(std::move(table), count * sizeof(Pixel));
+  table_ = detail::TableHandle(table.release(), count * sizeof(Pixel));
   dirty_.Add(bounds());
 }
 
@@ -177,8 +179,8 @@ std::int32_t Surface::BandRows(std::size_t index) const {
 }
 
 void Surface::OwnTable() {
-  if (!table_.get() || table_.shared().use_count() == 1) return;
-  table_ = detail::TableHandle(std::make_shared<detail::BandTable>(*table_.get()),
+  if (!table_.get() || table_.Unique()) return;
+  table_ = detail::TableHandle(new detail::BandTable(*table_.get()),
                                std::size_t(width_) * std::size_t(height_) * sizeof(Pixel));
 }
 
@@ -186,17 +188,17 @@ void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
   std::vector<detail::BandRef>& bands = table_.get()->bands;
   std::size_t count = 0;
   for (std::size_t i = first; i < last; ++i) {
-    if (bands[i].owner.use_count() != 1) count += std::size_t(BandRows(i)) * std::size_t(width_);
+    if (!bands[i].owner.Unique()) count += std::size_t(BandRows(i)) * std::size_t(width_);
   }
   if (count == 0) return;
   auto block = std::make_shared<Block>(count);
   Pixel* next = block->pixels.data();
   for (std::size_t i = first; i < last; ++i) {
     detail::BandRef& band = bands[i];
-    if (band.owner.use_count() == 1) continue;
+    if (band.owner.Unique()) continue;
     const std::size_t pixels = std::size_t(BandRows(i)) * std::size_t(width_);
     if (keep == Keep::kPixels) std::memcpy(next, band.pixels, pixels * sizeof(Pixel));
-    band = {std::make_shared<detail::BandBuffer>(block, next, pixels), next};
+    band = {detail::Ref<const detail::Shared>(new detail::BandBuffer(block, next, pixels)), next};
     next += pixels;
   }
 }
@@ -234,7 +236,7 @@ std::size_t Surface::SharedBandsWith(const Surface& other) const {
   const auto& theirs = other.table_.get()->bands;
   std::size_t shared = 0;
   for (std::size_t i = 0; i < std::min(mine.size(), theirs.size()); ++i)
-    shared += mine[i].owner == theirs[i].owner ? 1 : 0;
+    shared += mine[i].owner.get() == theirs[i].owner.get() ? 1 : 0;
   return shared;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "dirty_list.h"
@@ -23,14 +24,62 @@ inline constexpr std::int64_t kMaxSurfacePixels = std::int64_t{1} << 28;
 enum class PixelInit { kFill, kUninitialized };
 
 namespace detail {
-class BandBuffer;
+// Something held by several surfaces. The count is read with acquire ordering before a write: a
+// holder on another thread (an encoder, the background release) lets go with a release, so its
+// reads of the pixels come before the writes of the one that remains.
+class Shared {
+ public:
+  Shared(const Shared&) = delete;
+  Shared& operator=(const Shared&) = delete;
+  void Hold() const { holders_.fetch_add(1, std::memory_order_relaxed); }
+  void Drop() const {
+    if (holders_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+  [[nodiscard]] bool Unique() const { return holders_.load(std::memory_order_acquire) == 1; }
+
+ protected:
+  Shared() = default;
+  virtual ~Shared() = default;
+
+ private:
+  mutable std::atomic<std::int64_t> holders_{1};
+};
+
+// A holder of a Shared; a new one adopts the first hold.
+template <typename T>
+class Ref {
+ public:
+  Ref() = default;
+  explicit Ref(T* adopted) : p_(adopted) {}
+  Ref(const Ref& other) : p_(other.p_) {
+    if (p_) p_->Hold();
+  }
+  Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  Ref& operator=(Ref other) noexcept {
+    std::swap(p_, other.p_);
+    return *this;
+  }
+  ~Ref() {
+    if (p_) p_->Drop();
+  }
+  [[nodiscard]] T* get() const { return p_; }
+  [[nodiscard]] bool Unique() const { return p_ && p_->Unique(); }
+  // Gives up the hold without dropping it.
+  [[nodiscard]] T* Release() { return std::exchange(p_, nullptr); }
+
+ private:
+  T* p_ = nullptr;
+};
+
 // One band of rows as a surface sees it: who owns the pixels, and where its first row starts.
 struct BandRef {
-  std::shared_ptr<BandBuffer> owner;
+  Ref<const Shared> owner;
   Pixel* pixels = nullptr;
 };
 // The bands of one surface, shared between copies until one of them writes.
-struct BandTable {
+struct BandTable final : Shared {
+  BandTable() = default;
+  BandTable(const BandTable& other) : Shared(), bands(other.bands) {}
   std::vector<BandRef> bands;
 };
 // Holds a surface's band table. The last holder of a large table hands it to a background
@@ -38,8 +87,7 @@ struct BandTable {
 class TableHandle {
  public:
   TableHandle() = default;
-  explicit TableHandle(std::shared_ptr<BandTable> table, std::size_t bytes)
-      : table_(std::move(table)), bytes_(bytes) {}
+  explicit TableHandle(BandTable* adopted, std::size_t bytes) : table_(adopted), bytes_(bytes) {}
   TableHandle(const TableHandle&) = default;
   TableHandle(TableHandle&& other) noexcept
       : table_(std::move(other.table_)), bytes_(other.bytes_) {}
@@ -48,11 +96,11 @@ class TableHandle {
   ~TableHandle();
 
   [[nodiscard]] BandTable* get() const { return table_.get(); }
-  [[nodiscard]] const std::shared_ptr<BandTable>& shared() const { return table_; }
+  [[nodiscard]] bool Unique() const { return table_.Unique(); }
 
  private:
   void Release() noexcept;
-  std::shared_ptr<BandTable> table_;
+  Ref<BandTable> table_;
   std::size_t bytes_ = 0;
 };
 }  // namespace detail
@@ -89,12 +137,9 @@ class Surface {
   // from Row stays readable after a later write, but may then show the old pixels.
   [[nodiscard]] Pixel* MutableRow(std::int32_t y) {
     const std::size_t index = std::size_t(y) >> band_shift_;
-    if (table_.shared().use_count() != 1) OwnTable();
+    if (!table_.Unique()) OwnTable();
     detail::BandRef& band = table_.get()->bands[index];
-    if (band.owner.use_count() != 1) OwnBands(index, index + 1, Keep::kPixels);
-    // A copy dropped on another thread (an encoder, the background release) let go of the band
-    // with a release operation; its reads come before the writes that follow here.
-    std::atomic_thread_fence(std::memory_order_acquire);
+    if (!band.owner.Unique()) OwnBands(index, index + 1, Keep::kPixels);
     return band.pixels + std::size_t(y & band_mask()) * std::size_t(width_);
   }
   // Gives this surface its own copies of the bands of rows [top, bottom) in one allocation:

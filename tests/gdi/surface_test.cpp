@@ -2,10 +2,12 @@
 // bands it lands in and nothing else, and no write through one surface shows in another.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gdi/background_release.h"
@@ -166,6 +168,30 @@ TEST(SurfaceSharing, ALargeSurfaceLetGoOfLeavesItsCopyIntact) {
   big.reset();
   WaitForBackgroundReleases();
   EXPECT_EQ(FirstDifference(copy, original), "");
+}
+
+// Copies read on other threads while the original is written and let go of: every copy keeps
+// the pixels it was taken with.
+TEST(SurfaceSharing, CopiesOnOtherThreadsKeepTheirPixels) {
+  Surface card(3000, 2000, 0);
+  for (Pixel round = 1; round <= 6; ++round) {
+    std::vector<std::thread> readers;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 3; ++t) {
+      readers.emplace_back([copy = Surface(card), expected = round - 1, &wrong] {
+        for (std::int32_t y = 0; y < copy.height(); y += 5)
+          for (std::int32_t x = y % 7; x < copy.width(); x += 97)
+            if (copy.At(x, y) != expected) ++wrong;
+      });
+    }
+    for (std::int32_t y = 0; y < card.height(); ++y)
+      std::fill_n(card.MutableRow(y), card.width(), round);
+    const Surface snapshot = card;
+    card = Surface(3000, 2000, round);
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(wrong.load(), 0) << "round " << round;
+  }
+  WaitForBackgroundReleases();
 }
 
 TEST(SurfaceSharing, SurfacesWithoutPixels) {
