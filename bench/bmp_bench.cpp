@@ -55,7 +55,7 @@ void DecodeOurs(benchmark::State& state, BmpForm form, int threads) {
       state.SkipWithError(decoded.error().detail.c_str());
       break;
     }
-    benchmark::DoNotOptimize(decoded.value().data());
+    benchmark::DoNotOptimize(decoded.value().Row(0));
   }
   SetBytes(state, file.size());
 }
@@ -107,7 +107,7 @@ void OpenOurs(benchmark::State& state) {
   for (auto _ : state) {
     graphics::TBitmap bitmap;
     bitmap.LoadFromFile(FilePath());
-    benchmark::DoNotOptimize(bitmap.Surface().data());
+    benchmark::DoNotOptimize(bitmap.Surface().Row(0));
   }
   SetBytes(state, File(BmpForm::k24).size());
 }
@@ -116,7 +116,7 @@ void OpenWholeFile(benchmark::State& state) {
   for (auto _ : state) {
     const std::vector<std::uint8_t> bytes = graphics::ReadWholeFile(FilePath());
     graphics::Result<gdi::Surface> decoded = graphics::DecodeBmp(bytes);
-    benchmark::DoNotOptimize(decoded.value().data());
+    benchmark::DoNotOptimize(decoded.value().Row(0));
   }
   SetBytes(state, File(BmpForm::k24).size());
 }
@@ -208,8 +208,11 @@ void EncodeStbImageWrite(benchmark::State& state) {
 }
 
 void EncodeQImage(benchmark::State& state) {
-  const QImage image(reinterpret_cast<const uchar*>(Picture().data()), kSide, kSide, kSide * 4,
-                     QImage::Format_RGB32);
+  // The picture's bands in one block, copied before the timing, so that the peer reads one
+  // image in place as it would from its own storage.
+  QImage image(kSide, kSide, QImage::Format_RGB32);
+  for (std::int32_t y = 0; y < kSide; ++y)
+    std::memcpy(image.scanLine(y), Picture().Row(y), std::size_t(kSide) * 4);
   for (auto _ : state) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -35,6 +35,38 @@ std::unique_ptr<pintora::TForm1> DraggingForm() {
   return form;
 }
 
+// One move of the line tool's band, a 1000 x 750 line on the 4000 x 4000 card, with the part
+// the move lists for repainting against the pixels it changed (counters, from one move).
+void BM_LineDragStep(benchmark::State& state) {
+  auto form = std::make_unique<pintora::TForm1>(nullptr);
+  form->DoCreate();
+  form->LineButton.Click();
+  form->Image.Picture().SetGraphic(std::make_unique<graphics::TBitmap>(kSide, kSide));
+  form->FormMouseDown(&form->Image, forms::mbLeft, forms::TShiftState(), kAnchor, kAnchor);
+  form->FormMouseMove(&form->Image, forms::TShiftState(), kAnchor + 1000, kAnchor + 750);
+  auto& card = const_cast<gdi::Surface&>(form->Image.Picture().Bitmap().Surface());
+  {
+    const gdi::Surface before = card;
+    (void)card.TakeDirty();
+    form->FormMouseMove(&form->Image, forms::TShiftState(), kAnchor + 1000, kAnchor + 700);
+    std::int64_t changed = 0;
+    for (int y = 0; y < kSide; ++y) {
+      const gdi::Pixel* a = before.Row(y);
+      const gdi::Pixel* b = card.Row(y);
+      for (int x = 0; x < kSide; ++x) changed += a[x] != b[x];
+    }
+    state.counters["changed_px"] = double(changed);
+    state.counters["listed_px"] = double(card.dirty_list().Area());
+    state.counters["bounding_box_px"] = double(card.dirty().Width() * card.dirty().Height());
+  }
+  int step = 0;
+  for (auto _ : state) {
+    (void)card.TakeDirty();
+    const int far = kAnchor + 750 - 50 * (step++ & 1);
+    form->FormMouseMove(&form->Image, forms::TShiftState(), kAnchor + 1000, far);
+  }
+}
+
 void BM_DragStep(benchmark::State& state) {
   auto form = DraggingForm();
   int step = 0;
@@ -79,6 +111,7 @@ void BM_MemsetTwoBoxes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineDragStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyEllipse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotXorEllipse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemsetTwoBoxes)->Unit(benchmark::kMillisecond);

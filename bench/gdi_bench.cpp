@@ -21,9 +21,19 @@ constexpr std::size_t kBytes = std::size_t(kSide) * kSide * sizeof(gdi::Pixel);
 
 gdi::Surface MakeSurface(std::uint32_t seed) {
   gdi::Surface s(kSide, kSide);
-  gdi::Pixel* p = s.MutableData();
-  for (std::size_t i = 0; i < std::size_t(kSide) * kSide; ++i) p[i] = (i * 2654435761u) ^ seed;
+  for (std::int32_t y = 0; y < kSide; ++y) {
+    gdi::Pixel* p = s.MutableRow(y);
+    for (std::size_t x = 0; x < std::size_t(kSide); ++x)
+      p[x] = ((std::size_t(y) * kSide + x) * 2654435761u) ^ seed;
+  }
   return s;
+}
+
+// The peers work on one contiguous block of the same pixels.
+std::vector<gdi::Pixel> MakeBlock(std::uint32_t seed) {
+  std::vector<gdi::Pixel> p(std::size_t(kSide) * kSide);
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = gdi::Pixel(i * 2654435761u) ^ seed;
+  return p;
 }
 
 void SetBytes(benchmark::State& state, std::size_t bytes) {
@@ -31,10 +41,10 @@ void SetBytes(benchmark::State& state, std::size_t bytes) {
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  const gdi::Surface src = MakeSurface(1);
-  gdi::Surface dst = MakeSurface(2);
+  const std::vector<gdi::Pixel> src = MakeBlock(1);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
   for (auto _ : state) {
-    std::memcpy(dst.MutableData(), src.data(), kBytes);
+    std::memcpy(dst.data(), src.data(), kBytes);
     benchmark::ClobberMemory();
   }
   SetBytes(state, kBytes);
@@ -42,9 +52,9 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
 void BM_Memset(benchmark::State& state) {
-  gdi::Surface dst = MakeSurface(2);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
   for (auto _ : state) {
-    std::memset(dst.MutableData(), 0x5A, kBytes);
+    std::memset(dst.data(), 0x5A, kBytes);
     benchmark::ClobberMemory();
   }
   SetBytes(state, kBytes);
@@ -98,9 +108,9 @@ BENCHMARK(BM_MergeCopyHatch)->Unit(benchmark::kMillisecond);
 
 // memset of the 4000 x 4000 box inside the surface, the bound for the filled figures.
 void BM_MemsetBox(benchmark::State& state) {
-  gdi::Surface dst = MakeSurface(2);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
   for (auto _ : state) {
-    gdi::Pixel* p = dst.MutableData();
+    gdi::Pixel* p = dst.data();
     for (std::int32_t y = 0; y < kBox; ++y)
       std::memset(p + std::size_t(y) * kSide, 0x5A, kBox * sizeof(gdi::Pixel));
     benchmark::ClobberMemory();
@@ -147,11 +157,11 @@ BENCHMARK(BM_EllipseBox)->Unit(benchmark::kMillisecond);
 
 // pixman on the same pixels: blt and fill on raw 32-bit rows, and a SRC composite.
 void BM_PixmanBlt(benchmark::State& state) {
-  const gdi::Surface src = MakeSurface(1);
-  gdi::Surface dst = MakeSurface(2);
+  std::vector<gdi::Pixel> src = MakeBlock(1);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
   const int stride = kSide;  // in uint32_t units
   for (auto _ : state) {
-    benchmark::DoNotOptimize(pixman_blt(const_cast<std::uint32_t*>(src.data()), dst.MutableData(),
+    benchmark::DoNotOptimize(pixman_blt(src.data(), dst.data(),
                                         stride, stride, 32, 32, 0, 0, 0, 0, kSide, kSide));
     benchmark::ClobberMemory();
   }
@@ -160,9 +170,9 @@ void BM_PixmanBlt(benchmark::State& state) {
 BENCHMARK(BM_PixmanBlt)->Unit(benchmark::kMillisecond);
 
 void BM_PixmanFill(benchmark::State& state) {
-  gdi::Surface dst = MakeSurface(2);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(pixman_fill(dst.MutableData(), kSide, 32, 0, 0, kSide, kSide, 0x00336699));
+    benchmark::DoNotOptimize(pixman_fill(dst.data(), kSide, 32, 0, 0, kSide, kSide, 0x00336699));
     benchmark::ClobberMemory();
   }
   SetBytes(state, kBytes);
@@ -170,9 +180,9 @@ void BM_PixmanFill(benchmark::State& state) {
 BENCHMARK(BM_PixmanFill)->Unit(benchmark::kMillisecond);
 
 void BM_PixmanFillBox(benchmark::State& state) {
-  gdi::Surface dst = MakeSurface(2);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(pixman_fill(dst.MutableData(), kSide, 32, 0, 0, kBox, kBox, 0x00336699));
+    benchmark::DoNotOptimize(pixman_fill(dst.data(), kSide, 32, 0, 0, kBox, kBox, 0x00336699));
     benchmark::ClobberMemory();
   }
   SetBytes(state, std::size_t(kBox) * kBox * sizeof(gdi::Pixel));
@@ -180,11 +190,11 @@ void BM_PixmanFillBox(benchmark::State& state) {
 BENCHMARK(BM_PixmanFillBox)->Unit(benchmark::kMillisecond);
 
 void BM_PixmanCompositeSrc(benchmark::State& state) {
-  gdi::Surface src = MakeSurface(1);
-  gdi::Surface dst = MakeSurface(2);
-  pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSide, kSide, src.MutableData(),
+  std::vector<gdi::Pixel> src = MakeBlock(1);
+  std::vector<gdi::Pixel> dst = MakeBlock(2);
+  pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSide, kSide, src.data(),
                                                kSide * 4);
-  pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSide, kSide, dst.MutableData(),
+  pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSide, kSide, dst.data(),
                                                kSide * 4);
   for (auto _ : state) {
     pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kSide, kSide);
@@ -195,5 +205,71 @@ void BM_PixmanCompositeSrc(benchmark::State& state) {
   SetBytes(state, kBytes);
 }
 BENCHMARK(BM_PixmanCompositeSrc)->Unit(benchmark::kMillisecond);
+
+// Outlines only (no brush) with a pen of width range(0) on a box of range(1): the wide pen's
+// cost should grow with the outline's length and stay within a few times the 1-pixel pen's.
+void Outline(benchmark::State& state, bool round_rect) {
+  gdi::Surface dst(kSide, kSide);
+  gdi::DeviceContext dc(dst);
+  gdi::Brush null_brush;
+  null_brush.style = gdi::BS_NULL;
+  dc.SelectBrush(null_brush);
+  gdi::Pen pen;
+  pen.width = static_cast<std::int32_t>(state.range(0));
+  dc.SelectPen(pen);
+  dc.SetROP2(gdi::R2_NOT);
+  const auto box = static_cast<std::int32_t>(state.range(1));
+  for (auto _ : state) {
+    if (round_rect)
+      dc.RoundRect(40, 40, 40 + box, 40 + box, box / 4, box / 4);
+    else
+      dc.Ellipse(40, 40, 40 + box, 40 + box);
+    benchmark::ClobberMemory();
+  }
+}
+void BM_EllipseOutline(benchmark::State& state) {
+  Outline(state, false);
+}
+void BM_RoundRectOutline(benchmark::State& state) {
+  Outline(state, true);
+}
+BENCHMARK(BM_EllipseOutline)
+    ->ArgsProduct({{1, 9}, {1000, 4000}})
+    ->ArgNames({"pen", "box"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundRectOutline)
+    ->ArgsProduct({{1, 9}, {1000, 4000}})
+    ->ArgNames({"pen", "box"})
+    ->Unit(benchmark::kMicrosecond);
+
+// Hatch brushes over the whole surface: PatBlt for pattern-only codes, BitBlt for codes that read
+// a source; range(1) 1 for TRANSPARENT mode, range(2) 0 for the generic evaluator over whole
+// rows (what every transparent hatch took before it had fast paths).
+void BM_HatchBlt(benchmark::State& state) {
+  const auto rop = static_cast<gdi::Rop3>(state.range(0));
+  gdi::rop3::SetFastPathsEnabled(state.range(2) != 0);
+  const gdi::Surface src = MakeSurface(1);
+  gdi::Surface dst = MakeSurface(2);
+  gdi::DeviceContext dc(dst);
+  dc.SelectBrush(gdi::HatchBrush(gdi::HS_DIAGCROSS, 0x000000FF));
+  dc.SetBkMode(state.range(1) != 0 ? gdi::TRANSPARENT : gdi::OPAQUE);
+  for (auto _ : state) {
+    const bool ok = gdi::Rop3UsesSource(rop) ? dc.BitBlt(0, 0, kSide, kSide, &src, 0, 0, rop)
+                                             : dc.PatBlt(0, 0, kSide, kSide, rop);
+    benchmark::DoNotOptimize(ok);
+    benchmark::ClobberMemory();
+  }
+  gdi::rop3::SetFastPathsEnabled(true);
+  SetBytes(state, kBytes);
+}
+void HatchCodes(benchmark::internal::Benchmark* b) {
+  for (gdi::Rop3 rop : {gdi::PATCOPY, gdi::PATINVERT, gdi::MERGECOPY, gdi::Rop3(0x00B8074A)})
+    for (int transparent : {1, 0})
+      for (int fast : {1, 0}) b->Args({static_cast<std::int64_t>(rop), transparent, fast});
+}
+BENCHMARK(BM_HatchBlt)
+    ->Apply(HatchCodes)
+    ->ArgNames({"rop", "transparent", "fast"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

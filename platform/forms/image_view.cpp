@@ -3,9 +3,29 @@
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace forms {
+
+namespace {
+
+// The whole surface as one image: its pixels in place when they are one block, else a copy.
+QImage WholeImage(const gdi::Surface& surface) {
+  if (surface.IsContiguous()) {
+    return QImage(reinterpret_cast<const uchar*>(surface.Row(0)), surface.width(),
+                  surface.height(), surface.width() * 4, QImage::Format_RGB32);
+  }
+  QImage copy(surface.width(), surface.height(), QImage::Format_RGB32);
+  if (copy.isNull()) return copy;
+  for (int y = 0; y < surface.height(); ++y)
+    std::memcpy(copy.scanLine(y), surface.Row(y), std::size_t(surface.width()) * 4);
+  return copy;
+}
+
+}  // namespace
 
 SurfaceView::SurfaceView(QWidget* parent) : QWidget(parent) {}
 
@@ -63,10 +83,16 @@ double SurfaceView::PixelRatio() const {
 void SurfaceView::FlushDirty() {
   if (BeforeShow) BeforeShow();
   if (!bitmap_) return;
-  const gdi::Rect changed = bitmap_->TakeChangedPart();
+  const gdi::DirtyList changed = bitmap_->TakeChangedRects();
   if (changed.IsEmpty()) return;
-  const QRect part = WidgetRectOf(changed);
-  if (!part.isEmpty()) update(part);
+  // Each changed rectangle on its own: a line's chain of small boxes repaints a few times the
+  // pixels it changed instead of its whole bounding box.
+  QRegion parts;
+  for (const gdi::Rect& r : changed.rects()) {
+    const QRect part = WidgetRectOf(r);
+    if (!part.isEmpty()) parts += part;
+  }
+  if (!parts.isEmpty()) update(parts);
 }
 
 QRect SurfaceView::WidgetRectOf(const gdi::Rect& pixels) const {
@@ -105,31 +131,41 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   const double ratio = PixelRatio();
 
   if (bitmap_) {
-    // The surface's pixels in place: its rows are the layout of Format_RGB32.
-    const QImage pixels(reinterpret_cast<const uchar*>(bitmap_->Surface().data()), size.width(),
-                        size.height(), size.width() * 4, QImage::Format_RGB32);
+    const gdi::Surface& surface = bitmap_->Surface();
     // The unused top byte of a surface pixel is zero, which a painter would take as alpha on
     // a backing store that has one. Painting black first and OR-ing the pixels over it gives
     // every pixel an opaque alpha whatever the backing store, without a converted copy.
     if (stretch_) {
       painter.fillRect(rect(), Qt::black);
       painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-      painter.drawImage(QRectF(rect()), pixels);
+      painter.drawImage(QRectF(rect()), WholeImage(surface));
       return;
     }
-    // Only the exposed part, one surface pixel per device pixel.
-    const QRect exposed = event->rect();
-    const QRect source =
-        QRect(int(std::floor(exposed.left() * ratio)), int(std::floor(exposed.top() * ratio)),
-              int(std::ceil(exposed.width() * ratio)) + 1,
-              int(std::ceil(exposed.height() * ratio)) + 1)
-            .intersected(QRect(QPoint(0, 0), size));
-    if (source.isEmpty()) return;
-    const QRectF target(source.left() / ratio, source.top() / ratio, source.width() / ratio,
-                        source.height() / ratio);
-    painter.fillRect(target, Qt::black);
-    painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-    painter.drawImage(target, pixels, source);
+    // Only the exposed rectangles, one surface pixel per device pixel, each band of rows
+    // wrapped in place.
+    for (const QRect& exposed : event->region()) {
+      const QRect source =
+          QRect(int(std::floor(exposed.left() * ratio)), int(std::floor(exposed.top() * ratio)),
+                int(std::ceil(exposed.width() * ratio)) + 1,
+                int(std::ceil(exposed.height() * ratio)) + 1)
+              .intersected(QRect(QPoint(0, 0), size));
+      if (source.isEmpty()) continue;
+      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      painter.fillRect(QRectF(source.left() / ratio, source.top() / ratio,
+                              source.width() / ratio, source.height() / ratio),
+                       Qt::black);
+      painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+      for (int y = source.top(); y <= source.bottom();) {
+        const int rows = std::min(surface.ContiguousRowsFrom(y), source.bottom() + 1 - y);
+        const QImage band(reinterpret_cast<const uchar*>(surface.Row(y)), size.width(), rows,
+                          size.width() * 4, QImage::Format_RGB32);
+        const QRect part(source.left(), 0, source.width(), rows);
+        painter.drawImage(QRectF(source.left() / ratio, y / ratio, source.width() / ratio,
+                                 rows / ratio),
+                          band, part);
+        y += rows;
+      }
+    }
     return;
   }
 

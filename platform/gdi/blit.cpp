@@ -300,17 +300,21 @@ class Transfer {
       if (moved_pattern_) moved_pattern_row_.resize(width);
     }
     kernel_ = rop3::SelectKernel(index_, solid_, !background_row_.empty(), moved_pattern_.has_value());
+    // A hatch or an 8 x 8 pattern needs one period per row, not a whole row of it.
+    if (uses_pattern_ && !solid_ && !moved_pattern_ &&
+        static_cast<std::size_t>(pattern->Period()) == rop3::kPatternPeriod)
+      periodic_kernel_ = rop3::SelectPeriodicKernel(index_, uses_source_, !background_row_.empty());
     streaming_ = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(ys.dest.hi - ys.dest.lo) *
                      sizeof(Pixel) > kStreamingBytes;
-    Pixel* pixels = target_.MutableData();
-    const auto stride = static_cast<std::size_t>(target_.width());
+    // The rows written get their own pixels in one go rather than band by band.
+    target_.PrepareRows(static_cast<std::int32_t>(ys.dest.lo), static_cast<std::int32_t>(ys.dest.hi));
 
     for (i64 k = 0; k < ys.dest.hi - ys.dest.lo; ++k) {
       const i64 y = bottom_up ? ys.dest.hi - 1 - k : ys.dest.lo + k;
       const auto yi = static_cast<std::int32_t>(y);
       clip.ClipSpan(yi, static_cast<std::int32_t>(xs.dest.lo), static_cast<std::int32_t>(xs.dest.hi),
                     [&](std::int32_t a, std::int32_t b) {
-                      RowOperands(pixels + std::size_t(yi) * stride, xs, ys, y, a, b,
+                      RowOperands(target_.MutableRow(yi), xs, ys, y, a, b,
                                   pattern ? &*pattern : nullptr);
                     });
     }
@@ -351,6 +355,15 @@ class Transfer {
     if (pattern) {
       if (solid_) {
         ops.solid = pattern->solid_pixel();
+      } else if (periodic_kernel_) {
+        Pixel* p = pattern_row_.data() + at;
+        std::uint8_t* back = background_row_.empty() ? nullptr : background_row_.data() + at;
+        const auto period = static_cast<std::int32_t>(rop3::kPatternPeriod);
+        PatternRow(*pattern, y, a, std::min(b, a + period), p, back);
+        ops.pattern = p;
+        ops.background = back;
+        periodic_kernel_(index_, ops);
+        return;
       } else {
         Pixel* p = pattern_row_.data() + at;
         std::uint8_t* back = background_row_.empty() ? nullptr : background_row_.data() + at;
@@ -408,6 +421,7 @@ class Transfer {
   bool streaming_ = false;
   const Surface* source_ = nullptr;
   rop3::RowKernel kernel_ = nullptr;
+  rop3::RowKernel periodic_kernel_ = nullptr;
   std::vector<Pixel> source_row_;
   std::vector<Pixel> pattern_row_;
   std::optional<raster::BrushPattern> moved_pattern_;

@@ -108,21 +108,23 @@ BrushPainter::BrushPainter(DeviceContext& dc, const Brush& brush)
       rop2_(dc.state().rop2),
       solid_mask_(MakeRop2Mask(rop2_, pattern_.solid_pixel())),
       streaming_(std::uint64_t(surface_.width()) * std::uint64_t(surface_.height()) *
-                     sizeof(Pixel) > kStreamingSurfaceBytes) {}
+                     sizeof(Pixel) >
+                 kStreamingSurfaceBytes) {}
 
-BrushPainter::~BrushPainter() { surface_.MarkDirty(touched_); }
+BrushPainter::~BrushPainter() = default;
 
 void BrushPainter::Span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
   if (pattern_.IsNull() || x1 <= x0) return;
   if (y < INT32_MIN || y > INT32_MAX) return;
   const auto a = static_cast<std::int32_t>(std::clamp<std::int64_t>(x0, INT32_MIN, INT32_MAX));
   const auto b = static_cast<std::int32_t>(std::clamp<std::int64_t>(x1, INT32_MIN, INT32_MAX));
-  clip_.ClipSpan(static_cast<std::int32_t>(y), a, b,
-                 [&](std::int32_t s, std::int32_t e) { RawSpan(static_cast<std::int32_t>(y), s, e); });
+  clip_.ClipSpan(static_cast<std::int32_t>(y), a, b, [&](std::int32_t s, std::int32_t e) {
+    RawSpan(static_cast<std::int32_t>(y), s, e);
+  });
 }
 
 void BrushPainter::RawSpan(std::int32_t y, std::int32_t x0, std::int32_t x1) {
-  touched_ = touched_.Union({x0, y, x1, y + 1});
+  surface_.MarkDirty({x0, y, x1, y + 1});
   Pixel* row = surface_.MutableRow(y);
   if (pattern_.IsSolid()) {
     if (rop2_ == R2_COPYPEN) {
@@ -159,10 +161,26 @@ PenPainter::PenPainter(DeviceContext& dc)
   gap_mask_ = MakeRop2Mask(s.rop2, PixelFromColorRef(s.bk_color));
 }
 
-PenPainter::~PenPainter() { surface_.MarkDirty(touched_); }
+PenPainter::~PenPainter() = default;
 
 void PenPainter::Plot(std::int64_t x, std::int64_t y) {
   if (!null_) PlotMasked(x, y, pen_mask_);
+}
+
+void PenPainter::PlotRun(std::int64_t y, std::int64_t x0, std::int64_t x1) {
+  if (null_ || y < clip_bounds_.top || y >= clip_bounds_.bottom) return;
+  x0 = std::max<std::int64_t>(x0, clip_bounds_.left);
+  x1 = std::min<std::int64_t>(x1, clip_bounds_.right);
+  if (x0 >= x1) return;
+  const auto yi = static_cast<std::int32_t>(y);
+  clip_.ClipSpan(yi, static_cast<std::int32_t>(x0), static_cast<std::int32_t>(x1),
+                 [&](std::int32_t a, std::int32_t b) {
+                   // A copy the compiler need not reload after every store into the row.
+                   const Rop2Mask mask = pen_mask_;
+                   Pixel* row = surface_.MutableRow(yi);
+                   for (std::int32_t x = a; x < b; ++x) row[x] = mask.Apply(row[x]);
+                   surface_.MarkDirty({a, yi, b, yi + 1});
+                 });
 }
 
 void PenPainter::PlotGap(std::int64_t x, std::int64_t y) {
@@ -177,7 +195,8 @@ void PenPainter::PlotMasked(std::int64_t x, std::int64_t y, const Rop2Mask& mask
   if (clip_.rects().size() > 1 && !clip_.Contains(xi, yi)) return;
   Pixel& d = surface_.MutableRow(yi)[xi];
   d = mask.Apply(d);
-  touched_ = touched_.Union({xi, yi, xi + 1, yi + 1});
+  // Pixel by pixel, so that a thin line is listed as a chain of small boxes.
+  surface_.MarkDirty({xi, yi, xi + 1, yi + 1});
 }
 
 }  // namespace gdi::raster

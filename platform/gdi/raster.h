@@ -73,7 +73,6 @@ class BrushPainter {
   // On surfaces larger than the caches, solid spans are written past them.
   static constexpr std::uint64_t kStreamingSurfaceBytes = std::uint64_t{16} << 20;
   bool streaming_;
-  Rect touched_;
 };
 
 // Plots single pen pixels under the context's mix mode: `Plot` in the pen colour, `PlotGap` in
@@ -86,6 +85,14 @@ class PenPainter {
   PenPainter& operator=(const PenPainter&) = delete;
 
   void Plot(std::int64_t x, std::int64_t y);
+  // Plots the pixels [x0, x1) of row y in the pen colour, as Plot does one by one.
+  void PlotRun(std::int64_t y, std::int64_t x0, std::int64_t x1);
+  // Asks for the memory of pixel (x, y) ahead of a PlotRun that will reach it.
+  void Prefetch(std::int64_t x, std::int64_t y) const {
+    if (x >= clip_bounds_.left && x < clip_bounds_.right && y >= clip_bounds_.top &&
+        y < clip_bounds_.bottom)
+      __builtin_prefetch(surface_.Row(static_cast<std::int32_t>(y)) + x, 1);
+  }
   void PlotGap(std::int64_t x, std::int64_t y);
   [[nodiscard]] bool IsNull() const { return null_; }
 
@@ -98,7 +105,6 @@ class PenPainter {
   Rop2Mask gap_mask_;
   bool gaps_ = false;
   bool null_ = false;
-  Rect touched_;
 };
 
 }  // namespace gdi::raster

@@ -56,6 +56,13 @@ using RowKernel = void (*)(std::uint8_t index, const RowOperands& row);
 [[nodiscard]] RowKernel SelectKernel(std::uint8_t index, bool solid_pattern, bool has_background,
                                      bool two_patterns = false);
 
+// Kernels for a pattern of period kPatternPeriod: `pattern` (and `background`, when given) hold
+// one period only, whose entry k applies to pixels k, k + 8, k + 16 ... of the row. Null when
+// fast paths are off; the caller then builds whole rows for SelectKernel's kernel.
+inline constexpr std::size_t kPatternPeriod = 8;
+[[nodiscard]] RowKernel SelectPeriodicKernel(std::uint8_t index, bool uses_source,
+                                             bool has_background);
+
 // The generic evaluator over a row, the reference every fast path must equal.
 void GenericRow(std::uint8_t index, const RowOperands& row);
 

@@ -5,80 +5,249 @@
 #include <cstring>
 #include <new>
 
+#include "background_release.h"
+#include "pixel_memory.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace gdi {
+
+namespace {
+
+// A band holds about this many bytes: small enough that copying one after a snapshot is a
+// fraction of a millisecond, large enough that an 8000 x 8000 surface has only a thousand.
+constexpr std::size_t kBandBytes = std::size_t{256} << 10;
+
+// Surfaces at least this large are let go of on a background thread.
+constexpr std::size_t kBackgroundReleaseBytes = std::size_t{4} << 20;
+
+// Returning the pages of a dead band inside a live block is worth a system call from here on.
+constexpr std::size_t kReturnPagesBytes = std::size_t{64} << 10;
+
+std::int32_t BandShiftFor(std::int32_t width) {
+  const std::size_t row_bytes = std::max<std::size_t>(std::size_t(width), 1) * sizeof(Pixel);
+  std::int32_t shift = 0;
+  while ((row_bytes << (shift + 1)) <= kBandBytes) ++shift;
+  return shift;
+}
+
+// Hands the whole pages inside [pixels, pixels + count) back to the system; they read as zero
+// afterwards, which no one will see because no band refers to them any more.
+void ReturnPages(Pixel* pixels, std::size_t count) {
+#if defined(__linux__)
+  const std::size_t bytes = count * sizeof(Pixel);
+  if (bytes < kReturnPagesBytes) return;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(pixels);
+  const std::uintptr_t first = (begin + page - 1) / page * page;
+  const std::uintptr_t last = (begin + bytes) / page * page;
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+  (void)pixels;
+  (void)count;
+#endif
+}
+
+// One allocation holding the pixels of one or more bands, uninitialised until written; a large
+// one on huge pages.
+struct Block {
+  explicit Block(std::size_t count) {
+    std::optional<PixelMemory> memory = PixelMemory::Allocate(count);
+    if (!memory) throw std::bad_alloc();
+    pixels = *std::move(memory);
+  }
+  PixelMemory pixels;
+};
+
+}  // namespace
+
+namespace detail {
+
+// The pixels of one band, inside a block that may hold other bands too. A band that dies while
+// its block lives on returns its pages, so that a long-lived block does not keep the memory
+// of bands that were replaced by copies.
+class BandBuffer final : public Shared {
+ public:
+  BandBuffer(std::shared_ptr<Block> block, Pixel* pixels, std::size_t count)
+      : block_(std::move(block)), pixels_(pixels), count_(count) {}
+  ~BandBuffer() override {
+    if (block_.use_count() > 1) ReturnPages(pixels_, count_);
+  }
+
+ private:
+  std::shared_ptr<Block> block_;
+  Pixel* pixels_;
+  std::size_t count_;
+};
+
+TableHandle& TableHandle::operator=(const TableHandle& other) {
+  if (this != &other) {
+    TableHandle old(std::move(*this));
+    table_ = other.table_;
+    bytes_ = other.bytes_;
+  }
+  return *this;
+}
+
+TableHandle& TableHandle::operator=(TableHandle&& other) noexcept {
+  if (this != &other) {
+    TableHandle old(std::move(*this));
+    table_ = std::move(other.table_);
+    bytes_ = other.bytes_;
+  }
+  return *this;
+}
+
+TableHandle::~TableHandle() {
+  Release();
+}
+
+void TableHandle::Release() noexcept {
+  if (table_.Unique() && bytes_ >= kBackgroundReleaseBytes) {
+    try {
+      // Should the holder not be made, its deleter drops the table here.
+      ReleaseInBackground(std::shared_ptr<const void>(table_.Release(), [](const void* table) {
+        static_cast<const BandTable*>(table)->Drop();
+      }));
+    } catch (...) {
+      // Out of memory for the queue: the table was dropped here instead.
+    }
+  }
+  table_ = {};
+}
+
+}  // namespace detail
 
 bool Surface::SizeAllowed(std::int64_t width, std::int64_t height) {
   return width >= 0 && height >= 0 && width <= kMaxSurfaceDimension &&
          height <= kMaxSurfaceDimension && width * height <= kMaxSurfacePixels;
 }
 
-bool Surface::Allocate(std::int32_t width, std::int32_t height) {
-  if (!SizeAllowed(width, height)) return false;
-  const std::size_t count = std::size_t(width) * std::size_t(height);
-  if (count != 0) {
-    std::optional<PixelMemory> memory = PixelMemory::Allocate(count);
-    if (!memory) return false;
-    buffer_ = std::make_shared<Buffer>();
-    buffer_->pixels = *std::move(memory);
-  }
+Surface::Surface(std::int32_t width, std::int32_t height, Pixel fill)
+    : Surface(width, height, PixelInit::kFill, fill) {}
+
+Surface::Surface(std::int32_t width, std::int32_t height, PixelInit init, Pixel fill) {
+  if (!SizeAllowed(width, height)) throw std::bad_alloc();
   width_ = width;
   height_ = height;
-  if (count != 0) dirty_ = bounds();
-  return true;
-}
-
-Surface::Surface(std::int32_t width, std::int32_t height, Pixel fill) {
-  if (!Allocate(width, height)) throw std::bad_alloc();
-  if (buffer_) std::fill_n(buffer_->pixels.data(), buffer_->pixels.count(), fill);
+  band_shift_ = BandShiftFor(width);
+  // Rows of no pixels still have a band table, so that Row gives a pointer to read nothing from.
+  if (height == 0) return;
+  auto table = std::make_unique<detail::BandTable>();
+  const std::size_t band_count = ((std::size_t(height) - 1) >> band_shift_) + 1;
+  table->bands.resize(band_count);
+  const std::size_t count = std::size_t(width) * std::size_t(height);
+  if (count == 0) {
+    table_ = detail::TableHandle(table.release(), 0);
+    return;
+  }
+  auto block = std::make_shared<Block>(count);
+  if (init == PixelInit::kFill) std::fill_n(block->pixels.data(), count, fill);
+  for (std::size_t i = 0; i < band_count; ++i) {
+    Pixel* first = block->pixels.data() + (i << band_shift_) * std::size_t(width);
+    const std::size_t pixels = std::size_t(BandRows(i)) * std::size_t(width);
+    table->bands[i] = {
+        detail::Ref<const detail::Shared>(new detail::BandBuffer(block, first, pixels)), first};
+  }
+  table_ = detail::TableHandle(table.release(), count * sizeof(Pixel));
+  dirty_.Add(bounds());
 }
 
 std::optional<Surface> Surface::TryCreate(std::int32_t width, std::int32_t height, Pixel fill) {
   if (!SizeAllowed(width, height)) return std::nullopt;
   try {
-    return Surface(width, height, fill);
+    return Surface(width, height, PixelInit::kFill, fill);
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
 }
 
 std::optional<Surface> Surface::Uninitialized(std::int32_t width, std::int32_t height) {
-  Surface surface;
+  if (!SizeAllowed(width, height)) return std::nullopt;
   try {
-    if (!surface.Allocate(width, height)) return std::nullopt;
+    return Surface(width, height, PixelInit::kUninitialized, 0);
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
-  return surface;
 }
 
-std::uint64_t Surface::NewContentStamp() {
+std::uint64_t detail::StampCell::Next() {
   // One sequence for the whole process, so that no two contents ever share a stamp; surfaces
   // may be made on any thread.
   static std::atomic<std::uint64_t> next{1};
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-Pixel* Surface::MutableData() {
-  if (!buffer_) return nullptr;
-  content_stamp_ = NewContentStamp();
-  if (buffer_.use_count() > 1) {
-    std::optional<PixelMemory> memory = PixelMemory::Allocate(buffer_->pixels.count());
-    if (!memory) throw std::bad_alloc();
-    auto own = std::make_shared<Buffer>();
-    own->pixels = *std::move(memory);
-    std::memcpy(own->pixels.data(), buffer_->pixels.data(), own->pixels.count() * sizeof(Pixel));
-    buffer_ = std::move(own);
+std::int32_t Surface::BandRows(std::size_t index) const {
+  const std::int64_t top = std::int64_t(index) << band_shift_;
+  return std::int32_t(std::min<std::int64_t>(std::int64_t{1} << band_shift_, height_ - top));
+}
+
+void Surface::OwnTable() {
+  if (!table_.get() || table_.Unique()) return;
+  table_ = detail::TableHandle(new detail::BandTable(*table_.get()),
+                               std::size_t(width_) * std::size_t(height_) * sizeof(Pixel));
+}
+
+void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
+  std::vector<detail::BandRef>& bands = table_.get()->bands;
+  std::size_t count = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    if (!bands[i].owner.Unique()) count += std::size_t(BandRows(i)) * std::size_t(width_);
   }
-  return buffer_->pixels.data();
+  if (count == 0) return;
+  auto block = std::make_shared<Block>(count);
+  Pixel* next = block->pixels.data();
+  for (std::size_t i = first; i < last; ++i) {
+    detail::BandRef& band = bands[i];
+    if (band.owner.Unique()) continue;
+    const std::size_t pixels = std::size_t(BandRows(i)) * std::size_t(width_);
+    if (keep == Keep::kPixels) std::memcpy(next, band.pixels, pixels * sizeof(Pixel));
+    band = {detail::Ref<const detail::Shared>(new detail::BandBuffer(block, next, pixels)), next};
+    next += pixels;
+  }
+}
+
+void Surface::PrepareRows(std::int32_t top, std::int32_t bottom) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_);
+  if (bottom <= top || !table_.get()) return;
+  stamp_.Touch();
+  OwnTable();
+  OwnBands(std::size_t(top) >> band_shift_, (std::size_t(bottom - 1) >> band_shift_) + 1,
+           Keep::kPixels);
 }
 
 void Surface::Fill(Pixel p) {
-  if (Pixel* d = MutableData()) std::fill_n(d, buffer_->pixels.count(), p);
+  stamp_.Touch();
+  if (table_.get()) {
+    OwnTable();
+    std::vector<detail::BandRef>& bands = table_.get()->bands;
+    OwnBands(0, bands.size(), Keep::kNothing);
+    for (std::size_t i = 0; i < bands.size(); ++i)
+      std::fill_n(bands[i].pixels, std::size_t(BandRows(i)) * std::size_t(width_), p);
+  }
   MarkDirty(bounds());
 }
 
-void Surface::MarkDirty(const Rect& r) {
-  dirty_ = dirty_.Union(r.Intersect(bounds()));
+bool Surface::SharesPixelsWith(const Surface& other) const {
+  if (empty() || !table_.get() || !other.table_.get()) return false;
+  if (table_.get() == other.table_.get()) return true;
+  const auto& mine = table_.get()->bands;
+  return mine.size() == other.table_.get()->bands.size() && SharedBandsWith(other) == mine.size();
+}
+
+std::size_t Surface::SharedBandsWith(const Surface& other) const {
+  if (empty() || !table_.get() || !other.table_.get()) return 0;
+  const auto& mine = table_.get()->bands;
+  const auto& theirs = other.table_.get()->bands;
+  std::size_t shared = 0;
+  for (std::size_t i = 0; i < std::min(mine.size(), theirs.size()); ++i)
+    shared += mine[i].owner.get() == theirs[i].owner.get() ? 1 : 0;
+  return shared;
 }
 
 }  // namespace gdi

@@ -1,12 +1,15 @@
-// A 32-bit pixel surface shared copy-on-write.
+// A 32-bit pixel surface shared copy-on-write in bands of rows.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
-#include "pixel_memory.h"
+#include "dirty_list.h"
 #include "types.h"
 
 namespace gdi {
@@ -16,8 +19,124 @@ namespace gdi {
 inline constexpr std::int32_t kMaxSurfaceDimension = 1 << 20;
 inline constexpr std::int64_t kMaxSurfacePixels = std::int64_t{1} << 28;
 
-// Rows of width pixels, top row first, no padding: the layout of a top-down 32-bit DIB. Copying a
-// surface shares its pixels; the first write through a copy gives that copy its own pixels.
+// Whether a new surface's pixels are set to a colour or left as the allocator gives them, for
+// a caller that writes every pixel itself before anything reads one.
+enum class PixelInit { kFill, kUninitialized };
+
+namespace detail {
+// Something held by several surfaces. The count is read with acquire ordering before a write: a
+// holder on another thread (an encoder, the background release) lets go with a release, so its
+// reads of the pixels come before the writes of the one that remains.
+class Shared {
+ public:
+  Shared(const Shared&) = delete;
+  Shared& operator=(const Shared&) = delete;
+  void Hold() const { holders_.fetch_add(1, std::memory_order_relaxed); }
+  void Drop() const {
+    if (holders_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+  [[nodiscard]] bool Unique() const { return holders_.load(std::memory_order_acquire) == 1; }
+
+ protected:
+  Shared() = default;
+  virtual ~Shared() = default;
+
+ private:
+  mutable std::atomic<std::int64_t> holders_{1};
+};
+
+// A holder of a Shared; a new one adopts the first hold.
+template <typename T>
+class Ref {
+ public:
+  Ref() = default;
+  explicit Ref(T* adopted) : p_(adopted) {}
+  Ref(const Ref& other) : p_(other.p_) {
+    if (p_) p_->Hold();
+  }
+  Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  Ref& operator=(Ref other) noexcept {
+    std::swap(p_, other.p_);
+    return *this;
+  }
+  ~Ref() {
+    if (p_) p_->Drop();
+  }
+  [[nodiscard]] T* get() const { return p_; }
+  [[nodiscard]] bool Unique() const { return p_ && p_->Unique(); }
+  // Gives up the hold without dropping it.
+  [[nodiscard]] T* Release() { return std::exchange(p_, nullptr); }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// One band of rows as a surface sees it: who owns the pixels, and where its first row starts.
+struct BandRef {
+  Ref<const Shared> owner;
+  Pixel* pixels = nullptr;
+};
+// The bands of one surface, shared between copies until one of them writes.
+struct BandTable final : Shared {
+  BandTable() = default;
+  BandTable(const BandTable& other) : Shared(), bands(other.bands) {}
+  std::vector<BandRef> bands;
+};
+// Holds a surface's band table. The last holder of a large table hands it to a background
+// thread, so that returning hundreds of megabytes to the system never stalls the caller.
+class TableHandle {
+ public:
+  TableHandle() = default;
+  explicit TableHandle(BandTable* adopted, std::size_t bytes) : table_(adopted), bytes_(bytes) {}
+  TableHandle(const TableHandle&) = default;
+  TableHandle(TableHandle&& other) noexcept
+      : table_(std::move(other.table_)), bytes_(other.bytes_) {}
+  TableHandle& operator=(const TableHandle& other);
+  TableHandle& operator=(TableHandle&& other) noexcept;
+  ~TableHandle();
+
+  [[nodiscard]] BandTable* get() const { return table_.get(); }
+  [[nodiscard]] bool Unique() const { return table_.Unique(); }
+
+ private:
+  void Release() noexcept;
+  Ref<BandTable> table_;
+  std::size_t bytes_ = 0;
+};
+
+// The content stamp of a surface. A write only marks it stale, a plain store cheap enough for
+// every MutableRow; the next read takes a number never used before. A copy takes the source's
+// number as it reads then, so a surface and its unchanged copies agree.
+class StampCell {
+ public:
+  StampCell() : value_(Next()) {}
+  StampCell(const StampCell& other) : value_(other.Value()) {}
+  StampCell& operator=(const StampCell& other) {
+    value_ = other.Value();
+    stale_ = false;
+    return *this;
+  }
+  void Touch() { stale_ = true; }
+  [[nodiscard]] std::uint64_t Value() const {
+    if (stale_) {
+      value_ = Next();
+      stale_ = false;
+    }
+    return value_;
+  }
+
+ private:
+  [[nodiscard]] static std::uint64_t Next();
+  mutable std::uint64_t value_;
+  mutable bool stale_ = false;
+};
+}  // namespace detail
+
+// Rows of width pixels, top row first, each row contiguous; rows are held in bands of
+// 2^band_shift() rows (a row never spans two bands), the rows of one band contiguous with no
+// padding, in the layout of a top-down 32-bit DIB. Copying a surface shares its pixels; the
+// first write into a band through a copy gives that copy its own copy of that band only, so a
+// small edit after a snapshot costs one band, not the whole surface.
 // A surface of width or height zero is valid and holds no pixels.
 class Surface {
  public:
@@ -27,8 +146,8 @@ class Surface {
 
   [[nodiscard]] static std::optional<Surface> TryCreate(std::int32_t width, std::int32_t height,
                                                         Pixel fill = 0x00FFFFFF);
-  // A surface whose pixels are undefined until written, for code that writes every pixel anyway
-  // (a decoder, a copy): it skips the fill, and its pages are first touched by that code.
+  // A surface whose pixels are whatever the allocator left: for decoders that write every
+  // pixel before anything reads one. Empty when the size is not allowed or memory is short.
   [[nodiscard]] static std::optional<Surface> Uninitialized(std::int32_t width,
                                                             std::int32_t height);
   [[nodiscard]] static bool SizeAllowed(std::int64_t width, std::int64_t height);
@@ -38,50 +157,82 @@ class Surface {
   [[nodiscard]] bool empty() const { return width_ == 0 || height_ == 0; }
   [[nodiscard]] Rect bounds() const { return {0, 0, width_, height_}; }
 
-  [[nodiscard]] const Pixel* Row(std::int32_t y) const { return data() + std::size_t(y) * width_; }
-  // Gives this surface its own pixels first if they are shared.
-  [[nodiscard]] Pixel* MutableRow(std::int32_t y) {
-    return MutableData() + std::size_t(y) * width_;
+  [[nodiscard]] const Pixel* Row(std::int32_t y) const {
+    return Band(y).pixels + std::size_t(y & band_mask()) * std::size_t(width_);
   }
-  [[nodiscard]] const Pixel* data() const { return buffer_ ? buffer_->pixels.data() : nullptr; }
-  [[nodiscard]] Pixel* MutableData();
+  // Gives this surface its own copy of the row's band first if the band is shared. A pointer
+  // from Row stays readable after a later write, but may then show the old pixels.
+  [[nodiscard]] Pixel* MutableRow(std::int32_t y) {
+    stamp_.Touch();
+    const std::size_t index = std::size_t(y) >> band_shift_;
+    if (!table_.Unique()) OwnTable();
+    detail::BandRef& band = table_.get()->bands[index];
+    if (!band.owner.Unique()) OwnBands(index, index + 1, Keep::kPixels);
+    return band.pixels + std::size_t(y & band_mask()) * std::size_t(width_);
+  }
+  // Gives this surface its own copies of the bands of rows [top, bottom) in one allocation:
+  // for a pass over many rows, which then costs no more than copying the surface once.
+  void PrepareRows(std::int32_t top, std::int32_t bottom);
+
+  // The number of rows of a band, and how many rows from y on are contiguous in memory.
+  [[nodiscard]] std::int32_t band_shift() const { return band_shift_; }
+  [[nodiscard]] std::int32_t ContiguousRowsFrom(std::int32_t y) const {
+    const std::int32_t band_end = (y | band_mask()) + 1;
+    return (band_end < height_ ? band_end : height_) - y;
+  }
+  // Whether all rows are one block, as a single-band surface's always are.
+  [[nodiscard]] bool IsContiguous() const { return height_ <= band_mask() + 1; }
 
   [[nodiscard]] Pixel At(std::int32_t x, std::int32_t y) const { return Row(y)[x]; }
   void Set(std::int32_t x, std::int32_t y, Pixel p) { MutableRow(y)[x] = p; }
   void Fill(Pixel p);
 
-  [[nodiscard]] bool SharesPixelsWith(const Surface& other) const {
-    return buffer_ && buffer_ == other.buffer_;
-  }
+  // True when the two surfaces share every band.
+  [[nodiscard]] bool SharesPixelsWith(const Surface& other) const;
+  // The number of bands whose pixels the two surfaces share.
+  [[nodiscard]] std::size_t SharedBandsWith(const Surface& other) const;
 
   // A number for the pixels' content: a copy keeps it, a new surface and every write access
-  // (MutableData, MutableRow, Set, Fill) take one never used before, so two surfaces with the
+  // (MutableRow, PrepareRows, Set, Fill) make it one never used before, so two surfaces with the
   // same stamp hold the same pixels. Code that keeps something derived from a surface compares
   // stamps to see whether the pixels changed, without reading them.
-  [[nodiscard]] std::uint64_t ContentStamp() const { return content_stamp_; }
+  [[nodiscard]] std::uint64_t ContentStamp() const { return stamp_.Value(); }
 
-  // The part changed since display code last took it. Drawing code marks what it touches.
-  void MarkDirty(const Rect& r);
-  [[nodiscard]] Rect dirty() const { return dirty_; }
+  // The part changed since display code last took it, as a short list of rectangles. Drawing
+  // code marks what it touches.
+  void MarkDirty(const Rect& r) { dirty_.Add(r.Intersect(bounds())); }
+  // The smallest rectangle holding everything changed.
+  [[nodiscard]] Rect dirty() const { return dirty_.Bounds(); }
+  [[nodiscard]] const DirtyList& dirty_list() const { return dirty_; }
   Rect TakeDirty() {
-    Rect r = dirty_;
-    dirty_ = {};
+    const Rect r = dirty_.Bounds();
+    dirty_.Clear();
     return r;
+  }
+  [[nodiscard]] DirtyList TakeDirtyList() {
+    DirtyList taken = std::move(dirty_);
+    dirty_.Clear();
+    return taken;
   }
 
  private:
-  struct Buffer {
-    PixelMemory pixels;
-  };
-  // Sizes the surface and gives it count uninitialised pixels; false when they cannot be had.
-  [[nodiscard]] bool Allocate(std::int32_t width, std::int32_t height);
+  enum class Keep { kPixels, kNothing };
+  Surface(std::int32_t width, std::int32_t height, PixelInit init, Pixel fill);
+  [[nodiscard]] std::int32_t band_mask() const { return (std::int32_t{1} << band_shift_) - 1; }
+  [[nodiscard]] const detail::BandRef& Band(std::int32_t y) const {
+    return table_.get()->bands[std::size_t(y) >> band_shift_];
+  }
+  [[nodiscard]] std::int32_t BandRows(std::size_t index) const;
+  void OwnTable();
+  // Gives bands [first, last) that are shared their own pixels, copied unless told not to.
+  void OwnBands(std::size_t first, std::size_t last, Keep keep);
+
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
-  std::shared_ptr<Buffer> buffer_;
-  Rect dirty_;
-  std::uint64_t content_stamp_ = NewContentStamp();
-
-  [[nodiscard]] static std::uint64_t NewContentStamp();
+  std::int32_t band_shift_ = 0;
+  detail::TableHandle table_;
+  DirtyList dirty_;
+  detail::StampCell stamp_;
 };
 
 }  // namespace gdi

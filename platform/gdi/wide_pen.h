@@ -43,6 +43,12 @@ class StrokeArea {
   std::unique_ptr<Impl> impl_;
 };
 
+// The stroke's fast path (bodies scanned without allocation, a straight run of pixel steps as one
+// body) is on unless a test turns it off to compare it with the reference, which scans every
+// segment's body through the general polygon scan converter.
+void SetFastStrokeEnabled(bool enabled);
+[[nodiscard]] bool FastStrokeEnabled();
+
 // Draws the segments between consecutive points with the DC's pen under its mix mode and clip.
 // A cosmetic pen leaves out the last point of an open path and runs its dash phase on across the
 // vertices; a closed path also draws the segment back to the first point. Every pixel is painted

@@ -40,6 +40,7 @@ class TBitmap final : public TGraphic {
   // pixels mark it). Taking it changes no pixel.
   [[nodiscard]] gdi::Rect ChangedPart() const { return surface_.dirty(); }
   [[nodiscard]] gdi::Rect TakeChangedPart() { return surface_.TakeDirty(); }
+  [[nodiscard]] gdi::DirtyList TakeChangedRects() { return surface_.TakeDirtyList(); }
 
   // Raised after the size or the whole set of pixels changed (a new size, new pixels, Assign,
   // loading); drawing only marks the changed part. A copy of the bitmap does not take it along.

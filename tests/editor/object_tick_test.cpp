@@ -196,9 +196,9 @@ TEST_F(ObjectTickTest, TheOverviewFollowsTheCardOnlyWhenItChanged) {
   Tick();
   const graphics::TGraphic* overview = form->Image54.Picture().Graphic();
   EXPECT_FALSE(PixelsOf(form->Image54).SharesPixelsWith(CardPixels()));
-  const gdi::Pixel* card_pixels = CardPixels().data();
+  const gdi::Pixel* card_pixels = CardPixels().Row(0);
   form->Image.Canvas().SetPixel(0, 0, graphics::clBlack);
-  EXPECT_EQ(CardPixels().data(), card_pixels) << "the card's pixels were copied on drawing";
+  EXPECT_EQ(CardPixels().Row(0), card_pixels) << "the card's pixels were copied on drawing";
 
   // The pixel at (0, 0) is not one the overview samples.
   Tick();

@@ -151,6 +151,38 @@ TEST_F(ShapeTest, MoveRepaintsOnlyTheUnionOfTheOldAndNewBands) {
   }
 }
 
+// A line band dragged across a large card lists what each move changed as a chain of small
+// boxes: every changed pixel is in one, and they hold at most four times the changed pixels.
+TEST_F(ShapeTest, LineDragListsEveryChangedPixelAndLittleElse) {
+  form->LineButton.Click();
+  BlankCard(1100, 850);
+  Press({50, 50});
+  Move({1050, 800});
+  const TPoint moves[] = {{1050, 700}, {900, 820}, {60, 800}, {1080, 60}};
+  for (const TPoint& to : moves) {
+    SCOPED_TRACE(::testing::Message() << to.x << ", " << to.y);
+    auto& surface = const_cast<gdi::Surface&>(CardPixels());
+    const gdi::Surface before = surface;
+    (void)surface.TakeDirty();
+    Move(to);
+    const gdi::DirtyList& listed = surface.dirty_list();
+    std::int64_t changed = 0;
+    for (std::int32_t y = 0; y < surface.height(); ++y) {
+      const gdi::Pixel* a = before.Row(y);
+      const gdi::Pixel* b = surface.Row(y);
+      for (std::int32_t x = 0; x < surface.width(); ++x) {
+        if (a[x] == b[x]) continue;
+        ++changed;
+        bool covered = false;
+        for (const gdi::Rect& r : listed.rects()) covered = covered || r.Contains(x, y);
+        ASSERT_TRUE(covered) << x << ", " << y;
+      }
+    }
+    ASSERT_GT(changed, 1000);
+    EXPECT_LE(listed.Area(), 4 * changed);
+  }
+}
+
 TEST_F(ShapeTest, PressOnAMetafileCardReportsOnceAndLeavesNoDrag) {
   MetafileCard();
   Press({5, 5});

@@ -271,6 +271,64 @@ TEST_F(ImageDisplayTest, DrawingRepaintsOnlyTheChangedPart) {
   EXPECT_EQ(screen.pixel(45, 5), 0xFF00FF00u);
 }
 
+// A thin diagonal line repaints a chain of small boxes along it: every pixel it changed, and at
+// most four times as many pixels, where its bounding box would be over a hundred times more.
+TEST_F(ImageDisplayTest, LineRepaintsLittleMoreThanItsPixels) {
+  parent_->resize(420, 320);
+  image_->SetBounds(0, 0, 400, 300);
+  SetPictureTo(*image_, Filled(400, 300, graphics::clWhite));
+  SpinEventLoop();
+  PaintRecorder recorder;
+  image_->Widget()->installEventFilter(&recorder);
+
+  graphics::TCanvas& canvas = image_->Canvas();
+  canvas.MoveTo(10, 20);
+  canvas.LineTo(390, 280);
+  SpinEventLoop();
+
+  QRegion painted;
+  for (const QRegion& r : recorder.regions) painted += r;
+  std::int64_t painted_pixels = 0;
+  for (const QRect& r : painted) painted_pixels += std::int64_t(r.width()) * r.height();
+  const gdi::Surface& pixels = image_->Picture().Bitmap().Surface();
+  std::int64_t line_pixels = 0;
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 400; ++x) {
+      if (pixels.At(x, y) == 0x00FFFFFF) continue;
+      ++line_pixels;
+      EXPECT_TRUE(painted.contains(QPoint(x, y))) << x << ", " << y;
+    }
+  }
+  ASSERT_EQ(line_pixels, 380);  // the last point is not drawn
+  EXPECT_LE(painted_pixels, 4 * line_pixels);
+  // And the screen shows the line.
+  const QImage screen = Screen();
+  EXPECT_EQ(screen.pixel(10, 20), 0xFF000000u);
+  EXPECT_EQ(screen.pixel(389, 279), 0xFF000000u);
+}
+
+// A picture tall enough to be held in several bands of rows, some of them shared with a copy and
+// some of its own, shows every row where it belongs, band seams included.
+TEST_F(ImageDisplayTest, PictureOfManyBandsShowsEveryRow) {
+  constexpr int kWidth = 200, kHeight = 700;
+  gdi::Surface pixels(kWidth, kHeight);
+  ASSERT_LT(pixels.ContiguousRowsFrom(0), kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) pixels.Set(x, y, gdi::Pixel((y << 8) | x) & 0x00FFFFFF);
+  const gdi::Surface copy = pixels;
+  pixels.Set(5, kHeight - 1, 0x00FF0000);  // the last band becomes the picture's own
+  parent_->resize(kWidth, kHeight);
+  image_->SetBounds(0, 0, kWidth, kHeight);
+  SetPictureTo(*image_, graphics::TBitmap(pixels));
+  const QImage screen = Screen();
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      ASSERT_EQ(screen.pixel(x, y), 0xFF000000u | pixels.At(x, y)) << x << ", " << y;
+    }
+  }
+  EXPECT_NE(copy.At(5, kHeight - 1), pixels.At(5, kHeight - 1));
+}
+
 TEST_F(ImageDisplayTest, StretchScalesWithoutSmoothing) {
   gdi::Surface pixels(2, 2);
   pixels.Set(0, 0, 0x00FF0000);

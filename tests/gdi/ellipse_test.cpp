@@ -154,6 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
 
 // A surface of random colours, so that every bit of a pixel matters.
+std::vector<Pixel> AllPixels(const Surface& s) {
+  std::vector<Pixel> all;
+  for (std::int32_t y = 0; y < s.height(); ++y) all.insert(all.end(), s.Row(y), s.Row(y) + s.width());
+  return all;
+}
+
 Surface NoiseSurface(std::int32_t w, std::int32_t h, std::uint32_t seed) {
   Surface s(w, h);
   std::mt19937 rng(seed);
@@ -199,7 +205,7 @@ TEST_P(RubberBand, TwiceUnderNotXorRestoresEveryBit) {
   const RubberBandCase& c = GetParam();
   Surface s = NoiseSurface(64, 48, 7);
   const Surface before = s;
-  std::vector<Pixel> original(before.data(), before.data() + 64 * 48);
+  std::vector<Pixel> original = AllPixels(before);
   DeviceContext dc(s);
   dc.SelectPen(c.pen);
   dc.SelectBrush(c.brush);
@@ -207,10 +213,10 @@ TEST_P(RubberBand, TwiceUnderNotXorRestoresEveryBit) {
   dc.SetBkMode(OPAQUE);
   dc.SetBkColor(0x123456);
   DrawFigure(dc, c.figure, c.box);
-  std::vector<Pixel> once(s.data(), s.data() + 64 * 48);
+  std::vector<Pixel> once = AllPixels(s);
   EXPECT_NE(once, original) << "the first draw changed nothing";
   DrawFigure(dc, c.figure, c.box);
-  std::vector<Pixel> twice(s.data(), s.data() + 64 * 48);
+  std::vector<Pixel> twice = AllPixels(s);
   EXPECT_EQ(twice, original);
 }
 
@@ -282,7 +288,7 @@ std::vector<Pixel> Pixels(const std::function<void(DeviceContext&)>& draw,
   dc.SelectBrush(HatchBrush(HS_CROSS, kRed));
   dc.SetBkColor(kGreen);
   draw(dc);
-  return std::vector<Pixel>(s.data(), s.data() + 72 * 56);
+  return AllPixels(s);
 }
 
 class RoundRectCorners : public testing::TestWithParam<Box> {};

@@ -22,7 +22,11 @@ TEST(SurfaceStamp, ACopyKeepsItAndEveryWriteTakesANewOne) {
       {"Set", [](Surface& s) { s.Set(1, 1, 0); }},
       {"Fill", [](Surface& s) { s.Fill(0x123456); }},
       {"MutableRow", [](Surface& s) { s.MutableRow(2)[0] = 7; }},
-      {"MutableData", [](Surface& s) { s.MutableData()[3] = 7; }},
+      {"rows prepared, then written",
+       [](Surface& s) {
+         s.PrepareRows(0, 5);
+         s.MutableRow(3)[3] = 7;
+       }},
       {"a line drawn on it",
        [](Surface& s) {
          DeviceContext dc(s);

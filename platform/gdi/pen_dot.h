@@ -1,0 +1,163 @@
+// The round dot a geometric pen leaves at every vertex of its path, and the dots of a whole path,
+// with neighbouring vertices along a row or down a column joined.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "ellipse.h"
+#include "types.h"
+
+namespace gdi::raster {
+
+// The round dot a geometric pen leaves at every vertex: the filled ellipse GDI draws in a box of
+// the pen's width, placed so that it covers the pen's extent around the vertex.
+// Pens up to this width get GDI's exact dot; the ellipse walk costs one step per row.
+constexpr std::int32_t kMaxExactDot = 4096;
+
+class PenDot {
+ public:
+  explicit PenDot(std::int32_t width) : width_(width) {
+    if (width <= 2 || width > kMaxExactDot) return;
+    const RoundedOutline outline(RoundedShape{width, width, 0, 0});
+    outline.ForEachRowSpan([&](std::int64_t row, std::int64_t first, std::int64_t last) {
+      rows_.push_back({row, first, last + 1});
+    });
+    // In row order, so that a dot far above or below the clip costs nothing.
+    std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.row < b.row; });
+    FindPeak();
+  }
+
+  // Adds the dots of the vertices (x_first .. x_last, y), neighbours along one row: on each of
+  // the dot's rows they join into one span.
+  template <typename Sink>
+  void AddAlongRow(Sink&& out, std::int64_t x_first, std::int64_t x_last, std::int64_t y,
+                   std::int64_t first_row, std::int64_t last_row) const {
+    if (rows_.empty()) {
+      for (std::int64_t x = x_first; x <= x_last; ++x) AddAt(out, x, y, first_row, last_row);
+      return;
+    }
+    const std::int64_t top = y - width_ / 2;
+    const std::int64_t row0 = std::max<std::int64_t>(0, first_row - top);
+    const std::int64_t row1 = std::min<std::int64_t>(width_, last_row - top);
+    const auto below = [](const Row& r, std::int64_t row) { return r.row < row; };
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), row0, below);
+    for (; it != rows_.end() && it->row < row1; ++it)
+      out(top + it->row, x_first - width_ / 2 + it->x0, x_last - width_ / 2 + it->x1);
+  }
+
+  // Whether AddAlongColumn may be used: the dot's rows widen to a peak and narrow after it,
+  // each containing every row farther from the peak, and no row is missing.
+  [[nodiscard]] bool Nested() const { return nested_; }
+
+  // Adds the dots of the vertices (x, y_first .. y_last), neighbours down one column. As the
+  // dot's rows are nested, a row of the surface gets the dot row nearest the peak that any of
+  // the vertices puts on it.
+  template <typename Sink>
+  void AddAlongColumn(Sink&& out, std::int64_t x, std::int64_t y_first, std::int64_t y_last,
+                      std::int64_t first_row, std::int64_t last_row) const {
+    const std::int64_t half = width_ / 2;
+    const std::int64_t top = std::max<std::int64_t>(y_first - half, first_row);
+    const std::int64_t bottom = std::min<std::int64_t>(y_last - half + width_, last_row);
+    for (std::int64_t row = top; row < bottom; ++row) {
+      const std::int64_t lo = std::max<std::int64_t>(0, row - y_last + half);
+      const std::int64_t hi = std::min<std::int64_t>(width_ - 1, row - y_first + half);
+      const Row& r = rows_[static_cast<std::size_t>(std::clamp<std::int64_t>(peak_, lo, hi))];
+      out(row, x - half + r.x0, x - half + r.x1);
+    }
+  }
+
+  // Adds the dot around (x, y); only rows first_row to last_row (excluded) are visited.
+  template <typename Sink>
+  void AddAt(Sink&& out, std::int64_t x, std::int64_t y, std::int64_t first_row,
+             std::int64_t last_row) const {
+    const std::int64_t left = x - width_ / 2, top = y - width_ / 2;
+    const std::int64_t row0 = std::max<std::int64_t>(0, first_row - top);
+    const std::int64_t row1 = std::min<std::int64_t>(width_, last_row - top);
+    if (width_ <= 2) {
+      for (std::int64_t row = row0; row < row1; ++row) out(top + row, left, left + width_);
+      return;
+    }
+    if (rows_.empty()) {
+      // Beyond the sizes walked exactly a plain disc stands in for the ellipse, so that an
+      // absurd pen width costs no more than the rows it covers on the surface.
+      const double r = width_ / 2.0, c = (width_ - 1) / 2.0;
+      for (std::int64_t row = row0; row < row1; ++row) {
+        const double dy = row - c, half = std::sqrt(std::max(0.0, r * r - dy * dy));
+        out(top + row, left + static_cast<std::int64_t>(std::ceil(c - half)),
+            left + static_cast<std::int64_t>(std::floor(c + half)) + 1);
+      }
+      return;
+    }
+    const auto below = [](const Row& r, std::int64_t row) { return r.row < row; };
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), row0, below);
+    for (; it != rows_.end() && it->row < row1; ++it)
+      out(top + it->row, left + it->x0, left + it->x1);
+  }
+
+ private:
+  struct Row {
+    std::int64_t row, x0, x1;
+  };
+
+  void FindPeak() {
+    if (rows_.size() != static_cast<std::size_t>(width_)) return;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      if (rows_[i].row != static_cast<std::int64_t>(i) || rows_[i].x0 >= rows_[i].x1) return;
+    std::size_t peak = 0;
+    for (std::size_t i = 1; i < rows_.size(); ++i)
+      if (rows_[i].x1 - rows_[i].x0 > rows_[peak].x1 - rows_[peak].x0) peak = i;
+    auto inside = [](const Row& inner, const Row& outer) {
+      return outer.x0 <= inner.x0 && inner.x1 <= outer.x1;
+    };
+    for (std::size_t i = 0; i < peak; ++i)
+      if (!inside(rows_[i], rows_[i + 1])) return;
+    for (std::size_t i = peak; i + 1 < rows_.size(); ++i)
+      if (!inside(rows_[i + 1], rows_[i])) return;
+    peak_ = static_cast<std::int64_t>(peak);
+    nested_ = true;
+  }
+
+  std::int32_t width_;
+  std::vector<Row> rows_;
+  std::int64_t peak_ = 0;
+  bool nested_ = false;
+};
+
+// Adds the dots at every vertex of a path. Neighbouring vertices along a row or down a column,
+// as a curve's outline has many, are added together.
+template <typename Sink>
+void AddDots(const PenDot& dot, std::span<const Point> points, std::int64_t first_row,
+             std::int64_t last_row, Sink&& out) {
+  const std::size_t n = points.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const Point a = points[i];
+    std::size_t j = i;
+    if (i + 1 < n) {
+      const std::int64_t dx = std::int64_t{points[i + 1].x} - a.x;
+      const std::int64_t dy = std::int64_t{points[i + 1].y} - a.y;
+      const bool along_row = dy == 0 && (dx == 1 || dx == -1);
+      const bool along_column = dot.Nested() && dx == 0 && (dy == 1 || dy == -1);
+      if (along_row || along_column) {
+        while (j + 1 < n && std::int64_t{points[j + 1].x} - points[j].x == dx &&
+               std::int64_t{points[j + 1].y} - points[j].y == dy)
+          ++j;
+        const Point b = points[j];
+        if (along_row)
+          dot.AddAlongRow(out, std::min(a.x, b.x), std::max(a.x, b.x), a.y, first_row, last_row);
+        else
+          dot.AddAlongColumn(out, a.x, std::min(a.y, b.y), std::max(a.y, b.y), first_row, last_row);
+        i = j + 1;
+        continue;
+      }
+    }
+    dot.AddAt(out, a.x, a.y, first_row, last_row);
+    ++i;
+  }
+}
+
+}  // namespace gdi::raster

@@ -1,0 +1,147 @@
+// The wide pen's fast path against its reference: the same pixels for curves' outlines, random
+// paths of neighbouring pixels with straight runs, and polylines with long segments; and the
+// allocation-free quadrilateral scan against the general polygon scan converter.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gdi/constants.h"
+#include "gdi/dc.h"
+#include "gdi/objects.h"
+#include "gdi/polygon.h"
+#include "gdi/quad_scan.h"
+#include "gdi/wide_pen.h"
+
+namespace gdi {
+namespace {
+
+Surface Noise(std::int32_t w, std::int32_t h, unsigned seed) {
+  Surface s(w, h);
+  std::mt19937 rng(seed);
+  for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t x = 0; x < w; ++x) s.Set(x, y, rng() & 0x00FFFFFF);
+  return s;
+}
+
+std::string FirstDifference(const Surface& a, const Surface& b) {
+  for (std::int32_t y = 0; y < a.height(); ++y)
+    for (std::int32_t x = 0; x < a.width(); ++x)
+      if (a.At(x, y) != b.At(x, y)) return std::to_string(x) + ", " + std::to_string(y);
+  return "";
+}
+
+// Draws once with the fast path and once with the reference, on equal surfaces, under R2_NOT
+// (so that a pixel painted twice would show) with a brush, and returns where they first differ.
+template <typename Draw>
+std::string FastAgainstReference(std::int32_t width, const Draw& draw, bool clipped = false) {
+  Surface fast = Noise(160, 120, 11);
+  Surface reference = Noise(160, 120, 11);
+  for (const bool enabled : {true, false}) {
+    raster::SetFastStrokeEnabled(enabled);
+    DeviceContext dc(enabled ? fast : reference);
+    Pen pen;
+    pen.width = width;
+    pen.color = 0x00204080;
+    dc.SelectPen(pen);
+    dc.SelectBrush(HatchBrush(HS_DIAGCROSS, 0x00FF0000));
+    dc.SetROP2(R2_NOT);
+    if (clipped) {
+      dc.IntersectClipRect({10, 8, 150, 110});
+      dc.ExcludeClipRect({60, 40, 90, 70});
+    }
+    draw(dc);
+  }
+  raster::SetFastStrokeEnabled(true);
+  return FirstDifference(fast, reference);
+}
+
+constexpr std::int32_t kWidths[] = {2, 3, 4, 5, 8, 9, 10, 16, 33};
+
+TEST(WidePenFastPath, CurvedOutlinesEqualTheReference) {
+  for (const std::int32_t width : kWidths) {
+    for (const bool clipped : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "width " << width << (clipped ? " clipped" : ""));
+      EXPECT_EQ(FastAgainstReference(
+                    width, [](DeviceContext& dc) { dc.Ellipse(12, 9, 150, 111); }, clipped),
+                "");
+      EXPECT_EQ(FastAgainstReference(
+                    width, [](DeviceContext& dc) { dc.Ellipse(-30, 50, 90, 300); }, clipped),
+                "");
+      EXPECT_EQ(
+          FastAgainstReference(
+              width, [](DeviceContext& dc) { dc.RoundRect(5, 5, 155, 100, 70, 40); }, clipped),
+          "");
+      EXPECT_EQ(
+          FastAgainstReference(
+              width, [](DeviceContext& dc) { dc.RoundRect(30, 20, 120, 115, 15, 90); }, clipped),
+          "");
+    }
+  }
+}
+
+// Random walks over neighbouring pixels, with straight runs of every direction, closed as
+// polygons and open as polylines. The seed is the case number.
+TEST(WidePenFastPath, RandomPixelPathsEqualTheReference) {
+  for (unsigned seed = 0; seed < 40; ++seed) {
+    std::mt19937 rng(seed);
+    std::vector<Point> path{{std::int32_t(rng() % 160), std::int32_t(rng() % 120)}};
+    const std::size_t length = 5 + rng() % 300;
+    while (path.size() < length) {
+      const int dx = int(rng() % 3) - 1, dy = int(rng() % 3) - 1;
+      const std::size_t run = 1 + rng() % 12;
+      for (std::size_t k = 0; k < run && (dx != 0 || dy != 0); ++k)
+        path.push_back({path.back().x + dx, path.back().y + dy});
+    }
+    const std::int32_t width = kWidths[seed % std::size(kWidths)];
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", width " << width);
+    EXPECT_EQ(FastAgainstReference(width, [&](DeviceContext& dc) { dc.Polygon(path); }), "");
+    EXPECT_EQ(FastAgainstReference(
+                  width, [&](DeviceContext& dc) { dc.Polyline(path); }, true),
+              "");
+  }
+}
+
+TEST(WidePenFastPath, LongSegmentsEqualTheReference) {
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    std::mt19937 rng(seed);
+    std::vector<Point> path;
+    for (int i = 0; i < 6; ++i)
+      path.push_back({std::int32_t(rng() % 220) - 30, std::int32_t(rng() % 180) - 30});
+    const std::int32_t width = kWidths[seed % std::size(kWidths)];
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", width " << width);
+    EXPECT_EQ(FastAgainstReference(width, [&](DeviceContext& dc) { dc.Polyline(path); }), "");
+    EXPECT_EQ(FastAgainstReference(
+                  width, [&](DeviceContext& dc) { dc.Polygon(path); }, true),
+              "");
+  }
+}
+
+using RowSpans = std::vector<std::vector<std::int64_t>>;
+
+// Random quadrilaterals, convex or not, small and with coordinates far beyond 32 bits.
+TEST(QuadScan, EqualsThePolygonScanConverter) {
+  for (unsigned seed = 0; seed < 300; ++seed) {
+    std::mt19937_64 rng(seed);
+    const std::int64_t range = seed < 200 ? 40 : (std::int64_t{1} << 36);
+    raster::PolygonVertex quad[4];
+    for (auto& v : quad) {
+      v.x = std::int64_t(rng() % std::uint64_t(2 * range)) - range;
+      v.y = std::int64_t(rng() % 80) - 40;
+    }
+    std::vector<std::int64_t> expected, actual;
+    raster::ScanPolygon(quad, ALTERNATE, -35, 35,
+                        [&](std::int64_t y, std::int64_t a, std::int64_t b) {
+                          expected.insert(expected.end(), {y, a, b});
+                        });
+    raster::ScanQuad(quad, -35, 35, [&](std::int64_t y, std::int64_t a, std::int64_t b) {
+      actual.insert(actual.end(), {y, a, b});
+    });
+    ASSERT_EQ(actual, expected) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace gdi
