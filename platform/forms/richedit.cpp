@@ -1,10 +1,12 @@
 #include "forms/richedit.h"
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include "forms/handler.h"
+#include "forms/scrollbar_style.h"
 
 namespace forms {
 
@@ -66,6 +68,7 @@ TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner, new Bridged<QTextEd
   editor->setLineWrapMode(QTextEdit::WidgetWidth);
   editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  UsePlatformLook(*editor->verticalScrollBar());
   QObject::connect(editor, &QTextEdit::textChanged, [this] { Fire(OnChange, this); });
 }
 
