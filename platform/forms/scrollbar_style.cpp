@@ -88,7 +88,8 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
   }
   const QPalette& palette = bar->palette;
   const bool horizontal = bar->orientation == Qt::Horizontal;
-  const bool enabled = (bar->state & State_Enabled) != 0;
+  // A bar that has nothing to scroll looks disabled, as the platform shows it.
+  const bool enabled = (bar->state & State_Enabled) != 0 && bar->maximum > bar->minimum;
   const auto rect = [&](SubControl part) {
     return proxy()->subControlRect(CC_ScrollBar, bar, part, widget);
   };
@@ -121,7 +122,7 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
     DrawArrow(*painter, r, button.direction, arrow);
   }
   // The thumb stays raised while it is dragged. A bar that cannot scroll shows none.
-  if (enabled && bar->maximum > bar->minimum) {
+  if (enabled) {
     DrawButtonFace(*painter, rect(SC_ScrollBarSlider), palette, Face::kRaised);
   }
   painter->restore();
