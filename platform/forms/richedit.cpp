@@ -5,11 +5,13 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include "forms/handler.h"
+#include "forms/scrollbar_style.h"
 
 namespace forms {
 
@@ -98,6 +100,7 @@ TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner, new RichEditWidget)
   editor->setLineWrapMode(QTextEdit::WidgetWidth);
   editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  UsePlatformLook(*editor->verticalScrollBar());
   QObject::connect(editor, &QTextEdit::textChanged, [this] { Fire(OnChange, this); });
 }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "forms/scrollbar_style.h"
+
 namespace forms {
 namespace {
 
@@ -82,6 +84,8 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, new ScrollBoxWidg
   };
   horizontal_ = new QScrollBar(Qt::Horizontal, frame);
   vertical_ = new QScrollBar(Qt::Vertical, frame);
+  UsePlatformLook(*horizontal_);
+  UsePlatformLook(*vertical_);
   viewport_ = new Viewport(frame, this, horizontal_, vertical_);
   viewport_->setMouseTracking(true);
   // The viewport lies below the bars.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QWheelEvent>
 #include <memory>
+#include <vector>
 
 #include "forms/application.h"
 #include "forms/image.h"
@@ -85,6 +87,76 @@ TEST_F(ScrollBoxTest, ScrolledChildKeepsItsContentPlaceAndReadsInVisibleCoordina
   box_->UpdateScrollBars();
   EXPECT_EQ(box_->HorzScrollPosition(), 150 - box_->ClientWidth());
   marker.SetParent(nullptr);
+}
+
+// Where a person sees the thumb of a bar: the longest run of the button colour along the bar's
+// middle line between the two arrow buttons, as (start, length) in pixels of the track. The track
+// around it is a checked pattern, so it never forms such a run.
+struct SeenThumb {
+  int start = -1;
+  int length = 0;
+};
+
+SeenThumb ThumbAsSeen(QScrollBar& bar) {
+  const QImage image = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const bool horizontal = bar.orientation() == Qt::Horizontal;
+  const int extent = horizontal ? image.width() : image.height();
+  const int across = horizontal ? image.height() : image.width();
+  // The arrow buttons are as long as the bar is thick.
+  const int first = across;
+  const int last = extent - across;
+  const QRgb face = bar.palette().color(QPalette::Button).rgb();
+  SeenThumb best;
+  int run_start = -1;
+  for (int i = first; i <= last; ++i) {
+    const bool on =
+        i < last && (horizontal ? image.pixel(i, across / 2) : image.pixel(across / 2, i)) == face;
+    if (on && run_start < 0) run_start = i;
+    if (!on && run_start >= 0) {
+      if (i - run_start > best.length) best = {run_start - first, i - run_start};
+      run_start = -1;
+    }
+  }
+  return best;
+}
+
+TEST_F(ScrollBoxTest, ThumbIsSeenWhereTheContentIsScrolled) {
+  // A card a little wider and taller than the box: long thumbs, short stretches of track.
+  box_->SetBounds(0, 0, 400, 300);
+  child_->SetBounds(0, 0, 480, 400);
+  child_->Widget()->show();
+  box_->UpdateScrollBars();
+  QApplication::processEvents();
+  auto* horizontal = box_->Widget()->findChildren<QScrollBar*>()[0];
+  auto* vertical = box_->Widget()->findChildren<QScrollBar*>()[1];
+  if (horizontal->orientation() != Qt::Horizontal) std::swap(horizontal, vertical);
+  ASSERT_TRUE(horizontal->isVisible() && vertical->isVisible());
+
+  struct Case {
+    const char* where;
+    int x;
+    int y;
+  };
+  const Case cases[] = {{"top left", 0, 0}, {"bottom right", 10000, 10000}, {"middle", 40, 50}};
+  for (const Case& c : cases) {
+    box_->SetHorzScrollPosition(c.x);
+    box_->SetVertScrollPosition(c.y);
+    for (QScrollBar* bar : {horizontal, vertical}) {
+      const bool across = bar == horizontal;
+      const int position = across ? box_->HorzScrollPosition() : box_->VertScrollPosition();
+      const int content = across ? 480 : 400;
+      const int visible = across ? box_->ClientWidth() : box_->ClientHeight();
+      const int thickness = across ? bar->height() : bar->width();
+      const int track = (across ? bar->width() : bar->height()) - 2 * thickness;
+      const SeenThumb thumb = ThumbAsSeen(*bar);
+      // The thumb stands for the visible part of the content, placed as the scroll position
+      // places that part; its two-pixel edges are not of the face colour.
+      const double expected_start = double(track) * position / content;
+      const double expected_length = double(track) * visible / content;
+      EXPECT_NEAR(thumb.start, expected_start, 4) << c.where << (across ? " across" : " down");
+      EXPECT_NEAR(thumb.length, expected_length, 6) << c.where << (across ? " across" : " down");
+    }
+  }
 }
 
 TEST_F(ScrollBoxTest, WheelScrollsTheContent) {
