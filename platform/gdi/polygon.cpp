@@ -142,6 +142,7 @@ void DeviceContext::PolyPolygon(std::span<const Point> points,
     }
     raster::PenPainter painter(*this);
     stroke.Paint(painter);
+    work_.spans += stroke.pieces();
     return;
   }
   {

@@ -74,6 +74,8 @@ class BrushPainter {
   static constexpr std::uint64_t kStreamingSurfaceBytes = std::uint64_t{16} << 20;
   bool streaming_;
   Rect touched_;
+  DrawingWork& work_;
+  std::uint64_t spans_ = 0;
 };
 
 // Plots single pen pixels under the context's mix mode: `Plot` in the pen colour, `PlotGap` in
@@ -99,6 +101,8 @@ class PenPainter {
   bool gaps_ = false;
   bool null_ = false;
   Rect touched_;
+  DrawingWork& work_;
+  std::uint64_t pixels_ = 0;
 };
 
 }  // namespace gdi::raster

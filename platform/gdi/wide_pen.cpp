@@ -112,8 +112,10 @@ struct StrokeArea::Impl {
   PenDot dot;
   std::map<std::int64_t, std::vector<std::pair<std::int64_t, std::int64_t>>> rows;
   bool merged = true;
+  std::uint64_t pieces = 0;
 
   void Add(std::int64_t y, std::int64_t x0, std::int64_t x1) {
+    ++pieces;
     if (y < clip.top || y >= clip.bottom) return;
     x0 = std::max<std::int64_t>(x0, clip.left);
     x1 = std::min<std::int64_t>(x1, clip.right);
@@ -180,6 +182,8 @@ void StrokeArea::Paint(PenPainter& painter) {
       for (std::int64_t x = x0; x < x1; ++x) painter.Plot(x, y);
 }
 
+std::uint64_t StrokeArea::pieces() const { return impl_->pieces; }
+
 PenExtent PenExtentOf(const Pen& pen) {
   if (IsCosmetic(pen)) return {};
   const std::int32_t width = StrokeWidth(pen);
@@ -194,6 +198,7 @@ void DrawPenPath(DeviceContext& dc, std::span<const Point> points, PathEnd end) 
     stroke.AddPath(points, end);
     PenPainter painter(dc);
     stroke.Paint(painter);
+    dc.work().spans += stroke.pieces();
     return;
   }
   PenPainter painter(dc);
