@@ -330,9 +330,9 @@ class Transfer {
 
     std::optional<raster::BrushPattern> pattern;
     if (uses_pattern_) {
-      const Range vx = Covered(dx, dw).Intersect({cb.left, cb.right});
-      const Range vy = Covered(dy, dh).Intersect({cb.top, cb.bottom});
-      SetUpPattern(pattern, xs, ys, vx.lo, vy.lo);
+      // The cell moves with the part of the destination that is drawn, after the source has
+      // cut it down.
+      SetUpPattern(pattern, xs, ys, xs.dest.lo, ys.dest.lo);
       if (pattern->IsNull()) {
         // A null brush is all background of a transparent hatch: the operation falls back to
         // one of source and destination, and pattern-only operations leave every pixel alone.
