@@ -169,10 +169,9 @@ Range ReadOnSource(AxisKind kind, Range whole, i64 d0, i64 de, i64 s0, i64 se,
 // the source takes the nearest source pixel as its sample.
 //
 // A mirrored transfer (extents of different signs) keeps the pixels whose last source pixel
-// along the walk lies on the source, but GDI places that stretch at the mirror position inside
-// the destination rectangle:
-// where the source runs off the surface at one end, the part of the destination left unpainted
-// is at the other end, and the pixels drawn are moved along by the difference.
+// along the walk lies on the source, but GDI moves them along the destination by the part of
+// the source that runs off the surface, scaled to the destination: where the source is cut at
+// one end, the part of the destination left unpainted is at the other end.
 AxisMap MapSourceAxis(AxisKind kind, i64 d0, i64 de, i64 s0, i64 se, Range visible,
                       i64 source_size, bool whole_runs) {
   AxisMap map;
@@ -195,8 +194,18 @@ AxisMap MapSourceAxis(AxisKind kind, i64 d0, i64 de, i64 s0, i64 se, Range visib
       map.dest = {};
       return map;
     }
-    const i64 shift = whole.lo + whole.hi - sampled.hi - sampled.lo;
-    map.dest = Range{sampled.lo + shift, sampled.hi + shift}.Intersect(visible);
+    // The drawn pixels move by the part of the source cut off, at the destination's scale:
+    // the part cut at the source's far end less the part cut at its near end, rounded down for
+    // a destination walked rightwards (downwards) and up for one walked the other way.
+    const Range source = Covered(s0, se);
+    const __int128 cut = __int128{std::max<i64>(0, source.hi - source_size)} -
+                         std::max<i64>(0, -source.lo);
+    const __int128 scaled = cut * static_cast<__int128>(n);
+    const __int128 q = scaled / static_cast<__int128>(m), r = scaled % static_cast<__int128>(m);
+    const i64 moved = static_cast<i64>(de > 0 ? (r < 0 ? q - 1 : q) : (r > 0 ? q + 1 : q));
+    const i64 shift = -moved;
+    map.dest =
+        Range{sampled.lo + shift, sampled.hi + shift}.Intersect(whole).Intersect(visible);
     map.runs.reserve(static_cast<std::size_t>(std::max<i64>(map.dest.hi - map.dest.lo, 0)));
     for (i64 c = map.dest.lo; c < map.dest.hi; ++c) {
       SourceRun run = RunAt(kind, c - shift, d0, de, s0, se, source_size);
