@@ -201,7 +201,8 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
 // that of the visible part. Pixels can differ from a walked arc by one along the curve.
 std::vector<Point> LargeArcVertices(const Rect& box, Point start, Point end, bool clockwise,
                                     const raster::BoxL& window) {
-  const double a = (double(box.right) - box.left - 1) / 2, b = (double(box.bottom) - box.top - 1) / 2;
+  const double a = (double(box.right) - box.left - 1) / 2,
+               b = (double(box.bottom) - box.top - 1) / 2;
   const double cx = box.left + a, cy = box.top + b;
   // Parameter angles counter-clockwise with y upwards; the radials meet the curve where the
   // direction (cos t / a, sin t / b) points along them.
@@ -243,11 +244,12 @@ void DrawArcFigure(DeviceContext& dc, std::int32_t left, std::int32_t top, std::
   std::vector<Point> vertices;
   if (box.Width() > dc.largest_walked_figure() || box.Height() > dc.largest_walked_figure()) {
     const Rect clip = dc.EffectiveClip().Bounds();
-    const std::int64_t margin =
-        raster::IsCosmetic(dc.state().pen) ? 2 : std::int64_t{raster::StrokeWidth(dc.state().pen)} + 2;
-    vertices = LargeArcVertices(box, start, end, clockwise,
-                                {clip.left - margin, clip.top - margin, clip.right + margin,
-                                 clip.bottom + margin});
+    const std::int64_t margin = raster::IsCosmetic(dc.state().pen)
+                                    ? 2
+                                    : std::int64_t{raster::StrokeWidth(dc.state().pen)} + 2;
+    vertices = LargeArcVertices(
+        box, start, end, clockwise,
+        {clip.left - margin, clip.top - margin, clip.right + margin, clip.bottom + margin});
   } else {
     vertices = ArcVertices(box, start, end, clockwise);
   }

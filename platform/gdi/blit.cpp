@@ -140,8 +140,7 @@ i64 LastReadAt(AxisKind kind, i64 c, i64 d0, i64 de, i64 s0, i64 se) {
 // The destination pixels of `whole` whose last source pixel along the walk lies on the source:
 // one stretch, because that pixel moves monotonically, found by bisection so that a huge extent
 // costs nothing.
-Range ReadOnSource(AxisKind kind, Range whole, i64 d0, i64 de, i64 s0, i64 se,
-                   i64 source_size) {
+Range ReadOnSource(AxisKind kind, Range whole, i64 d0, i64 de, i64 s0, i64 se, i64 source_size) {
   auto sample = [&](i64 c) { return LastReadAt(kind, c, d0, de, s0, se); };
   const bool rising = sample(whole.hi - 1) >= sample(whole.lo);
   // The first pixel at or after which the sample is past `bound` in the rising direction.
@@ -198,14 +197,13 @@ AxisMap MapSourceAxis(AxisKind kind, i64 d0, i64 de, i64 s0, i64 se, Range visib
     // the part cut at the source's far end less the part cut at its near end, rounded down for
     // a destination walked rightwards (downwards) and up for one walked the other way.
     const Range source = Covered(s0, se);
-    const __int128 cut = __int128{std::max<i64>(0, source.hi - source_size)} -
-                         std::max<i64>(0, -source.lo);
+    const __int128 cut =
+        __int128{std::max<i64>(0, source.hi - source_size)} - std::max<i64>(0, -source.lo);
     const __int128 scaled = cut * static_cast<__int128>(n);
     const __int128 q = scaled / static_cast<__int128>(m), r = scaled % static_cast<__int128>(m);
     const i64 moved = static_cast<i64>(de > 0 ? (r < 0 ? q - 1 : q) : (r > 0 ? q + 1 : q));
     const i64 shift = -moved;
-    map.dest =
-        Range{sampled.lo + shift, sampled.hi + shift}.Intersect(whole).Intersect(visible);
+    map.dest = Range{sampled.lo + shift, sampled.hi + shift}.Intersect(whole).Intersect(visible);
     map.runs.reserve(static_cast<std::size_t>(std::max<i64>(map.dest.hi - map.dest.lo, 0)));
     for (i64 c = map.dest.lo; c < map.dest.hi; ++c) {
       SourceRun run = RunAt(kind, c - shift, d0, de, s0, se, source_size);

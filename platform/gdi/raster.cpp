@@ -108,7 +108,8 @@ BrushPainter::BrushPainter(DeviceContext& dc, const Brush& brush)
       rop2_(dc.state().rop2),
       solid_mask_(MakeRop2Mask(rop2_, pattern_.solid_pixel())),
       streaming_(std::uint64_t(surface_.width()) * std::uint64_t(surface_.height()) *
-                     sizeof(Pixel) > kStreamingSurfaceBytes),
+                     sizeof(Pixel) >
+                 kStreamingSurfaceBytes),
       work_(dc.work()) {}
 
 BrushPainter::~BrushPainter() {

@@ -182,7 +182,9 @@ void StrokeArea::Paint(PenPainter& painter) {
       for (std::int64_t x = x0; x < x1; ++x) painter.Plot(x, y);
 }
 
-std::uint64_t StrokeArea::pieces() const { return impl_->pieces; }
+std::uint64_t StrokeArea::pieces() const {
+  return impl_->pieces;
+}
 
 PenExtent PenExtentOf(const Pen& pen) {
   if (IsCosmetic(pen)) return {};

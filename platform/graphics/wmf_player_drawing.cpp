@@ -38,7 +38,8 @@ gdi::Rect Playback::FigureBox(std::int32_t l, std::int32_t t, std::int32_t r,
 // dashes can show where it starts, so other pens draw the rectangle as the device context does.
 void Playback::DrawRectangle(const gdi::Rect& box) {
   const gdi::Pen pen = dc_.state().pen;
-  const bool dashed = pen.width <= 1 && pen.style >= gdi::PS_DASH && pen.style <= gdi::PS_DASHDOTDOT;
+  const bool dashed =
+      pen.width <= 1 && pen.style >= gdi::PS_DASH && pen.style <= gdi::PS_DASHDOTDOT;
   const gdi::Rect n = box.Normalized();
   if (!dashed || n.Width() < 2 || n.Height() < 2) {
     dc_.Rectangle(box.left, box.top, box.right, box.bottom);

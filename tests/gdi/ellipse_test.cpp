@@ -437,7 +437,8 @@ TEST(FigureClipping, SmallTargetShowsItsPartOfTheWholeFigure) {
     const std::int32_t cw = coordinate(0, 400), ch = coordinate(0, 400);
     // A pie closes through the box's centre as integer division gives it, truncated towards
     // zero, so a box whose centre is a negative half pixel is not the same figure moved.
-    if (kind == Kind::kPie && (((l + r) < 0 && (l + r) % 2 != 0) || ((t + b) < 0 && (t + b) % 2 != 0)))
+    if (kind == Kind::kPie &&
+        (((l + r) < 0 && (l + r) % 2 != 0) || ((t + b) < 0 && (t + b) % 2 != 0)))
       continue;
     auto draw = [&](DeviceContext& dc, std::int32_t d) {
       dc.SelectPen(MakePen(style, width, kRed));
@@ -448,11 +449,21 @@ TEST(FigureClipping, SmallTargetShowsItsPartOfTheWholeFigure) {
       dc.SelectBrush(hatch);
       dc.SetBrushOrg({d, d});
       switch (kind) {
-        case Kind::kEllipse: dc.Ellipse(l + d, t + d, r + d, b + d); break;
-        case Kind::kRoundRect: dc.RoundRect(l + d, t + d, r + d, b + d, cw, ch); break;
-        case Kind::kPie: dc.Pie(l + d, t + d, r + d, b + d, s.x + d, s.y + d, e.x + d, e.y + d); break;
-        case Kind::kChord: dc.Chord(l + d, t + d, r + d, b + d, s.x + d, s.y + d, e.x + d, e.y + d); break;
-        case Kind::kArc: dc.Arc(l + d, t + d, r + d, b + d, s.x + d, s.y + d, e.x + d, e.y + d); break;
+        case Kind::kEllipse:
+          dc.Ellipse(l + d, t + d, r + d, b + d);
+          break;
+        case Kind::kRoundRect:
+          dc.RoundRect(l + d, t + d, r + d, b + d, cw, ch);
+          break;
+        case Kind::kPie:
+          dc.Pie(l + d, t + d, r + d, b + d, s.x + d, s.y + d, e.x + d, e.y + d);
+          break;
+        case Kind::kChord:
+          dc.Chord(l + d, t + d, r + d, b + d, s.x + d, s.y + d, e.x + d, e.y + d);
+          break;
+        case Kind::kArc:
+          dc.Arc(l + d, t + d, r + d, b + d, s.x + d, s.y + d, e.x + d, e.y + d);
+          break;
       }
     };
     Surface small(kWindow, kWindow), large(kLarge, kLarge);
@@ -463,8 +474,8 @@ TEST(FigureClipping, SmallTargetShowsItsPartOfTheWholeFigure) {
     for (std::int32_t y = 0; y < kWindow; ++y)
       for (std::int32_t x = 0; x < kWindow; ++x)
         differing += small.At(x, y) != large.At(x + kOffset, y + kOffset);
-    EXPECT_EQ(differing, 0) << "case " << n << ": kind " << int(kind) << " box " << l << " "
-                            << t << " " << r << " " << b << " pen " << width;
+    EXPECT_EQ(differing, 0) << "case " << n << ": kind " << int(kind) << " box " << l << " " << t
+                            << " " << r << " " << b << " pen " << width;
   }
 }
 

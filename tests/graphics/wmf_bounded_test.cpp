@@ -104,8 +104,7 @@ std::vector<HostileCase> HostileCases() {
   {
     WmfBuilder b = Magnified();
     Pen(b, 0, 30000);
-    add("pen two million pixels wide on a small ellipse",
-        b.Record(wmf::kEllipse, {2, 2, 0, 0}));
+    add("pen two million pixels wide on a small ellipse", b.Record(wmf::kEllipse, {2, 2, 0, 0}));
   }
   {
     WmfBuilder b = Magnified();
@@ -136,8 +135,7 @@ std::vector<HostileCase> HostileCases() {
   {
     WmfBuilder b = Magnified();
     Pen(b, 0, 1);  // 64 pixels wide, on a figure whose outline never comes near the target
-    add("wide pen on an ellipse around the target",
-        b.Record(wmf::kEllipse, {20, 20, -20, -20}));
+    add("wide pen on an ellipse around the target", b.Record(wmf::kEllipse, {20, 20, -20, -20}));
   }
   return cases;
 }
