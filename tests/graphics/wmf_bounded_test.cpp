@@ -24,6 +24,7 @@ using wmftest::WmfBuilder;
 struct Played {
   gdi::DrawingWork work;
   std::size_t records = 0;
+  gdi::Surface picture;
 };
 
 Played PlayInto(const std::vector<std::uint8_t>& bytes, std::int32_t w, std::int32_t h) {
@@ -34,7 +35,7 @@ Played PlayInto(const std::vector<std::uint8_t>& bytes, std::int32_t w, std::int
   gdi::DeviceContext dc(surface);
   gdi::BackgroundOnlyTextRenderer text;
   wmf::Play(doc.value(), dc, {0, 0, w, h}, &text);
-  return {dc.work(), doc.value().records.size()};
+  return {dc.work(), doc.value().records.size(), surface};
 }
 
 // The most work one record may cost, in units of the target's pixels. A figure covering the
@@ -147,6 +148,22 @@ TEST(WmfBoundedWork, FiguresFarLargerThanTheTargetCostWhatTheTargetShows) {
       const std::uint64_t work = p.work.spans + p.work.pixels;
       EXPECT_LE(work, Bound(p, size, size)) << c.name << " at " << size << " x " << size;
     }
+  }
+}
+
+// Bounding a pen by the target keeps what it shows where its path crosses the target: a pen
+// far wider than the target, drawn around a figure inside it, still covers every pixel.
+TEST(WmfBoundedWork, BoundedPenStillCoversTheTargetFromInside) {
+  WmfBuilder b = Magnified();
+  Pen(b, 0, 30000);
+  HatchBrush(b);
+  const std::vector<std::uint8_t> bytes = b.Record(wmf::kEllipse, {2, 2, 0, 0}).Bytes();
+  for (const std::int32_t size : {32, 64}) {
+    const Played p = PlayInto(bytes, size, size);
+    std::int32_t other = 0;
+    for (std::int32_t y = 0; y < size; ++y)
+      for (std::int32_t x = 0; x < size; ++x) other += (p.picture.At(x, y) & 0xFFFFFF) != 0xFF0000;
+    EXPECT_EQ(other, 0) << "pixels not in the pen's colour at " << size << " x " << size;
   }
 }
 
