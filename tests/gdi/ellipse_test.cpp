@@ -430,7 +430,8 @@ TEST(FigureClipping, SmallTargetShowsItsPartOfTheWholeFigure) {
     const Kind kind = static_cast<Kind>(n % 5);
     const std::int32_t l = coordinate(-500, 30), t = coordinate(-500, 30);
     const std::int32_t r = coordinate(10, 540), b = coordinate(10, 540);
-    const std::int32_t width = std::vector<std::int32_t>{0, 3, 8, 25}[coordinate(0, 3)];
+    // Pens of 90 and 130 pixels have dots that cover the whole small surface.
+    const std::int32_t width = std::vector<std::int32_t>{0, 3, 8, 25, 90, 130}[coordinate(0, 5)];
     const int style = width == 0 ? (n % 3 == 0 ? PS_DOT : PS_SOLID) : PS_SOLID;
     const Point s{coordinate(-600, 600), coordinate(-600, 600)};
     const Point e{coordinate(-600, 600), coordinate(-600, 600)};
