@@ -1,6 +1,6 @@
 // Metafile reading and playback on arbitrary bytes: the reader, the player into a small
 // surface, and TMetafile's load and save. Seed it with the corpus: fuzz_wmf CORPUS_DIR
-// ../shared/corpus/wmf.
+// ../shared/corpus/wmf ../shared/corpus/wmf-slow.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

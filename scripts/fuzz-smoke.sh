@@ -23,7 +23,8 @@ cmake --build "$build" --target "${targets[@]}" -j "$jobs"
 seeds_for() {
   case "$1" in
     fuzz_bmp) echo "$shared/corpus/bmpsuite" ;;
-    fuzz_wmf) echo "$shared/corpus/wmf" ;;
+    # The slow files made by an earlier fuzzing run keep the player's time bound under test.
+    fuzz_wmf) echo "$shared/corpus/wmf $shared/corpus/wmf-slow" ;;
     *) echo "" ;;
   esac
 }
@@ -37,11 +38,12 @@ for target in "${targets[@]}"; do
   seed_dir="$work/$target-seeds"
   corpus_dir="$work/$target-corpus"
   mkdir -p "$seed_dir" "$corpus_dir"
-  source_dir=$(seeds_for "$target")
-  if [[ -n "$source_dir" && -d "$source_dir" ]]; then
-    find "$source_dir" -type f ! -name '*.md' ! -name '*.png' ! -name '*.jpg' \
-      -exec cp {} "$seed_dir/" \;
-  fi
+  for source_dir in $(seeds_for "$target"); do
+    if [[ -d "$source_dir" ]]; then
+      find "$source_dir" -type f ! -name '*.md' ! -name '*.png' ! -name '*.jpg' \
+        -exec cp {} "$seed_dir/" \;
+    fi
+  done
   echo "== $target: $seconds s, $(ls "$seed_dir" | wc -l) seeds"
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 \
       -artifact_prefix="$findings/$target-" -print_final_stats=1 \

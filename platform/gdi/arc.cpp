@@ -3,6 +3,7 @@
 // direction, and draws them as a polyline (Arc), or as a polygon closed through the box centre
 // (Pie) or straight back to the first pixel (Chord), with the current pen and brush.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "dc.h"
@@ -194,15 +195,64 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   return vertices;
 }
 
+// The arc of a box too large to walk, from the curve through the pixel centres: sampled finely
+// enough that no chord strays a quarter pixel from the curve where it can show, and in strides
+// as long as the distance to the window around the clip where it cannot, so that the cost stays
+// that of the visible part. Pixels can differ from a walked arc by one along the curve.
+std::vector<Point> LargeArcVertices(const Rect& box, Point start, Point end, bool clockwise,
+                                    const raster::BoxL& window) {
+  const double a = (double(box.right) - box.left - 1) / 2,
+               b = (double(box.bottom) - box.top - 1) / 2;
+  const double cx = box.left + a, cy = box.top + b;
+  // Parameter angles counter-clockwise with y upwards; the radials meet the curve where the
+  // direction (cos t / a, sin t / b) points along them.
+  auto angle = [&](Point p) {
+    const double dx = p.x - cx, dy = cy - p.y;
+    return std::atan2(dy / std::max(b, 0.5), dx / std::max(a, 0.5));
+  };
+  constexpr double kTurn = 2 * 3.14159265358979323846;
+  const double from = angle(start);
+  double sweep = clockwise ? from - angle(end) : angle(end) - from;
+  if (sweep <= 0) sweep += kTurn;
+  const double radius = std::max({a, b, 1.0});
+  const double fine = std::sqrt(2 / radius);
+  auto at = [&](double t) {
+    const double x = std::round(cx + a * std::cos(t)), y = std::round(cy - b * std::sin(t));
+    return Point{static_cast<std::int32_t>(std::clamp(x, -2147483648.0, 2147483647.0)),
+                 static_cast<std::int32_t>(std::clamp(y, -2147483648.0, 2147483647.0))};
+  };
+  raster::OutsideStretches path(window);
+  const double direction = clockwise ? -1 : 1;
+  for (double done = 0;;) {
+    const Point p = at(from + direction * done);
+    path.Add(p);
+    if (done >= sweep) break;
+    const double away = std::max({double(window.left) - p.x, p.x - double(window.right),
+                                  double(window.top) - p.y, p.y - double(window.bottom), 0.0});
+    done = std::min(sweep, done + std::max(fine, (away - 2) / radius));
+  }
+  return path.Take();
+}
+
 void DrawArcFigure(DeviceContext& dc, std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom, Point start, Point end, ArcClosure closure) {
   // An inside-frame pen shrinks the box as for Ellipse and then draws solid.
   const raster::InsideFrameScope scope(dc.state(), Rect{left, top, right, bottom});
   const Rect& box = scope.box();
-  if (box.Width() < 1 || box.Height() < 1) return;
-  if (box.Width() > raster::kMaxWalkedDiameter || box.Height() > raster::kMaxWalkedDiameter) return;
-  std::vector<Point> vertices =
-      ArcVertices(box, start, end, dc.state().arc_direction == AD_CLOCKWISE);
+  if (box.Width() < 1 || box.Height() < 1 || raster::FigureMissesClip(dc, box)) return;
+  const bool clockwise = dc.state().arc_direction == AD_CLOCKWISE;
+  std::vector<Point> vertices;
+  if (box.Width() > dc.largest_walked_figure() || box.Height() > dc.largest_walked_figure()) {
+    const Rect clip = dc.EffectiveClip().Bounds();
+    const std::int64_t margin = raster::IsCosmetic(dc.state().pen)
+                                    ? 2
+                                    : std::int64_t{raster::StrokeWidth(dc.state().pen)} + 2;
+    vertices = LargeArcVertices(
+        box, start, end, clockwise,
+        {clip.left - margin, clip.top - margin, clip.right + margin, clip.bottom + margin});
+  } else {
+    vertices = ArcVertices(box, start, end, clockwise);
+  }
   if (vertices.empty()) return;
   switch (closure) {
     case ArcClosure::kOpen:

@@ -110,13 +110,72 @@ AxisMap MapPatternAxis(i64 d0, i64 de, Range visible) {
   return map;
 }
 
+// The source run of the destination pixel at c, clipped to the source, with its sample held
+// inside the source.
+SourceRun RunAt(AxisKind kind, i64 c, i64 d0, i64 de, i64 s0, i64 se, i64 source_size) {
+  const u64 n = static_cast<u64>(de < 0 ? -de : de);
+  const u64 m = static_cast<u64>(se < 0 ? -se : se);
+  const bool single_forward = n == 1 && m > 1 && de > 0 && se > 0;
+  const u64 i = static_cast<u64>(de > 0 ? c - d0 : d0 - c);
+  const WalkRun w = MapWalkIndex(kind, i, n, m, single_forward);
+  const i64 first = se > 0 ? s0 + w.first : s0 - w.last;
+  const i64 last = se > 0 ? s0 + w.last : s0 - w.first;
+  const i64 sample = se > 0 ? s0 + w.sample : s0 - w.sample;
+  return {static_cast<std::int32_t>(std::clamp<i64>(first, 0, source_size)),
+          static_cast<std::int32_t>(std::clamp<i64>(last, -1, source_size - 1)),
+          static_cast<std::int32_t>(std::clamp<i64>(sample, 0, source_size - 1))};
+}
+
+// The unclipped source pixel that the destination pixel at c reads last along the source's
+// walk; it moves monotonically with c.
+i64 LastReadAt(AxisKind kind, i64 c, i64 d0, i64 de, i64 s0, i64 se) {
+  const u64 n = static_cast<u64>(de < 0 ? -de : de);
+  const u64 m = static_cast<u64>(se < 0 ? -se : se);
+  const bool single_forward = n == 1 && m > 1 && de > 0 && se > 0;
+  const u64 i = static_cast<u64>(de > 0 ? c - d0 : d0 - c);
+  const i64 j = MapWalkIndex(kind, i, n, m, single_forward).last;
+  return se > 0 ? s0 + j : s0 - j;
+}
+
+// The destination pixels of `whole` whose last source pixel along the walk lies on the source:
+// one stretch, because that pixel moves monotonically, found by bisection so that a huge extent
+// costs nothing.
+Range ReadOnSource(AxisKind kind, Range whole, i64 d0, i64 de, i64 s0, i64 se, i64 source_size) {
+  auto sample = [&](i64 c) { return LastReadAt(kind, c, d0, de, s0, se); };
+  const bool rising = sample(whole.hi - 1) >= sample(whole.lo);
+  // The first pixel at or after which the sample is past `bound` in the rising direction.
+  auto first_past = [&](auto&& past) {
+    i64 lo = whole.lo, hi = whole.hi;  // answer in [lo, hi]
+    while (lo < hi) {
+      const i64 mid = lo + (hi - lo) / 2;
+      if (past(sample(mid)))
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    return lo;
+  };
+  if (rising)
+    return {first_past([](i64 v) { return v >= 0; }),
+            first_past([&](i64 v) { return v >= source_size; })};
+  return {first_past([&](i64 v) { return v < source_size; }),
+          first_past([](i64 v) { return v < 0; })};
+}
+
 // `whole_runs` keeps for each destination pixel the source run clipped to the source; without
-// it only the sample counts. Destination pixels that read nothing of the source are dropped
-// from the ends (the readable ones are contiguous because the mapping is monotonic).
+// it only the sample counts. Destination pixels whose run misses the source are dropped from the
+// ends (the others are contiguous because the mapping is monotonic); a pixel whose run reaches
+// the source takes the nearest source pixel as its sample.
+//
+// A mirrored transfer (extents of different signs) keeps the pixels whose last source pixel
+// along the walk lies on the source, but GDI moves them along the destination by the part of
+// the source that runs off the surface, scaled to the destination: where the source is cut at
+// one end, the part of the destination left unpainted is at the other end.
 AxisMap MapSourceAxis(AxisKind kind, i64 d0, i64 de, i64 s0, i64 se, Range visible,
                       i64 source_size, bool whole_runs) {
   AxisMap map;
-  map.dest = Covered(d0, de).Intersect(visible);
+  const Range whole = Covered(d0, de);
+  map.dest = whole.Intersect(visible);
   if (map.dest.Empty()) return map;
   const u64 n = static_cast<u64>(de < 0 ? -de : de);
   const u64 m = static_cast<u64>(se < 0 ? -se : se);
@@ -127,26 +186,43 @@ AxisMap MapSourceAxis(AxisKind kind, i64 d0, i64 de, i64 s0, i64 se, Range visib
     map.dest = map.dest.Intersect({-map.offset, source_size - map.offset});
     return map;
   }
-  const bool single_forward = n == 1 && m > 1 && de > 0 && se > 0;
   map.combines = whole_runs && n < m;
+  if (mirrored) {
+    const Range sampled = ReadOnSource(kind, whole, d0, de, s0, se, source_size);
+    if (sampled.Empty()) {
+      map.dest = {};
+      return map;
+    }
+    // The drawn pixels move by the part of the source cut off, at the destination's scale:
+    // the part cut at the source's far end less the part cut at its near end, rounded down for
+    // a destination walked rightwards (downwards) and up for one walked the other way.
+    const Range source = Covered(s0, se);
+    const __int128 cut =
+        __int128{std::max<i64>(0, source.hi - source_size)} - std::max<i64>(0, -source.lo);
+    const __int128 scaled = cut * static_cast<__int128>(n);
+    const __int128 q = scaled / static_cast<__int128>(m), r = scaled % static_cast<__int128>(m);
+    const i64 moved = static_cast<i64>(de > 0 ? (r < 0 ? q - 1 : q) : (r > 0 ? q + 1 : q));
+    const i64 shift = -moved;
+    map.dest = Range{sampled.lo + shift, sampled.hi + shift}.Intersect(whole).Intersect(visible);
+    map.runs.reserve(static_cast<std::size_t>(std::max<i64>(map.dest.hi - map.dest.lo, 0)));
+    for (i64 c = map.dest.lo; c < map.dest.hi; ++c) {
+      SourceRun run = RunAt(kind, c - shift, d0, de, s0, se, source_size);
+      // A run that the source cuts short keeps its sample at least.
+      if (run.first > run.last) run.first = run.last = run.sample;
+      map.runs.push_back(run);
+    }
+    return map;
+  }
   Range kept{map.dest.hi, map.dest.lo};
   std::vector<SourceRun> runs;
   runs.reserve(static_cast<std::size_t>(map.dest.hi - map.dest.lo));
   for (i64 c = map.dest.lo; c < map.dest.hi; ++c) {
-    const u64 i = static_cast<u64>(de > 0 ? c - d0 : d0 - c);
-    const WalkRun w = MapWalkIndex(kind, i, n, m, single_forward);
-    i64 first = se > 0 ? s0 + w.first : s0 - w.last;
-    i64 last = se > 0 ? s0 + w.last : s0 - w.first;
-    const i64 sample = se > 0 ? s0 + w.sample : s0 - w.sample;
-    first = std::max<i64>(first, 0);
-    last = std::min<i64>(last, source_size - 1);
-    const bool readable = whole_runs ? first <= last : sample >= 0 && sample < source_size;
-    if (readable) {
+    const SourceRun run = RunAt(kind, c, d0, de, s0, se, source_size);
+    if (run.first <= run.last) {
       kept.lo = std::min(kept.lo, c);
       kept.hi = std::max(kept.hi, c + 1);
     }
-    runs.push_back({static_cast<std::int32_t>(first), static_cast<std::int32_t>(last),
-                    static_cast<std::int32_t>(std::clamp<i64>(sample, 0, source_size - 1))});
+    runs.push_back(run);
   }
   if (kept.Empty()) {
     map.dest = {};
@@ -261,9 +337,9 @@ class Transfer {
 
     std::optional<raster::BrushPattern> pattern;
     if (uses_pattern_) {
-      const Range vx = Covered(dx, dw).Intersect({cb.left, cb.right});
-      const Range vy = Covered(dy, dh).Intersect({cb.top, cb.bottom});
-      SetUpPattern(pattern, xs, ys, vx.lo, vy.lo);
+      // The cell moves with the part of the destination that is drawn, after the source has
+      // cut it down.
+      SetUpPattern(pattern, xs, ys, xs.dest.lo, ys.dest.lo);
       if (pattern->IsNull()) {
         // A null brush is all background of a transparent hatch: the operation falls back to
         // one of source and destination, and pattern-only operations leave every pixel alone.

@@ -6,6 +6,7 @@
 // to device pixels before it calls these primitives.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -35,6 +36,19 @@ struct DcState {
   Point position;
 };
 
+// What the primitives have done: spans handed to the brush and to wide strokes, and pen pixels
+// visited. A caller that draws untrusted input (the metafile player) reads it to see that the
+// work stays within what its target can show. Not part of the state that SaveDC saves.
+struct DrawingWork {
+  std::uint64_t spans = 0;
+  std::uint64_t pixels = 0;
+};
+
+// Curved figures up to this size across are walked pixel by pixel; larger ones are drawn from
+// the exact curve instead, at a cost of their visible rows. No surface is larger, so every
+// figure that can show whole on a surface is walked unless a caller lowers the limit.
+inline constexpr std::int64_t kMaxWalkedFigure = std::int64_t{1} << 20;
+
 class DeviceContext {
  public:
   explicit DeviceContext(Surface& target) : target_(&target) {}
@@ -42,6 +56,16 @@ class DeviceContext {
   [[nodiscard]] Surface& target() const { return *target_; }
   [[nodiscard]] const DcState& state() const { return state_; }
   [[nodiscard]] DcState& state() { return state_; }
+  [[nodiscard]] DrawingWork& work() { return work_; }
+  [[nodiscard]] const DrawingWork& work() const { return work_; }
+
+  // The largest curved figure walked pixel by pixel (see kMaxWalkedFigure); a caller whose
+  // figures come from untrusted input bounds it by its target, so that one figure costs no more
+  // than the target's size whatever its coordinates.
+  void SetLargestWalkedFigure(std::int64_t pixels) {
+    largest_walked_ = std::clamp<std::int64_t>(pixels, 3, kMaxWalkedFigure);
+  }
+  [[nodiscard]] std::int64_t largest_walked_figure() const { return largest_walked_; }
 
   // State.
   void SelectPen(const Pen& pen) { state_.pen = pen; }
@@ -110,6 +134,8 @@ class DeviceContext {
   Surface* target_;
   DcState state_;
   std::vector<DcState> saved_;
+  DrawingWork work_;
+  std::int64_t largest_walked_ = kMaxWalkedFigure;
 };
 
 }  // namespace gdi

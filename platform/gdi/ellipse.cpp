@@ -140,10 +140,12 @@ std::vector<Point> OutlinePath(const RoundedShape& shape, PointL origin, const B
   std::vector<Point> path;
   if (steps.empty()) return path;
   const std::int64_t sx = shape.stretch_x, sy = shape.stretch_y;
-  // Consecutive repeats (where two quarters share a pixel) are left out.
+  // Consecutive repeats (where two quarters share a pixel) are left out, and so are stretches
+  // beyond the window.
+  OutsideStretches out({window.left + origin.x, window.top + origin.y, window.right + origin.x,
+                        window.bottom + origin.y});
   auto add = [&](std::int64_t x, std::int64_t y) {
-    const Point p{static_cast<std::int32_t>(origin.x + x), static_cast<std::int32_t>(origin.y + y)};
-    if (path.empty() || !(path.back() == p)) path.push_back(p);
+    out.Add({static_cast<std::int32_t>(origin.x + x), static_cast<std::int32_t>(origin.y + y)});
   };
   const EllipseStep& first = steps.front();
   const EllipseStep& last = steps.back();
@@ -173,8 +175,27 @@ std::vector<Point> OutlinePath(const RoundedShape& shape, PointL origin, const B
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) add(it->right + sx, it->lower + sy);
   run(first.lower + sy - 1, first.upper + 1, -1, window.top, window.bottom,
       [&](std::int64_t y) { add(first.right + sx, y); });
+  path = out.Take();
   if (path.size() > 1 && path.back() == path.front()) path.pop_back();
   return path;
+}
+
+void OutsideStretches::Add(Point p) {
+  if (!path_.empty() && path_.back() == p) return;
+  const unsigned here = (p.x < window_.left ? 1u : 0u) | (p.x >= window_.right ? 2u : 0u) |
+                        (p.y < window_.top ? 4u : 0u) | (p.y >= window_.bottom ? 8u : 0u);
+  if (!path_.empty() && (run_sides_ & here) != 0) {
+    run_sides_ &= here;
+    if (run_has_end_)
+      path_.back() = p;
+    else
+      path_.push_back(p);
+    run_has_end_ = true;
+    return;
+  }
+  path_.push_back(p);
+  run_sides_ = here;
+  run_has_end_ = false;
 }
 
 void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
@@ -198,6 +219,16 @@ void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& placed) {
     dc.Rectangle(x, y, static_cast<std::int32_t>(x + figure.width()),
                  static_cast<std::int32_t>(y + figure.height()));
   }
+}
+
+bool FigureMissesClip(const DeviceContext& dc, const Rect& box) {
+  const Pen& pen = dc.state().pen;
+  const std::int64_t reach = IsCosmetic(pen) ? 1 : std::int64_t{StrokeWidth(pen)} / 2 + 2;
+  const Rect clip = dc.EffectiveClip().Bounds();
+  return clip.IsEmpty() || std::int64_t{box.left} - reach >= clip.right ||
+         std::int64_t{box.right} + reach <= clip.left ||
+         std::int64_t{box.top} - reach >= clip.bottom ||
+         std::int64_t{box.bottom} + reach <= clip.top;
 }
 
 InsideFrameScope::InsideFrameScope(DcState& state, const Rect& corners)
@@ -296,6 +327,7 @@ void DeviceContext::Ellipse(std::int32_t left, std::int32_t top, std::int32_t ri
   }
   const raster::InsideFrameScope scope(state_, Rect{left, top, right, bottom});
   const Rect& box = scope.box();
+  if (raster::FigureMissesClip(*this, box)) return;
   const std::int64_t width = box.Width(), height = box.Height();
   // Boxes of one or two pixels across have no room for a curve; GDI draws them as rectangles.
   if (width <= 2 || height <= 2) {
@@ -303,7 +335,7 @@ void DeviceContext::Ellipse(std::int32_t left, std::int32_t top, std::int32_t ri
     return;
   }
   const raster::PlacedShape figure{{width, height, 0, 0}, {box.left, box.top}};
-  if (width > raster::kMaxWalkedDiameter || height > raster::kMaxWalkedDiameter) {
+  if (width > largest_walked_ || height > largest_walked_) {
     raster::DrawLargeRoundedFigure(*this, figure);
     return;
   }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "raster.h"
@@ -57,11 +58,6 @@ class EllipseWalk {
   __int128 dx_step_ = 0;
   __int128 dy_step_ = 0;
 };
-
-// Ellipses beyond this size in either direction are not walked: the walk costs one step per
-// pixel of the outline. No surface is larger, so every ellipse that can show whole on a surface
-// is walked; larger ones are drawn from the exact curve instead (DrawLargeRoundedFigure).
-inline constexpr std::int64_t kMaxWalkedDiameter = std::int64_t{1} << 20;
 
 // A rounded outline: the four quarters of a corner ellipse of `corner_width` x `corner_height`
 // pixels, its right quarters moved right by `stretch_x` and its lower quarters moved down by
@@ -135,10 +131,29 @@ struct RowSpan {
 [[nodiscard]] std::vector<RowSpan> FilledRows(const PlacedShape& figure, std::int64_t row_lo,
                                               std::int64_t row_hi);
 
+// Collects a closed or open path, leaving out the inner points of each stretch that stays on
+// one outer side of `window`: the straight line between the stretch's ends stays on that side
+// too, and a closed loop drawn wholly beyond the window adds crossings in pairs to every row,
+// so neither a fill nor a stroke that cannot reach the window from there changes inside it.
+// Consecutive repeats are left out as well.
+class OutsideStretches {
+ public:
+  explicit OutsideStretches(const BoxL& window) : window_(window) {}
+  void Add(Point p);
+  [[nodiscard]] std::vector<Point> Take() { return std::move(path_); }
+
+ private:
+  BoxL window_;
+  std::vector<Point> path_;
+  unsigned run_sides_ = 0;  // the outer sides all points of the current stretch lie on
+  bool run_has_end_ = false;
+};
+
 // The outline's pixels in path order, in device coordinates, for any shape of at least one
 // pixel each way (thin shapes included, as Arc, Pie and Chord walk them).
-// Pixels of the straight runs outside `window` (box-relative) are left out but for each run's
-// ends, so that a long run costs nothing outside the visible part.
+// Pixels outside `window` (box-relative) are left out but for the ends of each stretch that
+// stays on one side of it, so that the path costs nothing beyond the visible part; the polygon
+// through the path fills and strokes the same pixels inside the window.
 [[nodiscard]] std::vector<Point> OutlinePath(const RoundedShape& shape, PointL origin,
                                              const BoxL& window = {});
 
@@ -165,6 +180,10 @@ class InsideFrameScope {
   Pen pen_;
   Rect box_;
 };
+
+// Whether nothing of a figure in `box` (normalised) can show: the box, grown by the pen's reach
+// around it, misses the clip. Then a figure need not be walked at all.
+[[nodiscard]] bool FigureMissesClip(const DeviceContext& dc, const Rect& box);
 
 // Draws a rounded figure with a geometric pen (width 2 or more).
 void DrawWideRoundedFigure(DeviceContext& dc, const PlacedShape& figure);

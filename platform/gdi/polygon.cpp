@@ -78,6 +78,23 @@ void AddEdge(std::vector<Edge>& edges, PolygonVertex a, PolygonVertex b) {
 
 }  // namespace
 
+bool DotCoversRect(Point p, std::int32_t width, const Rect& r) {
+  if (width < 8 || r.IsEmpty()) return false;
+  // The dot is the ellipse of a width x width box whose corner is half the width up and left of
+  // p. Corners two pixels inside its circle are inside the digitised dot, and a dot's rows only
+  // widen towards its middle, so covering the rectangle's four corners covers all of it.
+  const double centre_x = double(p.x) - width / 2 + (width - 1) / 2.0;
+  const double centre_y = double(p.y) - width / 2 + (width - 1) / 2.0;
+  const double reach = (width - 1) / 2.0 - 2;
+  const double xs[2] = {double(r.left), double(r.right) - 1};
+  const double ys[2] = {double(r.top), double(r.bottom) - 1};
+  for (const double x : xs)
+    for (const double y : ys)
+      if ((x - centre_x) * (x - centre_x) + (y - centre_y) * (y - centre_y) > reach * reach)
+        return false;
+  return true;
+}
+
 void ScanPolygons(std::span<const Point> points, std::span<const std::int32_t> counts,
                   int fill_mode, std::int64_t first_row, std::int64_t last_row,
                   const SpanSink& sink) {
@@ -122,6 +139,18 @@ void DeviceContext::PolyPolygon(std::span<const Point> points,
   const Rect clip = EffectiveClip().Bounds();
   const Pen& pen = state_.pen;
   if (pen.style != PS_NULL && !raster::IsCosmetic(pen)) {
+    // A pen so wide that one of its round dots covers the whole clip leaves nothing to the
+    // brush and paints every pixel once, however long the outline.
+    const std::int32_t width = raster::StrokeWidth(pen);
+    for (std::size_t i = 0; i < total; ++i) {
+      if (!raster::DotCoversRect(points[i], width, clip)) continue;
+      const Region region = EffectiveClip();
+      raster::PenPainter painter(*this);
+      for (const Rect& r : region.rects())
+        for (std::int64_t y = r.top; y < r.bottom; ++y)
+          for (std::int64_t x = r.left; x < r.right; ++x) painter.Plot(x, y);
+      return;
+    }
     // A geometric pen's stroke and the brush do not overlap: the brush fills what the stroke
     // leaves of the interior, and the stroke of all outlines is painted once.
     raster::StrokeArea stroke(clip, raster::StrokeWidth(pen));
@@ -142,6 +171,7 @@ void DeviceContext::PolyPolygon(std::span<const Point> points,
     }
     raster::PenPainter painter(*this);
     stroke.Paint(painter);
+    work_.spans += stroke.pieces();
     return;
   }
   {

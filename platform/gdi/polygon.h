@@ -31,4 +31,7 @@ void ScanPolygons(std::span<const Point> points, std::span<const std::int32_t> c
 void ScanPolygon(std::span<const PolygonVertex> points, int fill_mode, std::int64_t first_row,
                  std::int64_t last_row, const SpanSink& sink);
 
+// Whether the round dot a geometric pen of `width` leaves at p surely covers all of r.
+[[nodiscard]] bool DotCoversRect(Point p, std::int32_t width, const Rect& r);
+
 }  // namespace gdi::raster

@@ -109,11 +109,15 @@ BrushPainter::BrushPainter(DeviceContext& dc, const Brush& brush)
       solid_mask_(MakeRop2Mask(rop2_, pattern_.solid_pixel())),
       streaming_(std::uint64_t(surface_.width()) * std::uint64_t(surface_.height()) *
                      sizeof(Pixel) >
-                 kStreamingSurfaceBytes) {}
+                 kStreamingSurfaceBytes),
+      work_(dc.work()) {}
 
-BrushPainter::~BrushPainter() = default;
+BrushPainter::~BrushPainter() {
+  work_.spans += spans_;
+}
 
 void BrushPainter::Span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
+  ++spans_;
   if (pattern_.IsNull() || x1 <= x0) return;
   if (y < INT32_MIN || y > INT32_MAX) return;
   const auto a = static_cast<std::int32_t>(std::clamp<std::int64_t>(x0, INT32_MIN, INT32_MAX));
@@ -153,7 +157,10 @@ void BrushPainter::RawSpan(std::int32_t y, std::int32_t x0, std::int32_t x1) {
 }
 
 PenPainter::PenPainter(DeviceContext& dc)
-    : surface_(dc.target()), clip_(dc.EffectiveClip()), clip_bounds_(clip_.Bounds()) {
+    : surface_(dc.target()),
+      clip_(dc.EffectiveClip()),
+      clip_bounds_(clip_.Bounds()),
+      work_(dc.work()) {
   const DcState& s = dc.state();
   null_ = s.pen.style == PS_NULL;
   pen_mask_ = MakeRop2Mask(s.rop2, PixelFromColorRef(s.pen.color & 0x00FFFFFF));
@@ -161,17 +168,21 @@ PenPainter::PenPainter(DeviceContext& dc)
   gap_mask_ = MakeRop2Mask(s.rop2, PixelFromColorRef(s.bk_color));
 }
 
-PenPainter::~PenPainter() = default;
+PenPainter::~PenPainter() {
+  work_.pixels += pixels_;
+}
 
 void PenPainter::Plot(std::int64_t x, std::int64_t y) {
   if (!null_) PlotMasked(x, y, pen_mask_);
 }
 
 void PenPainter::PlotRun(std::int64_t y, std::int64_t x0, std::int64_t x1) {
+  ++pixels_;
   if (null_ || y < clip_bounds_.top || y >= clip_bounds_.bottom) return;
   x0 = std::max<std::int64_t>(x0, clip_bounds_.left);
   x1 = std::min<std::int64_t>(x1, clip_bounds_.right);
   if (x0 >= x1) return;
+  pixels_ += std::uint64_t(x1 - x0);
   const auto yi = static_cast<std::int32_t>(y);
   clip_.ClipSpan(yi, static_cast<std::int32_t>(x0), static_cast<std::int32_t>(x1),
                  [&](std::int32_t a, std::int32_t b) {
@@ -188,6 +199,7 @@ void PenPainter::PlotGap(std::int64_t x, std::int64_t y) {
 }
 
 void PenPainter::PlotMasked(std::int64_t x, std::int64_t y, const Rop2Mask& mask) {
+  ++pixels_;
   if (x < clip_bounds_.left || x >= clip_bounds_.right || y < clip_bounds_.top ||
       y >= clip_bounds_.bottom)
     return;

@@ -73,6 +73,8 @@ class BrushPainter {
   // On surfaces larger than the caches, solid spans are written past them.
   static constexpr std::uint64_t kStreamingSurfaceBytes = std::uint64_t{16} << 20;
   bool streaming_;
+  DrawingWork& work_;
+  std::uint64_t spans_ = 0;
 };
 
 // Plots single pen pixels under the context's mix mode: `Plot` in the pen colour, `PlotGap` in
@@ -105,6 +107,8 @@ class PenPainter {
   Rop2Mask gap_mask_;
   bool gaps_ = false;
   bool null_ = false;
+  DrawingWork& work_;
+  std::uint64_t pixels_ = 0;
 };
 
 }  // namespace gdi::raster

@@ -18,6 +18,7 @@ void DeviceContext::RoundRect(std::int32_t left, std::int32_t top, std::int32_t 
   }
   const raster::InsideFrameScope scope(state_, Rect{left, top, right, bottom});
   const Rect& box = scope.box();
+  if (raster::FigureMissesClip(*this, box)) return;
   const std::int64_t width = box.Width(), height = box.Height();
   const std::int64_t cw = std::min<std::int64_t>(std::llabs(corner_width), width);
   const std::int64_t ch = std::min<std::int64_t>(std::llabs(corner_height), height);
@@ -26,7 +27,7 @@ void DeviceContext::RoundRect(std::int32_t left, std::int32_t top, std::int32_t 
     return;
   }
   const raster::PlacedShape figure{{cw, ch, width - cw, height - ch}, {box.left, box.top}};
-  if (cw > raster::kMaxWalkedDiameter || ch > raster::kMaxWalkedDiameter) {
+  if (cw > largest_walked_ || ch > largest_walked_) {
     raster::DrawLargeRoundedFigure(*this, figure);
     return;
   }

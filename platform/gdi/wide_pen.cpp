@@ -170,6 +170,7 @@ struct StrokeArea::Impl {
   StrokeRows rows;        // rows beyond `used` are empty and keep their memory
   std::size_t used = 0;
   bool merged = true;
+  std::uint64_t pieces = 0;
 
   // Makes room for rows [top, bottom) within the clip.
   void Reserve(std::int64_t top, std::int64_t bottom) {
@@ -195,6 +196,7 @@ struct StrokeArea::Impl {
   }
 
   void Add(std::int64_t y, std::int64_t x0, std::int64_t x1) {
+    ++pieces;
     if (y < clip.top || y >= clip.bottom) return;
     x0 = std::max<std::int64_t>(x0, clip.left);
     x1 = std::min<std::int64_t>(x1, clip.right);
@@ -331,6 +333,10 @@ void StrokeArea::Paint(PenPainter& painter) {
   }
 }
 
+std::uint64_t StrokeArea::pieces() const {
+  return impl_->pieces;
+}
+
 PenExtent PenExtentOf(const Pen& pen) {
   if (IsCosmetic(pen)) return {};
   const std::int32_t width = StrokeWidth(pen);
@@ -345,6 +351,7 @@ void DrawPenPath(DeviceContext& dc, std::span<const Point> points, PathEnd end) 
     stroke.AddPath(points, end);
     PenPainter painter(dc);
     stroke.Paint(painter);
+    dc.work().spans += stroke.pieces();
     return;
   }
   PenPainter painter(dc);

@@ -37,6 +37,8 @@ class StrokeArea {
   void ForEachUncovered(std::int64_t y, std::int64_t x0, std::int64_t x1,
                         const std::function<void(std::int64_t, std::int64_t)>& fn);
   void Paint(PenPainter& painter);
+  // How many pieces of rows the paths have added, inside the clip or not: the work done.
+  [[nodiscard]] std::uint64_t pieces() const;
 
  private:
   struct Impl;

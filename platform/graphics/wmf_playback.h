@@ -19,6 +19,18 @@
 
 namespace graphics::wmf::detail {
 
+// Bounds on what one record may ask of the target, so that a file costs time in proportion to
+// what it can show. A curved figure more than kWalkedFiguresPerTarget times the target's larger
+// side across is drawn from its curve, not walked pixel by pixel.
+inline constexpr std::int64_t kWalkedFiguresPerTarget = 64;
+inline constexpr std::int64_t kMinWalkedFigure = 1024;
+[[nodiscard]] std::int64_t LargestWalkedFigure(const gdi::Surface& target);
+// A pen twice as wide as the target's width and height together covers the whole target from
+// any point of it; wider pens are drawn at that width, which changes only what they would paint
+// from paths far outside the target.
+inline constexpr std::int64_t kMinWidestPen = 64;
+[[nodiscard]] std::int32_t WidestPen(const gdi::Surface& target);
+
 // A pen as the metafile gives it: its width is in logical units until it is realised.
 struct LogicalPen {
   int style = gdi::PS_SOLID;
@@ -97,6 +109,8 @@ class Playback {
   // Whether logical units are not device pixels one to one.
   [[nodiscard]] bool Scaled() const { return ScaleX() != 1 || ScaleY() != 1; }
   void SetMapMode(int mode);
+  // Rectangle, right and bottom excluded, with the outline starting where playback starts it.
+  void DrawRectangle(const gdi::Rect& box);
   void FixIsotropic();
 
   // Objects.

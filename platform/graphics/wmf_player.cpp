@@ -144,6 +144,10 @@ void Playback::Run() {
   caller_clip_ = dc_.state().clip;
   dc_.state() = gdi::DcState{};
   dc_.state().clip = caller_clip_;
+  // A figure far larger than the target is drawn from its curve rather than walked pixel by
+  // pixel, so that no record costs more than a multiple of the target's size.
+  const std::int64_t walked_before = dc_.largest_walked_figure();
+  dc_.SetLargestWalkedFigure(std::min(walked_before, LargestWalkedFigure(dc_.target())));
   RealizePen();
   for (const Record& r : doc_.records) {
     ParamReader in(doc_.Params(r));
@@ -151,7 +155,18 @@ void Playback::Run() {
            DrawingRecord(r.function, in) || RegionRecord(r.function, in) ||
            BitmapRecord(r.function, in) || TextRecord(r.function, in));
   }
+  dc_.SetLargestWalkedFigure(walked_before);
   dc_.RestoreDC(dc_base_level_);
+}
+
+std::int64_t LargestWalkedFigure(const gdi::Surface& target) {
+  const std::int64_t side = std::max(target.width(), target.height());
+  return std::max<std::int64_t>(kMinWalkedFigure, kWalkedFiguresPerTarget * side);
+}
+
+std::int32_t WidestPen(const gdi::Surface& target) {
+  const std::int64_t reach = 2 * (std::int64_t{target.width()} + target.height());
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(reach, kMinWidestPen, 1 << 20));
 }
 
 double Playback::ScaleX() const {

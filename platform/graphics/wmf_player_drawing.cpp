@@ -33,6 +33,34 @@ gdi::Rect Playback::FigureBox(std::int32_t l, std::int32_t t, std::int32_t r,
   return gdi::Rect{a.x, a.y, c.x, c.y}.Normalized();
 }
 
+// Played back, a rectangle's outline runs from the corner that the picture's own top-left
+// corner maps to, first along that corner's row: a styled pen's dashes start there. Only the
+// dashes can show where it starts, so other pens draw the rectangle as the device context does.
+void Playback::DrawRectangle(const gdi::Rect& box) {
+  const gdi::Pen pen = dc_.state().pen;
+  const bool dashed =
+      pen.width <= 1 && pen.style >= gdi::PS_DASH && pen.style <= gdi::PS_DASHDOTDOT;
+  const gdi::Rect n = box.Normalized();
+  if (!dashed || n.Width() < 2 || n.Height() < 2) {
+    dc_.Rectangle(box.left, box.top, box.right, box.bottom);
+    return;
+  }
+  // Playback fills the rectangle as the polygon through its outline's corners: the brush
+  // covers the outline's top row and left column too, where the gaps between dashes of a
+  // transparent pen let it show. A rectangle without a pen leaves out its last column and row.
+  gdi::Pen none;
+  none.style = gdi::PS_NULL;
+  dc_.SelectPen(none);
+  dc_.Rectangle(n.left, n.top, n.right, n.bottom);
+  dc_.SelectPen(pen);
+  const std::int32_t x0 = ScaleX() > 0 ? n.left : n.right - 1;
+  const std::int32_t x1 = ScaleX() > 0 ? n.right - 1 : n.left;
+  const std::int32_t y0 = ScaleY() > 0 ? n.top : n.bottom - 1;
+  const std::int32_t y1 = ScaleY() > 0 ? n.bottom - 1 : n.top;
+  const gdi::Point outline[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+  dc_.Polyline(outline);
+}
+
 namespace {
 
 // The fields of records that list a box as bottom, right, top, left.
@@ -105,10 +133,9 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       ExtendBox(b.left, b.top, b.right, b.bottom);
       const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       RealizePen();
-      if (function == kRectangle && Scaled()) {
-        dc_.Rectangle(r.left, r.top, r.right + 1, r.bottom + 1);
-      } else if (function == kRectangle) {
-        dc_.Rectangle(r.left, r.top, r.right, r.bottom);
+      if (function == kRectangle) {
+        const gdi::Rect box = Scaled() ? gdi::Rect{r.left, r.top, r.right + 1, r.bottom + 1} : r;
+        DrawRectangle(box);
       } else {
         dc_.Ellipse(r.left, r.top, r.right, r.bottom);
       }

@@ -57,7 +57,7 @@ void Playback::RealizePen() {
     // where the origin falls, and on which way the axis runs.
     const gdi::Point a = Map(0, 0), b = Map(p.width, 0);
     const std::int64_t w = std::llabs(std::int64_t{b.x} - a.x);
-    pen.width = w >= 1 << 20 ? 1 << 20 : std::max<std::int32_t>(1, static_cast<std::int32_t>(w));
+    pen.width = static_cast<std::int32_t>(std::clamp<std::int64_t>(w, 1, WidestPen(dc_.target())));
   }
   dc_.SelectPen(pen);
 }

@@ -418,3 +418,73 @@ TEST(FigureExtremes, HugeFlatEllipseShowsItsBottomEdge) {
 
 }  // namespace
 }  // namespace gdi
+
+namespace gdi {
+namespace {
+
+// A small surface sees exactly the part of a figure that a surface large enough to hold the
+// whole figure shows there: leaving out the parts of a wide outline beyond the clip, and skipping
+// figures that cannot reach it, must not change a pixel.
+TEST(FigureClipping, SmallTargetShowsItsPartOfTheWholeFigure) {
+  enum class Kind { kEllipse, kRoundRect, kPie, kChord, kArc };
+  constexpr std::int32_t kWindow = 40, kOffset = 600, kLarge = 1400;
+  std::mt19937 random(20261220);
+  auto coordinate = [&](std::int32_t lo, std::int32_t hi) {
+    return std::uniform_int_distribution<std::int32_t>(lo, hi)(random);
+  };
+  for (int n = 0; n < 300; ++n) {
+    const Kind kind = static_cast<Kind>(n % 5);
+    const std::int32_t l = coordinate(-500, 30), t = coordinate(-500, 30);
+    const std::int32_t r = coordinate(10, 540), b = coordinate(10, 540);
+    // Pens of 90 and 130 pixels have dots that cover the whole small surface.
+    const std::int32_t width = std::vector<std::int32_t>{0, 3, 8, 25, 90, 130}[coordinate(0, 5)];
+    const int style = width == 0 ? (n % 3 == 0 ? PS_DOT : PS_SOLID) : PS_SOLID;
+    const Point s{coordinate(-600, 600), coordinate(-600, 600)};
+    const Point e{coordinate(-600, 600), coordinate(-600, 600)};
+    const std::int32_t cw = coordinate(0, 400), ch = coordinate(0, 400);
+    // A pie closes through the box's centre as integer division gives it, truncated towards
+    // zero, so a box whose centre is a negative half pixel is not the same figure moved.
+    if (kind == Kind::kPie &&
+        (((l + r) < 0 && (l + r) % 2 != 0) || ((t + b) < 0 && (t + b) % 2 != 0)))
+      continue;
+    auto draw = [&](DeviceContext& dc, std::int32_t d) {
+      dc.SelectPen(MakePen(style, width, kRed));
+      Brush hatch;
+      hatch.style = BS_HATCHED;
+      hatch.hatch = HS_DIAGCROSS;
+      hatch.color = kGreen;
+      dc.SelectBrush(hatch);
+      dc.SetBrushOrg({d, d});
+      switch (kind) {
+        case Kind::kEllipse:
+          dc.Ellipse(l + d, t + d, r + d, b + d);
+          break;
+        case Kind::kRoundRect:
+          dc.RoundRect(l + d, t + d, r + d, b + d, cw, ch);
+          break;
+        case Kind::kPie:
+          dc.Pie(l + d, t + d, r + d, b + d, s.x + d, s.y + d, e.x + d, e.y + d);
+          break;
+        case Kind::kChord:
+          dc.Chord(l + d, t + d, r + d, b + d, s.x + d, s.y + d, e.x + d, e.y + d);
+          break;
+        case Kind::kArc:
+          dc.Arc(l + d, t + d, r + d, b + d, s.x + d, s.y + d, e.x + d, e.y + d);
+          break;
+      }
+    };
+    Surface small(kWindow, kWindow), large(kLarge, kLarge);
+    DeviceContext small_dc(small), large_dc(large);
+    draw(small_dc, 0);
+    draw(large_dc, kOffset);
+    int differing = 0;
+    for (std::int32_t y = 0; y < kWindow; ++y)
+      for (std::int32_t x = 0; x < kWindow; ++x)
+        differing += small.At(x, y) != large.At(x + kOffset, y + kOffset);
+    EXPECT_EQ(differing, 0) << "case " << n << ": kind " << int(kind) << " box " << l << " " << t
+                            << " " << r << " " << b << " pen " << width;
+  }
+}
+
+}  // namespace
+}  // namespace gdi

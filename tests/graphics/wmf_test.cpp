@@ -295,10 +295,10 @@ TEST_P(WmfGolden, MatchesTheOracle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, WmfGolden,
-                         testing::Values("scaled-pens", "window-records",
-                                         "save-restore-clip", "fractional-scale",
-                                         "regions-and-patterns", "dib-transfers",
-                                         "plain-fit-to-content", "opaque-text-box", "scaled-arcs"));
+                         testing::Values("scaled-pens", "window-records", "save-restore-clip",
+                                         "fractional-scale", "regions-and-patterns",
+                                         "dib-transfers", "plain-fit-to-content", "opaque-text-box",
+                                         "scaled-arcs", "styled-rectangles"));
 
 // ---- The corpus ----------------------------------------------------------------------------
 

@@ -168,6 +168,24 @@ def kind_blit(r):
     return s
 
 
+def kind_mirrored_blit(r):
+    # StretchBlt and BitBlt-sized copies whose extents differ in sign on at least one axis, with
+    # the source rectangle often reaching past the surface's edges.
+    s = background(r) + [brush(r)]
+    for _ in range(r.randint(2, 5)):
+        s.append('rectangle ' + box(r))
+    for _ in range(r.randint(1, 3)):
+        dw, dh = r.randint(-60, 60), r.randint(-60, 60)
+        sw = r.choice([-1, 1]) * (abs(dw) if r.random() < 0.4 else r.randint(1, 50))
+        sh = r.choice([-1, 1]) * (abs(dh) if r.random() < 0.4 else r.randint(1, 50))
+        if (dw < 0) == (sw < 0) and (dh < 0) == (sh < 0):
+            sw = -sw
+        s.append('stretchblt %d %d %d %d %d %d %d %d %s' % (
+            coord(r), coord(r), dw, dh, r.randint(-40, W + 40), r.randint(-40, H + 40), sw, sh,
+            r.choice(ROP3 if r.random() < 0.5 else ['srccopy'])))
+    return s
+
+
 def kind_hatch(r):
     s = background(r)
     for _ in range(r.randint(1, 3)):
@@ -215,6 +233,7 @@ KINDS = {
     'line': kind_line, 'styled-line': kind_styled_line, 'wide-line': kind_wide_line,
     'rectangle': kind_rectangle, 'polygon': kind_polygon, 'ellipse': kind_ellipse,
     'roundrect': kind_roundrect, 'arc-pie-chord': kind_arc, 'blits': kind_blit,
+    'mirrored-blits': kind_mirrored_blit,
     'hatch-fills': kind_hatch, 'far-coordinates': kind_far,
 }
 

@@ -189,6 +189,23 @@ scenes['scaled-arcs'] = (wmf(window(200, 100, -200, -100) + [
     delete(0), pen(0, 0, (0, 0, 0)), select(0), brush(0, (160, 220, 255)), select(2),
 ] + [arc(*f) for f in figures[::2]], (0, 0, 200, 100), 96), (0, 0, 300, 150), (300, 150))
 
+def roundrect(l, t, r, b, w, h): return rec(0x061C, h, w, b, r, t, l)
+
+# Dashed and dotted rectangles after lines with the same pen, in a transparent background so
+# that the hatch brush shows in the gaps: played back, an outline starts at the corner the
+# picture's top-left corner maps to and runs along its row, and the brush covers the outline's
+# top row and left column. At one unit a pixel, at three pixels a unit, and with the window
+# turned upside down.
+scenes['styled-rectangles'] = (wmf(window(0, 0, 120, 60) + [
+    rec(0x0102, 1), pen(1, 0, (0, 0, 160)), select(0), brush(2, (0, 160, 0), 5), select(1),
+    moveto(4, 4), lineto(90, 4), lineto(90, 12),
+    rectangle(6, 16, 70, 40), roundrect(74, 16, 114, 40, 12, 10),
+    delete(0), pen(3, 0, (160, 0, 0)), select(0),
+    rectangle(40, 44, 10, 56)] +
+    window(0, 0, 40, 20) + [rectangle(2, 2, 30, 14), rectangle(33, 3, 38, 17)] +
+    [rec(0x020B, 20, 0), rec(0x020C, -20, 40), rectangle(5, 6, 35, 12)],
+    (0, 0, 120, 60), 96), (0, 0, 120, 60), (120, 60))
+
 if __name__ == '__main__':
     for name, (data, rect, surface) in scenes.items():
         with open(name + '.wmf', 'wb') as f:
