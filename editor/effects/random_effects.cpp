@@ -5,16 +5,15 @@
 // loses the pixels that fall beside it, a larger one gets them only in its top-left part. The
 // draws come from the editor's one random source, in the order x, y, colour index, pixel after
 // pixel, so a given seed always gives the same pixels.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "form1.h"
 #include "forms/application.h"
 #include "forms/modal.h"
 #include "gdi/constants.h"
-#include "graphics/bitmap.h"
 
 namespace pintora {
 
@@ -44,45 +43,23 @@ constexpr int kSprayCounterEnd = 10000;
 }  // namespace
 
 void TForm1::SprayPixels(std::span<const TColor> colors) {
-  // The draws for a few pixels come first and their places are fetched ahead, so that the
-  // writes, scattered over a card that does not fit in the caches, wait for memory together
-  // rather than one after another.
-  constexpr int kAhead = 16;
-  struct Place {
-    std::int32_t x;
-    std::int32_t y;
-    TColor color;
-  };
-  std::array<Place, kAhead> places;
+  std::vector<gdi::PixelPlacement> pixels;
+  pixels.reserve(kSprayCounterEnd - 1);
   graphics::TCanvas* card = nullptr;
-  const gdi::Surface* pixels = nullptr;
-  for (int counter = 1; counter < kSprayCounterEnd;) {
-    const int count = std::min(kAhead, kSprayCounterEnd - counter);
-    for (int i = 0; i < count; ++i) {
-      Place& place = places[std::size_t(i)];
-      place.x = RandomBelow(ClientWidth());
-      place.y = RandomBelow(ClientHeight());
-      // One colour draws no index; a table draws one for every pixel.
-      place.color =
-          colors.size() == 1 ? colors[0] : colors[RandomBelow(std::int32_t(colors.size()))];
-      if (card == nullptr) {
-        // Asked for at the first pixel, where a card without a canvas (a metafile) fails.
-        // Nothing opens a box during a spray, so the canvas stays the card's until it ends.
-        card = &Image.Canvas();
-        if (const auto* bitmap = dynamic_cast<const graphics::TBitmap*>(Image.Picture().Graphic()))
-          pixels = &bitmap->Surface();
-      }
-      if (pixels != nullptr && pixels->bounds().Contains(place.x, place.y))
-        __builtin_prefetch(pixels->Row(place.y) + place.x, 1);
-    }
-    // Straight to the pixels, past the pen and the copy mode; a place beside the card is
-    // dropped.
-    for (int i = 0; i < count; ++i) {
-      const Place& place = places[std::size_t(i)];
-      card->SetPixel(place.x, place.y, place.color);
-    }
-    counter += count;
+  for (int counter = 1; counter < kSprayCounterEnd; ++counter) {
+    const std::int32_t x = RandomBelow(ClientWidth());
+    const std::int32_t y = RandomBelow(ClientHeight());
+    // One colour draws no index; a table draws one for every pixel.
+    const TColor color =
+        colors.size() == 1 ? colors[0] : colors[RandomBelow(std::int32_t(colors.size()))];
+    pixels.push_back({x, y, color});
+    // Asked for at the first pixel, where a card without a canvas (a metafile) fails. Nothing
+    // opens a box during a spray, so the canvas stays the card's until it ends.
+    if (card == nullptr) card = &Image.Canvas();
   }
+  // Straight to the pixels, past the pen and the copy mode, in the order drawn; a place beside
+  // the card is dropped.
+  card->SetPixels(pixels);
 }
 
 void TForm1::Light1Click(TObject*) {

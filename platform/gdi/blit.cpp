@@ -284,6 +284,16 @@ constexpr std::uint64_t kStreamingBytes = std::uint64_t{16} << 20;
 // The truth-table index of the operation that keeps the destination.
 constexpr std::uint8_t kDestinationOnly = 0xAA;
 
+// Whether an operation leaves the destination as it is wherever the source equals it, whatever
+// the pattern: the results for S = D = 0 are 0 and for S = D = 1 are 1 (SRCCOPY, SRCAND,
+// SRCPAINT).
+constexpr bool LeavesEqualSourceAlone(std::uint8_t index) { return (index & 0x99) == 0x88; }
+
+// Whether a truth table over inputs whose lowest is the destination depends on it.
+constexpr bool TableReadsDestination(std::uint16_t table) {
+  return ((table >> 1) & 0x5555) != (table & 0x5555);
+}
+
 enum class Combine { kSample, kAnd, kOr };
 
 Combine CombineFor(int stretch_mode) {
@@ -335,6 +345,21 @@ class Transfer {
     }
     if (xs.dest.Empty() || ys.dest.Empty()) return true;
 
+    // A source whose pixels are the destination's own at the same places, under an operation
+    // that then keeps them: only the rows of other memory can change, and when the operation is
+    // a plain copy over whole rows, the source's bands are shared instead of copied.
+    bool skips_shared_rows = false;
+    if (uses_source_ && !uses_pattern_ && rop3::FastPathsEnabled() && xs.identity &&
+        ys.identity && xs.offset == 0 && ys.offset == 0 && LeavesEqualSourceAlone(index_)) {
+      if (source == &target_) return true;
+      if (source->width() == target_.width()) {
+        skips_shared_rows = true;
+        if (index_ == Rop3Index(SRCCOPY) && CoversWholeRows(clip, xs))
+          (void)target_.ShareRowsFrom(*source, static_cast<std::int32_t>(ys.dest.lo),
+                                      static_cast<std::int32_t>(ys.dest.hi));
+      }
+    }
+
     std::optional<raster::BrushPattern> pattern;
     if (uses_pattern_) {
       // The cell moves with the part of the destination that is drawn, after the source has
@@ -382,24 +407,66 @@ class Transfer {
       periodic_kernel_ = rop3::SelectPeriodicKernel(index_, uses_source_, !background_row_.empty());
     streaming_ = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(ys.dest.hi - ys.dest.lo) *
                      sizeof(Pixel) > kStreamingBytes;
-    // The rows written get their own pixels in one go rather than band by band.
-    target_.PrepareRows(static_cast<std::int32_t>(ys.dest.lo), static_cast<std::int32_t>(ys.dest.hi));
-
-    for (i64 k = 0; k < ys.dest.hi - ys.dest.lo; ++k) {
-      const i64 y = bottom_up ? ys.dest.hi - 1 - k : ys.dest.lo + k;
-      const auto yi = static_cast<std::int32_t>(y);
-      clip.ClipSpan(yi, static_cast<std::int32_t>(xs.dest.lo), static_cast<std::int32_t>(xs.dest.hi),
-                    [&](std::int32_t a, std::int32_t b) {
-                      RowOperands(target_.MutableRow(yi), xs, ys, y, a, b,
-                                  pattern ? &*pattern : nullptr);
-                    });
+    const raster::BrushPattern* rows_pattern = pattern ? &*pattern : nullptr;
+    if (!skips_shared_rows) {
+      WriteRows(clip, xs, ys, ys.dest, bottom_up, rows_pattern);
+      return true;
     }
-    target_.MarkDirty({static_cast<std::int32_t>(xs.dest.lo), static_cast<std::int32_t>(ys.dest.lo),
-                       static_cast<std::int32_t>(xs.dest.hi), static_cast<std::int32_t>(ys.dest.hi)});
+    // Runs of rows in memory of their own; a source row is the destination's row y itself.
+    for (i64 y = ys.dest.lo; y < ys.dest.hi;) {
+      if (target_.SharesRowWith(*source, static_cast<std::int32_t>(y))) {
+        ++y;
+        continue;
+      }
+      const i64 first = y;
+      while (y < ys.dest.hi && !target_.SharesRowWith(*source, static_cast<std::int32_t>(y))) ++y;
+      WriteRows(clip, xs, ys, {first, y}, false, rows_pattern);
+    }
     return true;
   }
 
  private:
+  // Whether the transfer writes every pixel of each of its rows.
+  [[nodiscard]] bool CoversWholeRows(const Region& clip, const AxisMap& xs) const {
+    return clip.rects().size() == 1 && xs.dest.lo == 0 && xs.dest.hi == target_.width();
+  }
+
+  // Whether the kernel chosen reads the destination's pixels.
+  [[nodiscard]] bool ReadsDestination() const {
+    if (TableReadsDestination(index_)) return true;
+    if (!background_row_.empty() && TableReadsDestination(rop3::TransparentBackgroundIndex(index_)))
+      return true;
+    return moved_pattern_ && TableReadsDestination(rop3::TwoPatternTable(index_));
+  }
+
+  // Runs the kernel over the rows [rows.lo, rows.hi) of the destination, bottom row first when
+  // told. Rows whose band the destination shares get their own pixels in one allocation, each
+  // band's old pixels copied only as the walk reaches it (or reads it as its source), and not
+  // at all when the rows are overwritten without being read.
+  void WriteRows(const Region& clip, const AxisMap& xs, const AxisMap& ys, Range rows,
+                 bool bottom_up, const raster::BrushPattern* pattern) {
+    const bool reads_itself = source_ == &target_;
+    const OldRows old = !reads_itself && CoversWholeRows(clip, xs) && !ReadsDestination()
+                            ? OldRows::kOverwritten
+                            : OldRows::kRead;
+    PendingBands pending = target_.PrepareRowsInTurn(static_cast<std::int32_t>(rows.lo),
+                                                     static_cast<std::int32_t>(rows.hi), old);
+    for (i64 k = 0; k < rows.hi - rows.lo; ++k) {
+      const i64 y = bottom_up ? rows.hi - 1 - k : rows.lo + k;
+      const auto yi = static_cast<std::int32_t>(y);
+      pending.Ready(yi);
+      // A source that is the destination itself is read at the same place or moved by an offset.
+      if (reads_itself) pending.Ready(static_cast<std::int32_t>(y + ys.offset));
+      clip.ClipSpan(yi, static_cast<std::int32_t>(xs.dest.lo), static_cast<std::int32_t>(xs.dest.hi),
+                    [&](std::int32_t a, std::int32_t b) {
+                      RowOperands(target_.MutableRow(yi), xs, ys, y, a, b, pattern);
+                    });
+    }
+    pending.Finish();
+    target_.MarkDirty({static_cast<std::int32_t>(xs.dest.lo), static_cast<std::int32_t>(rows.lo),
+                       static_cast<std::int32_t>(xs.dest.hi), static_cast<std::int32_t>(rows.hi)});
+  }
+
   // The brush as the pattern, at the origin the operation puts its cell at, and for the
   // operations that use both origins the second pattern too.
   void SetUpPattern(std::optional<raster::BrushPattern>& pattern, const AxisMap& xs,

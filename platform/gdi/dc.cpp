@@ -105,4 +105,40 @@ ColorRef DeviceContext::SetPixel(std::int32_t x, std::int32_t y, ColorRef color)
   return color & 0x00FFFFFF;
 }
 
+void DeviceContext::SetPixels(std::span<const PixelPlacement> pixels) {
+  Surface& surface = *target_;
+  const Rect bounds = surface.bounds();
+  const Region* clip = state_.clip ? &*state_.clip : nullptr;
+  auto lands = [&](const PixelPlacement& p) {
+    return bounds.Contains(p.x, p.y) && (clip == nullptr || clip->Contains(p.x, p.y));
+  };
+  // The rows reached get their own pixels in one allocation when the pixels are dense enough
+  // that nearly every band of them is written anyway.
+  Rect reached;
+  std::size_t landing = 0;
+  for (const PixelPlacement& p : pixels) {
+    if (!lands(p)) continue;
+    reached = reached.Union({p.x, p.y, p.x + 1, p.y + 1});
+    ++landing;
+  }
+  if (landing == 0) return;
+  const std::size_t bands =
+      std::size_t((reached.bottom - 1) >> surface.band_shift()) -
+      std::size_t(reached.top >> surface.band_shift()) + 1;
+  constexpr std::size_t kPixelsPerBand = 4;
+  if (landing >= kPixelsPerBand * bands) surface.PrepareRows(reached.top, reached.bottom);
+  // Places a few pixels ahead are fetched while the current one is written, so that writes
+  // scattered over a surface larger than the caches wait for memory together.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if (i + kAhead < pixels.size()) {
+      const PixelPlacement& ahead = pixels[i + kAhead];
+      if (bounds.Contains(ahead.x, ahead.y)) __builtin_prefetch(surface.Row(ahead.y) + ahead.x, 1);
+    }
+    const PixelPlacement& p = pixels[i];
+    if (lands(p)) surface.MutableRow(p.y)[p.x] = PixelFromColorRef(p.color & 0x00FFFFFF);
+  }
+  surface.MarkDirty(reached);
+}
+
 }  // namespace gdi

@@ -119,6 +119,9 @@ class DeviceContext {
 
   // Single pixels. SetPixel returns the colour set, or CLR_INVALID outside the surface or clip.
   ColorRef SetPixel(std::int32_t x, std::int32_t y, ColorRef color);
+  // Many single pixels, each set as SetPixel sets it and in the order given, with one dirty mark
+  // for all of them: for thousands of pixels scattered over the surface.
+  void SetPixels(std::span<const PixelPlacement> pixels);
   [[nodiscard]] ColorRef GetPixel(std::int32_t x, std::int32_t y) const;
 
   // Block transfers under a ternary raster operation with the selected brush as pattern.

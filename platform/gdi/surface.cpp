@@ -221,6 +221,79 @@ void Surface::PrepareRows(std::int32_t top, std::int32_t bottom) {
            Keep::kPixels);
 }
 
+PendingBands Surface::PrepareRowsInTurn(std::int32_t top, std::int32_t bottom, OldRows old) {
+  PendingBands pending;
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_);
+  if (bottom <= top || !table_.get()) return pending;
+  stamp_.Touch();
+  OwnTable();
+  const std::size_t first = std::size_t(top) >> band_shift_;
+  const std::size_t last = (std::size_t(bottom - 1) >> band_shift_) + 1;
+  std::vector<detail::BandRef>& bands = table_.get()->bands;
+  std::size_t count = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    if (!bands[i].owner.Unique()) count += std::size_t(BandRows(i)) * std::size_t(width_);
+  }
+  if (count == 0) return pending;
+  pending.first_band_ = first;
+  pending.band_shift_ = band_shift_;
+  pending.copies_.resize(last - first);
+  auto block = std::make_shared<Block>(count);
+  Pixel* next = block->pixels.data();
+  for (std::size_t i = first; i < last; ++i) {
+    detail::BandRef& band = bands[i];
+    if (band.owner.Unique()) continue;
+    const std::int64_t band_top = std::int64_t(i) << band_shift_;
+    const bool overwritten = old == OldRows::kOverwritten && band_top >= top &&
+                             band_top + BandRows(i) <= bottom;
+    const std::size_t pixels = std::size_t(BandRows(i)) * std::size_t(width_);
+    if (!overwritten) pending.copies_[i - first] = {band.owner, band.pixels, next, pixels};
+    band = {detail::Ref<const detail::Shared>(new detail::BandBuffer(block, next, pixels)), next};
+    next += pixels;
+  }
+  return pending;
+}
+
+void PendingBands::CopyBand(std::size_t index) {
+  Copy& copy = copies_[index];
+  std::memcpy(copy.to, copy.from, copy.count * sizeof(Pixel));
+  copy = {};
+}
+
+void PendingBands::Finish() {
+  for (std::size_t i = 0; i < copies_.size(); ++i) {
+    if (copies_[i].from != nullptr) CopyBand(i);
+  }
+  copies_.clear();
+}
+
+std::size_t Surface::ShareRowsFrom(const Surface& source, std::int32_t top, std::int32_t bottom) {
+  top = std::max(top, 0);
+  bottom = std::min({bottom, height_, source.height_});
+  if (bottom <= top || !table_.get() || !source.table_.get() || source.width_ != width_) return 0;
+  const std::int32_t rows = std::int32_t{1} << band_shift_;
+  // The first and the end of the bands wholly inside, a short last band of this surface counted
+  // as whole when the rows end with it.
+  const std::int64_t first = (std::int64_t{top} + rows - 1) >> band_shift_;
+  std::int64_t end = std::int64_t{bottom} >> band_shift_;
+  if (bottom == height_ && (bottom & (rows - 1)) != 0) ++end;
+  std::size_t taken = 0;
+  for (std::int64_t i = first; i < end; ++i) {
+    const detail::BandRef& theirs = source.table_.get()->bands[std::size_t(i)];
+    if (table_.get()->bands[std::size_t(i)].owner.get() == theirs.owner.get()) continue;
+    if (!table_.Unique()) OwnTable();
+    detail::BandRef& mine = table_.get()->bands[std::size_t(i)];
+    // Equally wide surfaces have equal bands: the source's band i holds the same rows.
+    mine = theirs;
+    const std::int32_t band_top = std::int32_t(i << band_shift_);
+    MarkDirty({0, band_top, width_, band_top + BandRows(std::size_t(i))});
+    ++taken;
+  }
+  if (taken != 0) stamp_.Touch();
+  return taken;
+}
+
 void Surface::Fill(Pixel p) {
   stamp_.Touch();
   if (table_.get()) {

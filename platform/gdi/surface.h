@@ -132,6 +132,52 @@ class StampCell {
 };
 }  // namespace detail
 
+class Surface;
+
+// What a pass over rows does with the pixels that were there before it.
+enum class OldRows {
+  kRead,         // reads some of them, or leaves some as they are
+  kOverwritten,  // writes every pixel of every row without reading it first
+};
+
+// Bands that a pass over rows got its own memory for, whose old pixels are copied in only as
+// the pass reaches them (see Surface::PrepareRowsInTurn): a band's copy is then still in the
+// cache when the pass works on it, instead of the whole copy being made first and read back
+// from memory afterwards. Whatever was not reached is copied when the object goes. While it
+// lives, its surface must not be copied, given new pixels or destroyed, and a row may be read
+// or written only after Ready was called for it.
+class PendingBands {
+ public:
+  PendingBands() = default;
+  PendingBands(PendingBands&& other) noexcept = default;
+  PendingBands& operator=(PendingBands&&) = delete;
+  PendingBands(const PendingBands&) = delete;
+  PendingBands& operator=(const PendingBands&) = delete;
+  ~PendingBands() { Finish(); }
+
+  // Makes the old pixels of row y's band present, if they are not yet. Any row may be given.
+  void Ready(std::int32_t y) {
+    const std::size_t index = (std::size_t(std::uint32_t(y)) >> band_shift_) - first_band_;
+    if (index < copies_.size() && copies_[index].from != nullptr) CopyBand(index);
+  }
+  // Copies every band not reached yet.
+  void Finish();
+
+ private:
+  friend class Surface;
+  struct Copy {
+    detail::Ref<const detail::Shared> old_owner;  // keeps the old pixels until they are copied
+    const Pixel* from = nullptr;                  // null: nothing to copy
+    Pixel* to = nullptr;
+    std::size_t count = 0;
+  };
+  void CopyBand(std::size_t index);
+
+  std::vector<Copy> copies_;
+  std::size_t first_band_ = 0;
+  std::int32_t band_shift_ = 0;
+};
+
 // Rows of width pixels, top row first, each row contiguous; rows are held in bands of
 // 2^band_shift() rows (a row never spans two bands), the rows of one band contiguous with no
 // padding, in the layout of a top-down 32-bit DIB. Copying a surface shares its pixels; the
@@ -173,6 +219,19 @@ class Surface {
   // Gives this surface its own copies of the bands of rows [top, bottom) in one allocation:
   // for a pass over many rows, which then costs no more than copying the surface once.
   void PrepareRows(std::int32_t top, std::int32_t bottom);
+  // The same, but the old pixels of each band are copied only when the pass reaches it (see
+  // PendingBands); with OldRows::kOverwritten the bands wholly inside [top, bottom) get none.
+  [[nodiscard]] PendingBands PrepareRowsInTurn(std::int32_t top, std::int32_t bottom,
+                                               OldRows old);
+  // Takes over the source's pixels, shared, for the bands wholly inside rows [top, bottom),
+  // which must be rows of both surfaces; the surfaces must be equally wide. The rows of the
+  // bands cut by top or bottom are left alone. The bands that change are marked dirty and
+  // change the content stamp; the number of them is returned.
+  std::size_t ShareRowsFrom(const Surface& source, std::int32_t top, std::int32_t bottom);
+  // Whether row y of the two surfaces is one and the same memory.
+  [[nodiscard]] bool SharesRowWith(const Surface& other, std::int32_t y) const {
+    return Row(y) == other.Row(y);
+  }
 
   // The number of rows of a band, and how many rows from y on are contiguous in memory.
   [[nodiscard]] std::int32_t band_shift() const { return band_shift_; }

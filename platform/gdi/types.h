@@ -85,4 +85,11 @@ struct Rect {
   friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// One pixel to set: where, and its colour.
+struct PixelPlacement {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  ColorRef color = 0;
+};
+
 }  // namespace gdi

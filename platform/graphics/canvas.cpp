@@ -132,6 +132,10 @@ void TCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color) {
   target_->SetPixel(x, y, color);
 }
 
+void TCanvas::SetPixels(std::span<const gdi::PixelPlacement> pixels) {
+  target_->SetPixels(pixels);
+}
+
 void TCanvas::CopyRect(const gdi::Rect& dest, const TCanvas& source, const gdi::Rect& source_rect) {
   const gdi::Surface* pixels = source.Target().surface();
   SelectBrushState();

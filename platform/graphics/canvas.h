@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <memory>
 
 #include "canvas_target.h"
@@ -133,6 +134,9 @@ class TCanvas {
 
   [[nodiscard]] TColor Pixel(std::int32_t x, std::int32_t y) const;
   void SetPixel(std::int32_t x, std::int32_t y, TColor color);
+  // Each pixel as SetPixel sets it, in the order given; on a bitmap with one mark of the part
+  // changed for all of them.
+  void SetPixels(std::span<const gdi::PixelPlacement> pixels);
 
   // Copies source_rect of the source canvas onto dest under CopyMode with the brush as pattern.
   // Both rectangles go to the transfer as given: extents right - left and bottom - top, which

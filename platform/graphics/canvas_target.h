@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "gdi/dc.h"
 #include "gdi/objects.h"
@@ -38,6 +39,10 @@ class CanvasTarget {
   virtual void FillRect(const gdi::Rect& rect, const gdi::Brush& brush) = 0;
 
   virtual gdi::ColorRef SetPixel(std::int32_t x, std::int32_t y, gdi::ColorRef color) = 0;
+  // The pixels one after the other, as SetPixel sets them.
+  virtual void SetPixels(std::span<const gdi::PixelPlacement> pixels) {
+    for (const gdi::PixelPlacement& p : pixels) (void)SetPixel(p.x, p.y, p.color);
+  }
   // CLR_INVALID where there is no pixel to read (outside the surface, or a recorder).
   [[nodiscard]] virtual gdi::ColorRef GetPixel(std::int32_t x, std::int32_t y) const = 0;
 
@@ -81,6 +86,7 @@ class DeviceContextTarget final : public CanvasTarget {
   gdi::ColorRef SetPixel(std::int32_t x, std::int32_t y, gdi::ColorRef color) override {
     return dc_.SetPixel(x, y, color);
   }
+  void SetPixels(std::span<const gdi::PixelPlacement> pixels) override { dc_.SetPixels(pixels); }
   [[nodiscard]] gdi::ColorRef GetPixel(std::int32_t x, std::int32_t y) const override {
     return dc_.GetPixel(x, y);
   }
