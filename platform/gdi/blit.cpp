@@ -451,6 +451,10 @@ class Transfer {
                             : OldRows::kRead;
     PendingBands pending = target_.PrepareRowsInTurn(static_cast<std::int32_t>(rows.lo),
                                                      static_cast<std::int32_t>(rows.hi), old);
+    // A band copied just before its rows are worked on is in the cache: stores that bypass it
+    // would have to push it out first.
+    const bool streaming = streaming_;
+    if (pending.CopiesInTurn()) streaming_ = false;
     for (i64 k = 0; k < rows.hi - rows.lo; ++k) {
       const i64 y = bottom_up ? rows.hi - 1 - k : rows.lo + k;
       const auto yi = static_cast<std::int32_t>(y);
@@ -463,6 +467,7 @@ class Transfer {
                     });
     }
     pending.Finish();
+    streaming_ = streaming;
     target_.MarkDirty({static_cast<std::int32_t>(xs.dest.lo), static_cast<std::int32_t>(rows.lo),
                        static_cast<std::int32_t>(xs.dest.hi), static_cast<std::int32_t>(rows.hi)});
   }

@@ -252,6 +252,9 @@ PendingBands Surface::PrepareRowsInTurn(std::int32_t top, std::int32_t bottom, O
     band = {detail::Ref<const detail::Shared>(new detail::BandBuffer(block, next, pixels)), next};
     next += pixels;
   }
+  if (std::none_of(pending.copies_.begin(), pending.copies_.end(),
+                   [](const PendingBands::Copy& copy) { return copy.from != nullptr; }))
+    pending.copies_.clear();
   return pending;
 }
 

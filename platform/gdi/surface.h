@@ -162,6 +162,8 @@ class PendingBands {
   }
   // Copies every band not reached yet.
   void Finish();
+  // Whether any old pixels are copied in as the pass goes.
+  [[nodiscard]] bool CopiesInTurn() const { return !copies_.empty(); }
 
  private:
   friend class Surface;
