@@ -313,6 +313,24 @@ TEST_F(EffectsTest, ColorRefAllCopyCancelledWithTheDefaultBrushChangesNoPixel) {
   EXPECT_EQ(form->Image.Canvas().CopyMode(), gdi::MERGECOPY);
 }
 
+// The passes whose pixels come out as they went in leave the card on the memory the clipboard
+// and the restore point hold, and with the same content stamp, so the clipboard still knows the
+// card as its own picture; "Normal Cut" draws the copy back over the white card by sharing it.
+TEST_F(EffectsTest, PassesThatKeepThePixelsKeepTheirMemory) {
+  const std::pair<const char*, TMenuItem TForm1::*> commands[] = {
+      {"Tram-As2", &TForm1::as21}, {"Tram-As3", &TForm1::as31}, {"Normal Cut", &TForm1::Normal1}};
+  for (const auto& [name, item] : commands) {
+    SCOPED_TRACE(name);
+    CellCard(1200, 1100);
+    Choose((*form).*item);
+    EXPECT_TRUE(SamePixels(CellPixels(1200, 1100), CardPixels()));
+    const auto copy = Clipboard().GetBitmap();
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_TRUE(copy->SharesPixelsWith(CardPixels()));
+    if (item != &TForm1::Normal1) EXPECT_TRUE(Clipboard().HoldsOwnBitmapOf(CardPixels()));
+  }
+}
+
 // Another program takes the clipboard right after each copy, as it may between the two halves
 // of a pass: the drawing back then draws nothing and reports nothing.
 TEST_F(EffectsTest, ForeignDataOnTheClipboardInTheMiddleOfAPassDrawsNothing) {
