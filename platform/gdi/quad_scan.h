@@ -79,7 +79,14 @@ void ScanQuad(const PolygonVertex (&quad)[4], std::int64_t first_row, std::int64
       }
       xs[n++] = e.Crossing();
     }
-    std::sort(xs, xs + n);
+    // At most four crossings: an insertion sort, which also keeps GCC from warning about the
+    // unrolled general sort reading past the array.
+    for (int k = 1; k < n; ++k) {
+      const std::int64_t x = xs[k];
+      int j = k;
+      for (; j > 0 && xs[j - 1] > x; --j) xs[j] = xs[j - 1];
+      xs[j] = x;
+    }
     for (int k = 0; k + 1 < n; k += 2)
       if (xs[k] < xs[k + 1]) out(y, xs[k], xs[k + 1]);
   }
