@@ -19,6 +19,8 @@ if wants --test "$@"; then
   # The end-to-end suite (tests/e2e): a display server, a window manager, real input, screenshots
   # and the clipboard from outside, and a keyboard layout with dead keys for the input-method test.
   packages+=(openbox xdotool xclip x11-apps x11-utils imagemagick python3-pil x11-xkb-utils)
+  # Window-manager requests (maximise, full screen, resize) sent from outside by the tests.
+  packages+=(wmctrl)
 fi
 # The toolkit's own texts in German (buttons and labels of the file and colour dialogs), the
 # platform's language; the programs need them at run time.
