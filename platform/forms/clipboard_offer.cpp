@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "forms/clipboard_mime.h"
+#include "gdi/pixel_memory.h"
 #include "graphics/bmp_writer.h"
 #include "graphics/png_writer.h"
 
@@ -91,6 +92,8 @@ std::vector<std::function<void()>>& Deferred() {
   const graphics::BmpLayout layout;
   const std::size_t size = graphics::EncodedBmpSize(pixels, layout);
   QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+  // The first touch of a large file's fresh pages costs far less on huge pages.
+  gdi::AdviseHugePages(out.data(), size);
   graphics::EncodeBmpInto(pixels, layout,
                           std::span(reinterpret_cast<std::uint8_t*>(out.data()), size));
   return out;
