@@ -58,8 +58,8 @@ std::vector<std::function<void()>>& Deferred() {
 }
 
 // The toolkit takes the bytes only as its own array, so a file encoded elsewhere (the PNG) is
-// copied once. The copy of a large file is split over threads: most of its time goes to the kernel's first touch
-// of the new pages, which runs in parallel.
+// copied once. The copy of a large file is split over threads: most of its time goes to the
+// kernel's first touch of the new pages, which runs in parallel.
 [[nodiscard]] QByteArray ToBytes(const std::vector<std::uint8_t>& bytes) {
   constexpr std::size_t kSplitAbove = std::size_t{16} << 20;
   constexpr std::size_t kParts = 4;

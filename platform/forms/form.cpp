@@ -2,11 +2,11 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdlib>
 

@@ -35,8 +35,8 @@ class RichEditWidget : public Bridged<QTextEdit> {
   }
 
   void dropEvent(QDropEvent* event) override {
-    const bool would_insert = !isReadOnly() && event->mimeData() != nullptr &&
-                              canInsertFromMimeData(event->mimeData());
+    const bool would_insert =
+        !isReadOnly() && event->mimeData() != nullptr && canInsertFromMimeData(event->mimeData());
     if (would_insert && PasteRefused()) {
       event->setDropAction(Qt::IgnoreAction);
       event->ignore();

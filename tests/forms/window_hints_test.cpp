@@ -62,10 +62,9 @@ TEST(WindowManagerState, MaximisedOrFullScreenIsHandedBackWhereTheBorderForbidsI
       {"fixed, full screen", bsSingle, biSystemMenu | biMinimize, Qt::WindowFullScreen,
        Expect::kHandedBack},
       {"dialog, full screen", bsDialog, biSystemMenu, Qt::WindowFullScreen, Expect::kHandedBack},
-      {"sizeable without maximise box", bsSizeable, biSystemMenu | biMinimize,
-       Qt::WindowMaximized, Expect::kHandedBack},
-      {"fixed, minimised", bsSingle, biSystemMenu | biMinimize, Qt::WindowMinimized,
-       Expect::kKept},
+      {"sizeable without maximise box", bsSizeable, biSystemMenu | biMinimize, Qt::WindowMaximized,
+       Expect::kHandedBack},
+      {"fixed, minimised", bsSingle, biSystemMenu | biMinimize, Qt::WindowMinimized, Expect::kKept},
       {"sizeable with maximise box", bsSizeable, biSystemMenu | biMinimize | biMaximize,
        Qt::WindowMaximized, Expect::kKept},
   };
