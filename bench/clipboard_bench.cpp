@@ -137,6 +137,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   forms::Application->Initialize();
   benchmark::Initialize(&argc, argv);
+  // The card is drawn before any timing: otherwise the first benchmark's first iteration would
+  // carry the seconds it takes.
+  benchmark::DoNotOptimize(Card().Row(0));
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

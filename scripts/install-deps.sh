@@ -22,6 +22,8 @@ if wants --test "$@"; then
   # The package and its desktop files: CPack's library dependencies, the package checker and the
   # validators of menu entries and AppStream metadata.
   packages+=(dpkg-dev lintian desktop-file-utils appstream)
+  # Window-manager requests (maximise, full screen, resize) sent from outside by the tests.
+  packages+=(wmctrl)
 fi
 # The toolkit's own texts in German (buttons and labels of the file and colour dialogs), the
 # platform's language; the programs need them at run time.

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "forms/clipboard_mime.h"
+#include "gdi/pixel_memory.h"
 #include "graphics/bmp_writer.h"
 #include "graphics/png_writer.h"
 
@@ -55,9 +57,9 @@ std::vector<std::function<void()>>& Deferred() {
   return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
-// The toolkit takes the bytes only as its own array, so the encoded file is copied once. The
-// copy of a large file is split over threads: most of its time goes to the kernel's first touch
-// of the new pages, which runs in parallel.
+// The toolkit takes the bytes only as its own array, so a file encoded elsewhere (the PNG) is
+// copied once. The copy of a large file is split over threads: most of its time goes to the
+// kernel's first touch of the new pages, which runs in parallel.
 [[nodiscard]] QByteArray ToBytes(const std::vector<std::uint8_t>& bytes) {
   constexpr std::size_t kSplitAbove = std::size_t{16} << 20;
   constexpr std::size_t kParts = 4;
@@ -84,6 +86,19 @@ std::vector<std::function<void()>>& Deferred() {
   return out;
 }
 
+// A BMP file is written straight into the toolkit's array, which is never zero-filled first:
+// the encoder writes every byte of it.
+[[nodiscard]] QByteArray EncodeBmpBytes(const gdi::Surface& pixels) {
+  const graphics::BmpLayout layout;
+  const std::size_t size = graphics::EncodedBmpSize(pixels, layout);
+  QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+  // The first touch of a large file's fresh pages costs far less on huge pages.
+  gdi::AdviseHugePages(out.data(), size);
+  graphics::EncodeBmpInto(pixels, layout,
+                          std::span(reinterpret_cast<std::uint8_t*>(out.data()), size));
+  return out;
+}
+
 // The toolkit's writer for a MIME type, by the name it gives its format.
 [[nodiscard]] QByteArray ToolkitFormatFor(const QString& mime_type) {
   if (!mime_type.startsWith(QLatin1String("image/"))) return {};
@@ -99,7 +114,7 @@ std::vector<std::function<void()>>& Deferred() {
                                                           const QString& key,
                                                           const QByteArray& toolkit_format) {
   if (key == kImageKey) return {QByteArray(), OpaqueImageFromSurface(pixels)};
-  if (key == QLatin1String("image/bmp")) return {ToBytes(graphics::EncodeBmp(pixels)), QImage()};
+  if (key == QLatin1String("image/bmp")) return {EncodeBmpBytes(pixels), QImage()};
   if (key == QLatin1String("image/png")) {
     return {ToBytes(graphics::EncodePng(pixels, {1, PngThreads()})), QImage()};
   }

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -19,6 +20,7 @@
 #include "forms/handler.h"
 #include "forms/menus.h"
 #include "forms/stdctrls.h"
+#include "forms/window_hints.h"
 #include "graphics/bitmap.h"
 
 namespace forms {
@@ -36,7 +38,29 @@ class FormWindow : public Bridged<QWidget> {
  public:
   FormWindow() : Bridged<QWidget>(nullptr, Qt::Window) {}
 
+  // While set, changes of the window's state are the program's own, not the window manager's.
+  int program_changes_state = 0;
+
  protected:
+  // Sent once the native window exists and before it is mapped, so the window manager reads
+  // the form's hints and not the toolkit's when it first frames the window.
+  void showEvent(QShowEvent* event) override {
+    if (auto* form = static_cast<TForm*>(control)) form->WriteWindowManagerHints();
+    Bridged<QWidget>::showEvent(event);
+  }
+  // A window manager may maximise or fill the screen with a window whose border does not allow
+  // it (some offer full screen to every window); such a state is handed back at once.
+  void changeEvent(QEvent* event) override {
+    Bridged<QWidget>::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || program_changes_state > 0) return;
+    auto* form = static_cast<TForm*>(control);
+    if (form == nullptr || !form->RefusesWindowState(windowState())) return;
+    QTimer::singleShot(0, this, [this] {
+      auto* form = static_cast<TForm*>(control);
+      if (form == nullptr || !form->RefusesWindowState(windowState())) return;
+      setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    });
+  }
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
     if (auto* form = static_cast<TForm*>(control)) {
@@ -89,7 +113,10 @@ bool WindowsAreManaged() {
 // Maximises the window; where nothing would act on the request (a bare X server), the window
 // takes the screen's available area itself.
 void ShowMaximised(QWidget* window) {
+  auto* form_window = dynamic_cast<FormWindow*>(window);
+  if (form_window != nullptr) ++form_window->program_changes_state;
   window->showMaximized();
+  if (form_window != nullptr) --form_window->program_changes_state;
   if (WindowsAreManaged()) return;
   if (const QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
 }
@@ -213,15 +240,23 @@ void TForm::ApplyWindowFlags() {
   if (border_style_ == bsNone) flags = Qt::Window | Qt::FramelessWindowHint;
   if (border_icons_.Contains(biSystemMenu)) {
     flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (!dialog && border_icons_.Contains(biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
-    if (!dialog && border_icons_.Contains(biMaximize) && border_style_ == bsSizeable) {
-      flags |= Qt::WindowMaximizeButtonHint;
-    }
+    if (MayMinimise(border_style_, border_icons_)) flags |= Qt::WindowMinimizeButtonHint;
+    if (MayMaximise(border_style_, border_icons_)) flags |= Qt::WindowMaximizeButtonHint;
   }
   if (dialog) flags |= Qt::Dialog;
   const bool was_visible = Widget()->isVisible();
   Widget()->setWindowFlags(flags);
   if (was_visible) Widget()->show();
+  WriteWindowManagerHints();
+}
+
+void TForm::WriteWindowManagerHints() {
+  WriteMotifHints(Widget(), MotifHintsOf(border_style_, border_icons_));
+}
+
+bool TForm::RefusesWindowState(Qt::WindowStates state) const {
+  if (!(state & (Qt::WindowMaximized | Qt::WindowFullScreen))) return false;
+  return window_state_ != wsMaximized && !MayMaximise(border_style_, border_icons_);
 }
 
 void TForm::ApplyFixedSize() {

@@ -131,6 +131,10 @@ class TForm : public TWinControl {
   void WindowResized(int width, int height);
   bool WindowCloseRequested();
   void MenuHeightChanged();
+  // Tells the window manager what the border style and icons allow, before the window maps.
+  void WriteWindowManagerHints();
+  // Whether the window may not take the state the window manager gave it.
+  [[nodiscard]] bool RefusesWindowState(Qt::WindowStates state) const;
 
  protected:
   void CaptionChanged() override;

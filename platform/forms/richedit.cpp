@@ -1,6 +1,7 @@
 #include "forms/richedit.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -21,23 +22,42 @@ std::string LineOf(const QTextBlock& block) {
   return block.text().toStdString();
 }
 
-// The box's widget. A middle click on X11 pastes the selection; that paste is a paste like
-// Ctrl+V, and like Ctrl+V it reaches the key handlers first.
+// The box's widget. A middle click on X11 pastes the selection, and text dragged in from
+// anywhere (another program, or a selection of the box itself) is dropped into it; both are
+// pastes like Ctrl+V, and like Ctrl+V they reach the key handlers first. A handler that takes
+// the key (sets it to 0) refuses the paste or the drop.
 class RichEditWidget : public Bridged<QTextEdit> {
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::MiddleButton && WouldPasteSelection()) {
-      auto* box = static_cast<TRichEdit*>(control);
-      QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-      if (box != nullptr && box->HandleKeyDown(paste)) {
-        event->accept();
-        return;
-      }
+    if (event->button() == Qt::MiddleButton && WouldPasteSelection() && PasteRefused()) {
+      event->accept();
+      return;
     }
     Bridged<QTextEdit>::mouseReleaseEvent(event);
   }
 
+  void dropEvent(QDropEvent* event) override {
+    const bool would_insert =
+        !isReadOnly() && event->mimeData() != nullptr && canInsertFromMimeData(event->mimeData());
+    if (would_insert && PasteRefused()) {
+      event->setDropAction(Qt::IgnoreAction);
+      event->ignore();
+      // Ends the drag inside the box as leaving it would, which takes away the drop caret.
+      QDragLeaveEvent leave;
+      Bridged<QTextEdit>::dragLeaveEvent(&leave);
+      return;
+    }
+    Bridged<QTextEdit>::dropEvent(event);
+  }
+
  private:
+  // Runs the key handlers for a Ctrl+V; true when one of them took the key.
+  [[nodiscard]] bool PasteRefused() {
+    auto* box = static_cast<TRichEdit*>(control);
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    return box != nullptr && box->HandleKeyDown(paste);
+  }
+
   [[nodiscard]] bool WouldPasteSelection() const {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     if (isReadOnly() || clipboard == nullptr || !clipboard->supportsSelection()) return false;

@@ -108,6 +108,55 @@ TEST_F(ClipboardTest, BitmapIsOfferedToOtherProgramsAsPngBmpAndQtImage) {
   }
 }
 
+// The BMP another program reads is the whole file, every byte of it written: headers, the rows
+// bottom-up and their padding (the array it is written into is never cleared first). Once for
+// the small picture, once for a picture large enough to be written on several threads.
+TEST_F(ClipboardTest, BmpOfferedIsTheWholeFileByteForByte) {
+  const auto header = [](std::int32_t width, std::int32_t height, std::uint32_t image) {
+    QByteArray h("BM");
+    const auto put = [&h](std::uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i) h.append(char(v >> (8 * i)));
+    };
+    put(54 + image, 4), put(0, 4), put(54, 4), put(40, 4), put(std::uint32_t(width), 4);
+    put(std::uint32_t(height), 4), put(1, 2), put(24, 2), put(0, 4), put(image, 4);
+    put(3780, 4), put(3780, 4), put(0, 4), put(0, 4);
+    return h;
+  };
+  struct Case {
+    const char* what;
+    graphics::TBitmap bitmap;
+    QByteArray file;
+  };
+  std::vector<Case> cases;
+  // Rows of 9 bytes padded to 12, the bottom row first.
+  cases.push_back({"3 x 2", SmallBitmap(),
+                   header(3, 2, 24) + QByteArray::fromHex("563412ffffff000000000000"
+                                                          "0000ff00ff00ff0000000000")});
+  constexpr std::int32_t kWidth = 2001, kHeight = 1500;
+  gdi::Surface large(kWidth, kHeight);
+  QByteArray rows;
+  for (std::int32_t y = 0; y < kHeight; ++y) {
+    const gdi::Pixel colour = y == 0 ? 0x00112233 : 0x00ABCDEF;
+    for (std::int32_t x = 0; x < kWidth; ++x) large.Set(x, y, colour);
+  }
+  // 6003 bytes a row and one of padding; the top row (the last in the file) differs.
+  for (std::int32_t y = kHeight - 1; y >= 0; --y) {
+    const QByteArray pixel = QByteArray::fromHex(y == 0 ? "332211" : "efcdab");
+    rows += pixel.repeated(kWidth) + QByteArray(1, '\0');
+  }
+  cases.push_back({"2001 x 1500", graphics::TBitmap(std::move(large)),
+                   header(kWidth, kHeight, std::uint32_t(rows.size())) + rows});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clipboard_.Assign(c.bitmap);
+    const QMimeData* data = system_->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QByteArray served = data->data(QStringLiteral("image/bmp"));
+    ASSERT_EQ(served.size(), c.file.size());
+    EXPECT_TRUE(served == c.file);
+  }
+}
+
 TEST_F(ClipboardTest, ImageCopiedByAnotherProgramIsABitmap) {
   QImage foreign(3, 2, QImage::Format_ARGB32);
   for (int y = 0; y < 2; ++y)

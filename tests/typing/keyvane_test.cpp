@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QTextEdit>
 
@@ -157,6 +158,28 @@ TEST_F(Keyvane, PastingStartsTheTestAndThePastedWordsCount) {
   ExpectRunning();
   EXPECT_EQ(form->RichEdit1.Lines().Text(), "pasted words here\r\n");
   Ticks(60);
+  ExpectFinished("3 Words Per Minute");
+}
+
+// Text dragged in from another program is a paste: it starts the test, and its words count.
+// Once the test is complete the box takes no drop.
+TEST_F(Keyvane, DroppedTextStartsTheTestLikeAPaste) {
+  const auto drop = [this](const char* text) {
+    QMimeData data;
+    data.setText(QString::fromUtf8(text));
+    QWidget* viewport = form->RichEdit1.Editor()->viewport();
+    QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent event(QPointF(30, 30), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &event);
+  };
+  drop("dropped words here");
+  EXPECT_EQ(form->RichEdit1.Lines().Text(), "dropped words here\r\n");
+  ExpectRunning();
+  Ticks(60);
+  ExpectFinished("3 Words Per Minute");
+  drop("too late");
+  EXPECT_EQ(form->RichEdit1.Lines().Text(), "dropped words here\r\n");
   ExpectFinished("3 Words Per Minute");
 }
 
