@@ -327,7 +327,9 @@ TEST_F(EffectsTest, PassesThatKeepThePixelsKeepTheirMemory) {
     const auto copy = Clipboard().GetBitmap();
     ASSERT_TRUE(copy.has_value());
     EXPECT_TRUE(copy->SharesPixelsWith(CardPixels()));
-    if (item != &TForm1::Normal1) EXPECT_TRUE(Clipboard().HoldsOwnBitmapOf(CardPixels()));
+    if (item != &TForm1::Normal1) {
+      EXPECT_TRUE(Clipboard().HoldsOwnBitmapOf(CardPixels()));
+    }
   }
 }
 
