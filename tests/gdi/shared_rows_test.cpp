@@ -12,9 +12,14 @@
 #include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "gdi/rop3.h"
+#include "surface_testing.h"
 
 namespace gdi {
 namespace {
+
+using testing::BandCount;
+using testing::FirstDifference;
+using testing::Unshared;
 
 // 300 pixels wide: 128 rows a band, so 500 rows are three full bands and a short fourth one.
 constexpr std::int32_t kWidth = 300;
@@ -28,25 +33,6 @@ Surface Noise(std::int32_t w, std::int32_t h, unsigned seed) {
     for (std::int32_t x = 0; x < w; ++x) row[x] = rng();
   }
   return s;
-}
-
-Surface Unshared(const Surface& s) {
-  Surface copy(s.width(), s.height());
-  for (std::int32_t y = 0; y < s.height(); ++y)
-    std::copy(s.Row(y), s.Row(y) + s.width(), copy.MutableRow(y));
-  return copy;
-}
-
-std::string FirstDifference(const Surface& a, const Surface& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return "sizes differ";
-  for (std::int32_t y = 0; y < a.height(); ++y)
-    for (std::int32_t x = 0; x < a.width(); ++x)
-      if (a.At(x, y) != b.At(x, y)) return std::to_string(x) + ", " + std::to_string(y);
-  return "";
-}
-
-std::size_t BandCount(const Surface& s) {
-  return std::size_t((s.height() - 1) >> s.band_shift()) + 1;
 }
 
 // Turns the fast paths off for its lifetime.

@@ -14,9 +14,14 @@
 #include "gdi/constants.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
+#include "surface_testing.h"
 
 namespace gdi {
 namespace {
+
+using testing::BandCount;
+using testing::FirstDifference;
+using testing::Unshared;
 
 Surface Noise(std::int32_t w, std::int32_t h, unsigned seed) {
   Surface s(w, h);
@@ -29,26 +34,7 @@ Surface Noise(std::int32_t w, std::int32_t h, unsigned seed) {
 }
 
 // A surface with the same pixels and none of the other's memory.
-Surface Unshared(const Surface& s) {
-  Surface copy(s.width(), s.height());
-  for (std::int32_t y = 0; y < s.height(); ++y)
-    std::copy(s.Row(y), s.Row(y) + s.width(), copy.MutableRow(y));
-  return copy;
-}
-
 // The first differing pixel, or "" when every pixel is equal.
-std::string FirstDifference(const Surface& a, const Surface& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return "sizes differ";
-  for (std::int32_t y = 0; y < a.height(); ++y)
-    for (std::int32_t x = 0; x < a.width(); ++x)
-      if (a.At(x, y) != b.At(x, y)) return std::to_string(x) + ", " + std::to_string(y);
-  return "";
-}
-
-std::size_t BandCount(const Surface& s) {
-  return s.height() == 0 ? 0 : std::size_t((s.height() - 1) >> s.band_shift()) + 1;
-}
-
 // 1000 pixels wide: 64 rows a band, so 300 rows are four full bands and a short fifth one.
 constexpr std::int32_t kWidth = 1000;
 constexpr std::int32_t kHeight = 300;

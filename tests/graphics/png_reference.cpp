@@ -8,10 +8,10 @@
 
 namespace graphics::testing {
 
-std::optional<gdi::Surface> ReadPng(const std::string& file_name) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file_name.c_str())) return std::nullopt;
+namespace {
+
+// Finishes a read begun from a file or from memory: the pixels as 0x00RRGGBB, alpha dropped.
+std::optional<gdi::Surface> FinishRead(png_image& image) {
   image.format = PNG_FORMAT_BGRA;
   std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
@@ -27,6 +27,22 @@ std::optional<gdi::Surface> ReadPng(const std::string& file_name) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::optional<gdi::Surface> ReadPng(const std::string& file_name) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file_name.c_str())) return std::nullopt;
+  return FinishRead(image);
+}
+
+std::optional<gdi::Surface> ReadPngBytes(const std::vector<std::uint8_t>& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return std::nullopt;
+  return FinishRead(image);
 }
 
 }  // namespace graphics::testing

@@ -6,30 +6,12 @@
 #include <random>
 
 #include "graphics/png_writer.h"
+#include "png_reference.h"
 
 namespace graphics {
 namespace {
 
-[[nodiscard]] std::optional<gdi::Surface> ReadPngBytes(const std::vector<std::uint8_t>& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return std::nullopt;
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  gdi::Surface out(std::int32_t(image.width), std::int32_t(image.height));
-  for (std::int32_t y = 0; y < out.height(); ++y) {
-    gdi::Pixel* row = out.MutableRow(y);
-    const std::uint8_t* from = pixels.data() + std::size_t(y) * image.width * 4;
-    for (std::int32_t x = 0; x < out.width(); ++x, from += 4) {
-      row[x] = gdi::Pixel(from[2]) << 16 | gdi::Pixel(from[1]) << 8 | from[0];
-    }
-  }
-  return out;
-}
+using graphics::testing::ReadPngBytes;
 
 struct PngCase {
   std::int32_t width;
