@@ -39,7 +39,7 @@ ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600
 # E2E_DISPLAY_RANGE (default 40-69). The soak walks the card editor and the typing test for 30
 # seconds under the sanitizers; scripts/soak.sh --steps 20000 is the long walk.
 if [[ -x scripts/soak.sh ]]; then
-  scripts/soak.sh
+  SOAK_JOBS=${SOAK_JOBS:-$jobs} scripts/soak.sh
 fi
 
 if [[ -x scripts/fuzz-smoke.sh ]]; then
