@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <random>
 #include <string>
 
+#include "bmp_bench_files.h"
 #include "forms/application.h"
 #include "forms/clipboard_mime.h"
 #include "graphics/bmp_writer.h"
@@ -23,24 +23,11 @@
 
 namespace {
 
-constexpr std::int32_t kSide = 8000;
 constexpr int kTickMs = 10;
 
-// A card-like picture: areas of one colour with noise, as the BMP benchmarks use.
+// The card-like picture the BMP benchmarks read and write.
 const gdi::Surface& Card() {
-  static const gdi::Surface card = [] {
-    gdi::Surface s(kSide, kSide);
-    std::mt19937 random(8000);
-    for (std::int32_t y = 0; y < kSide; ++y) {
-      gdi::Pixel* row = s.MutableRow(y);
-      for (std::int32_t x = 0; x < kSide; ++x) {
-        row[x] =
-            (gdi::Pixel(x / 64 * 37 + y / 64 * 11) * 0x010305 + (random() & 0x0F0F0F)) & 0x00FFFFFF;
-      }
-    }
-    return s;
-  }();
-  return card;
+  return bench::Picture();
 }
 
 // A request served as the toolkit asks our data for it, with the window's timer running.
