@@ -209,7 +209,8 @@ BENCHMARK(BM_PixmanCompositeSrc)->Unit(benchmark::kMillisecond);
 // Outlines only (no brush) with a pen of width range(0) on a box of range(1): the wide pen's
 // cost should grow with the outline's length and stay within a few times the 1-pixel pen's.
 void Outline(benchmark::State& state, bool round_rect) {
-  gdi::Surface dst(kSide, kSide);
+  // Every page touched before the clock runs, so that neither pen's first pass pays the faults.
+  gdi::Surface dst = MakeSurface(2);
   gdi::DeviceContext dc(dst);
   gdi::Brush null_brush;
   null_brush.style = gdi::BS_NULL;

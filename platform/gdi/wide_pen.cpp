@@ -318,18 +318,28 @@ void StrokeArea::ForEachUncovered(std::int64_t y, std::int64_t x0, std::int64_t 
 
 void StrokeArea::Paint(PenPainter& painter) {
   impl_->Merge();
-  // Rows lie a whole row of the surface apart, too far for the processor to guess the next
-  // one: the spans some rows ahead are asked for while this row is painted.
-  constexpr std::size_t kAhead = 16;
   const std::size_t used = impl_->used;
+  const auto paint = [&](std::size_t i, const Impl::Span& span) {
+    painter.PlotRun(impl_->base + static_cast<std::int64_t>(i), span.first, span.second);
+  };
+  if (!FastStrokeEnabled()) {
+    // The reference: row by row, left to right.
+    for (std::size_t i = 0; i < used; ++i)
+      for (const auto& span : impl_->rows[i]) paint(i, span);
+    return;
+  }
+  // An outline leaves one or two runs on most rows, a whole row of the surface apart. Walking
+  // down one side at a time is a constant stride, which the processor's prefetcher follows;
+  // going back and forth between the two sides on every row defeats it and leaves every run
+  // waiting for memory. So the first runs of all rows go top to bottom, then the last runs, then
+  // whatever lies between them. The runs are disjoint, so the order changes no pixel.
+  for (std::size_t i = 0; i < used; ++i)
+    if (!impl_->rows[i].empty()) paint(i, impl_->rows[i].front());
+  for (std::size_t i = 0; i < used; ++i)
+    if (impl_->rows[i].size() > 1) paint(i, impl_->rows[i].back());
   for (std::size_t i = 0; i < used; ++i) {
-    const std::int64_t y = impl_->base + static_cast<std::int64_t>(i);
-    if (i + kAhead < used)
-      for (const auto& span : impl_->rows[i + kAhead]) {
-        painter.Prefetch(span.first, y + static_cast<std::int64_t>(kAhead));
-        painter.Prefetch(span.second - 1, y + static_cast<std::int64_t>(kAhead));
-      }
-    for (const auto& [x0, x1] : impl_->rows[i]) painter.PlotRun(y, x0, x1);
+    const std::vector<Impl::Span>& spans = impl_->rows[i];
+    for (std::size_t k = 1; k + 1 < spans.size(); ++k) paint(i, spans[k]);
   }
 }
 
