@@ -18,6 +18,11 @@ namespace gdi::raster {
 // Pens up to this width get GDI's exact dot; the ellipse walk costs one step per row.
 constexpr std::int32_t kMaxExactDot = 4096;
 
+// The vertices of a path that lie on one row, from x_first to x_last.
+struct DotRun {
+  std::int64_t y, x_first, x_last;
+};
+
 class PenDot {
  public:
   explicit PenDot(std::int32_t width) : width_(width) {
@@ -70,6 +75,37 @@ class PenDot {
     }
   }
 
+  // Whether AddAlongSteps may be used: the rows are nested and each row reaches at least one
+  // column past the start of the rows next to it, so that the dots of two vertices a step
+  // apart share or touch a column on every row they both reach.
+  [[nodiscard]] bool Chained() const { return chained_; }
+
+  // Adds the dots of a path of steps between neighbouring pixels that never turns back across
+  // or down, given as its runs of vertices on consecutive rows, top to bottom. A row of the
+  // surface is reached by the dots of at most width consecutive runs; the dots of neighbouring
+  // runs join, so the row gets one span, from the least left end to the greatest right end.
+  template <typename Sink>
+  void AddAlongSteps(Sink&& out, std::span<const DotRun> runs, std::int64_t first_row,
+                     std::int64_t last_row) const {
+    const std::int64_t half = width_ / 2, count = static_cast<std::int64_t>(runs.size());
+    const std::int64_t y0 = runs.front().y;
+    const std::int64_t top = std::max<std::int64_t>(y0 - half, first_row);
+    const std::int64_t bottom = std::min<std::int64_t>(y0 + count - 1 - half + width_, last_row);
+    for (std::int64_t y = top; y < bottom; ++y) {
+      // Run k puts its dot's row y - y0 - k + half on this row.
+      const std::int64_t k_first = std::max<std::int64_t>(0, y + half - width_ + 1 - y0);
+      const std::int64_t k_last = std::min<std::int64_t>(count - 1, y + half - y0);
+      std::int64_t x0 = INT64_MAX, x1 = INT64_MIN;
+      for (std::int64_t k = k_first; k <= k_last; ++k) {
+        const Row& r = rows_[static_cast<std::size_t>(y - y0 - k + half)];
+        const DotRun& run = runs[static_cast<std::size_t>(k)];
+        x0 = std::min(x0, run.x_first + r.x0);
+        x1 = std::max(x1, run.x_last + r.x1);
+      }
+      out(y, x0 - half, x1 - half);
+    }
+  }
+
   // Adds the dot around (x, y); only rows first_row to last_row (excluded) are visited.
   template <typename Sink>
   void AddAt(Sink&& out, std::int64_t x, std::int64_t y, std::int64_t first_row,
@@ -119,24 +155,74 @@ class PenDot {
       if (!inside(rows_[i + 1], rows_[i])) return;
     peak_ = static_cast<std::int64_t>(peak);
     nested_ = true;
+    chained_ = true;
+    for (std::size_t i = 0; i + 1 < rows_.size(); ++i)
+      if (rows_[i + 1].x0 + 1 > rows_[i].x1 || rows_[i].x0 + 1 > rows_[i + 1].x1) chained_ = false;
   }
 
   std::int32_t width_;
   std::vector<Row> rows_;
   std::int64_t peak_ = 0;
   bool nested_ = false;
+  bool chained_ = false;
 };
 
-// Adds the dots at every vertex of a path. Neighbouring vertices along a row or down a column,
-// as a curve's outline has many, are added together.
+// The end of the stretch of a path from vertex i on that AddAlongSteps can take: steps between
+// neighbouring pixels, every dx 0 or of one sign and every dy 0 or of one sign. i when the first
+// step is no such step.
+inline std::size_t MonotoneStepsEnd(std::span<const Point> points, std::size_t i) {
+  std::int64_t sx = 0, sy = 0;
+  std::size_t j = i;
+  for (; j + 1 < points.size(); ++j) {
+    const std::int64_t dx = std::int64_t{points[j + 1].x} - points[j].x;
+    const std::int64_t dy = std::int64_t{points[j + 1].y} - points[j].y;
+    if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || (dx == 0 && dy == 0)) break;
+    if (dx != 0 && sx != 0 && dx != sx) break;
+    if (dy != 0 && sy != 0 && dy != sy) break;
+    if (dx != 0) sx = dx;
+    if (dy != 0) sy = dy;
+  }
+  return j;
+}
+
+// The runs of vertices on one row of points[first .. last], a stretch MonotoneStepsEnd found,
+// top to bottom.
+inline void CollectRuns(std::span<const Point> points, std::size_t first, std::size_t last,
+                        std::vector<DotRun>& runs) {
+  runs.clear();
+  for (std::size_t i = first; i <= last; ++i) {
+    const std::int64_t x = points[i].x, y = points[i].y;
+    if (!runs.empty() && runs.back().y == y) {
+      runs.back().x_first = std::min(runs.back().x_first, x);
+      runs.back().x_last = std::max(runs.back().x_last, x);
+    } else {
+      runs.push_back({y, x, x});
+    }
+  }
+  if (runs.front().y > runs.back().y) std::reverse(runs.begin(), runs.end());
+}
+
+// Adds the dots at every vertex of a path. Where the dot allows it, each stretch of steps between
+// neighbouring pixels that never turns back, as the quarters of a curve's outline are, gives one
+// span per row; otherwise neighbouring vertices along a row or down a column are added together.
+// runs is room for the work, kept by the caller.
 template <typename Sink>
 void AddDots(const PenDot& dot, std::span<const Point> points, std::int64_t first_row,
-             std::int64_t last_row, Sink&& out) {
+             std::int64_t last_row, std::vector<DotRun>& runs, Sink&& out) {
   const std::size_t n = points.size();
   std::size_t i = 0;
   while (i < n) {
     const Point a = points[i];
     std::size_t j = i;
+    if (dot.Chained()) {
+      j = MonotoneStepsEnd(points, i);
+      if (j > i) {
+        CollectRuns(points, i, j, runs);
+        dot.AddAlongSteps(out, runs, first_row, last_row);
+        i = j + 1;
+        continue;
+      }
+    }
     if (i + 1 < n) {
       const std::int64_t dx = std::int64_t{points[i + 1].x} - a.x;
       const std::int64_t dy = std::int64_t{points[i + 1].y} - a.y;

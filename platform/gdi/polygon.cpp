@@ -80,6 +80,9 @@ void AddEdge(std::vector<Edge>& edges, PolygonVertex a, PolygonVertex b) {
 
 bool DotCoversRect(Point p, std::int32_t width, const Rect& r) {
   if (width < 8 || r.IsEmpty()) return false;
+  // Its box is width pixels across, so it covers no wider or taller rectangle: most calls end
+  // here, before any arithmetic on the circle.
+  if (r.Width() > width || r.Height() > width) return false;
   // The dot is the ellipse of a width x width box whose corner is half the width up and left of
   // p. Corners two pixels inside its circle are inside the digitised dot, and a dot's rows only
   // widen towards its middle, so covering the rectangle's four corners covers all of it.

@@ -171,6 +171,7 @@ struct StrokeArea::Impl {
   std::size_t used = 0;
   bool merged = true;
   std::uint64_t pieces = 0;
+  std::vector<DotRun> runs;  // room for AddDots
 
   // Makes room for rows [top, bottom) within the clip.
   void Reserve(std::int64_t top, std::int64_t bottom) {
@@ -221,7 +222,9 @@ struct StrokeArea::Impl {
     for (std::size_t i = 0; i < used; ++i) {
       std::vector<Span>& spans = rows[i];
       if (spans.size() < 2) continue;
-      std::sort(spans.begin(), spans.end());
+      // An outline's row usually holds its two sides, added left one first or right one first.
+      if (spans.size() == 2 && spans[0].first > spans[1].first) std::swap(spans[0], spans[1]);
+      if (spans.size() > 2) std::sort(spans.begin(), spans.end());
       std::size_t out = 0;
       for (const auto& span : spans) {
         if (out > 0 && span.first <= spans[out - 1].second)
@@ -290,7 +293,7 @@ void StrokeArea::AddPath(std::span<const Point> points, PathEnd end) {
     impl.Add(y, x0, x1);
   };
   if (FastStrokeEnabled()) {
-    AddDots(impl.dot, points, clip.top, clip.bottom, add);
+    AddDots(impl.dot, points, clip.top, clip.bottom, impl.runs, add);
     impl.AddBodies(points, end);
     return;
   }
