@@ -336,10 +336,22 @@ void StrokeArea::Paint(PenPainter& painter) {
   // going back and forth between the two sides on every row defeats it and leaves every run
   // waiting for memory. So the first runs of all rows go top to bottom, then the last runs, then
   // whatever lies between them. The runs are disjoint, so the order changes no pixel.
-  for (std::size_t i = 0; i < used; ++i)
+  // The next rows' runs are asked for a few rows ahead as well, for the rows whose runs the
+  // prefetcher has not guessed.
+  constexpr std::size_t kAhead = 8;
+  const auto prefetch = [&](std::size_t i, const Impl::Span& span) {
+    painter.Prefetch(span.first, impl_->base + static_cast<std::int64_t>(i));
+  };
+  for (std::size_t i = 0; i < used; ++i) {
+    if (i + kAhead < used && !impl_->rows[i + kAhead].empty())
+      prefetch(i + kAhead, impl_->rows[i + kAhead].front());
     if (!impl_->rows[i].empty()) paint(i, impl_->rows[i].front());
-  for (std::size_t i = 0; i < used; ++i)
+  }
+  for (std::size_t i = 0; i < used; ++i) {
+    if (i + kAhead < used && impl_->rows[i + kAhead].size() > 1)
+      prefetch(i + kAhead, impl_->rows[i + kAhead].back());
     if (impl_->rows[i].size() > 1) paint(i, impl_->rows[i].back());
+  }
   for (std::size_t i = 0; i < used; ++i) {
     const std::vector<Impl::Span>& spans = impl_->rows[i];
     for (std::size_t k = 1; k + 1 < spans.size(); ++k) paint(i, spans[k]);

@@ -1,9 +1,12 @@
 // The wide pen's fast path against its reference: the same pixels for curves' outlines, random
-// paths of neighbouring pixels with straight runs, and polylines with long segments; and the
-// allocation-free quadrilateral scan against the general polygon scan converter.
+// paths of neighbouring pixels with straight runs, lines listed pixel by pixel at every slope,
+// and polylines with long segments; the dots of a path added together against the dots one by
+// one; and the allocation-free quadrilateral scan against the general polygon scan converter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "gdi/constants.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
+#include "gdi/pen_dot.h"
 #include "gdi/polygon.h"
 #include "gdi/quad_scan.h"
 #include "gdi/wide_pen.h"
@@ -116,6 +120,75 @@ TEST(WidePenFastPath, LongSegmentsEqualTheReference) {
     EXPECT_EQ(FastAgainstReference(
                   width, [&](DeviceContext& dc) { dc.Polygon(path); }, true),
               "");
+  }
+}
+
+// Every pixel of a line at some slope, as a curve's outline lists them: stretches of steps mixed
+// across, down and diagonal that never turn back, in each of the four directions.
+std::vector<Point> PixelLine(Point from, Point to) {
+  std::vector<Point> pixels;
+  const std::int32_t dx = to.x - from.x, dy = to.y - from.y;
+  const std::int32_t steps = std::max(std::abs(dx), std::abs(dy));
+  for (std::int32_t i = 0; i <= steps; ++i)
+    pixels.push_back(
+        {from.x + (2 * dx * i + steps) / (2 * steps), from.y + (2 * dy * i + steps) / (2 * steps)});
+  return pixels;
+}
+
+TEST(WidePenFastPath, PixelLinesOfEverySlopeEqualTheReference) {
+  for (unsigned seed = 0; seed < 40; ++seed) {
+    std::mt19937 rng(seed);
+    std::vector<Point> path;
+    Point at{std::int32_t(rng() % 160), std::int32_t(rng() % 120) - 10};
+    for (int leg = 0; leg < 4; ++leg) {
+      const Point to{std::int32_t(rng() % 200) - 20, std::int32_t(rng() % 150) - 15};
+      if (to == at) continue;
+      const std::vector<Point> line = PixelLine(at, to);
+      path.insert(path.end(), line.begin() + (path.empty() ? 0 : 1), line.end());
+      at = to;
+    }
+    const std::int32_t width = kWidths[seed % std::size(kWidths)];
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", width " << width);
+    EXPECT_EQ(FastAgainstReference(width, [&](DeviceContext& dc) { dc.Polyline(path); }), "");
+    EXPECT_EQ(FastAgainstReference(
+                  width, [&](DeviceContext& dc) { dc.Polygon(path); }, true),
+              "");
+  }
+}
+
+// The dots of a whole path added together cover exactly the pixels of the dots added one by one,
+// within the rows asked for, for every width up to a large pen and paths that mix all kinds of
+// steps, turn back, jump and cross the first and last rows.
+constexpr std::int64_t kSide = 200, kFirstRow = 30, kLastRow = 170;
+
+TEST(PenDots, TogetherCoverTheDotsOneByOne) {
+  for (std::int32_t width = 1; width <= 48; ++width) {
+    for (unsigned seed = 0; seed < 6; ++seed) {
+      std::mt19937 rng(seed * 100 + unsigned(width));
+      std::vector<Point> path{{std::int32_t(rng() % 120) + 40, std::int32_t(rng() % 180) + 10}};
+      for (int leg = 0; leg < 5; ++leg) {
+        if (leg == 2) path.push_back({path.back().x + 7, path.back().y});  // a jump
+        const Point to{std::int32_t(rng() % 120) + 40, std::int32_t(rng() % 180) + 10};
+        if (to == path.back()) continue;
+        const std::vector<Point> line = PixelLine(path.back(), to);
+        path.insert(path.end(), line.begin() + 1, line.end());
+      }
+      const raster::PenDot dot(width);
+      std::vector<std::uint8_t> expected(kSide * kSide, 0), actual(kSide * kSide, 0);
+      const auto marker = [](std::vector<std::uint8_t>& grid) {
+        return [&grid](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+          ASSERT_GE(y, kFirstRow);
+          ASSERT_LT(y, kLastRow);
+          ASSERT_GE(x0, 0);
+          ASSERT_LE(x1, kSide);
+          for (std::int64_t x = x0; x < x1; ++x) grid[std::size_t(y * kSide + x)] = 1;
+        };
+      };
+      for (const Point& p : path) dot.AddAt(marker(expected), p.x, p.y, kFirstRow, kLastRow);
+      std::vector<raster::DotRun> runs;
+      raster::AddDots(dot, path, kFirstRow, kLastRow, runs, marker(actual));
+      ASSERT_EQ(actual, expected) << "width " << width << ", seed " << seed;
+    }
   }
 }
 
