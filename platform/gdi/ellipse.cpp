@@ -180,7 +180,7 @@ std::vector<Point> OutlinePath(const RoundedShape& shape, PointL origin, const B
   return path;
 }
 
-void OutsideStretches::Add(Point p) {
+void OutsideStretches::AddOutside(Point p) {
   if (!path_.empty() && path_.back() == p) return;
   const unsigned here = (p.x < window_.left ? 1u : 0u) | (p.x >= window_.right ? 2u : 0u) |
                         (p.y < window_.top ? 4u : 0u) | (p.y >= window_.bottom ? 8u : 0u);

@@ -139,10 +139,21 @@ struct RowSpan {
 class OutsideStretches {
  public:
   explicit OutsideStretches(const BoxL& window) : window_(window) {}
-  void Add(Point p);
+  void Add(Point p) {
+    // Most points of a figure worth drawing lie inside the window, and are kept as they come.
+    if (p.x >= window_.left && p.x < window_.right && p.y >= window_.top && p.y < window_.bottom &&
+        (path_.empty() || path_.back() != p)) {
+      path_.push_back(p);
+      run_sides_ = 0;
+      run_has_end_ = false;
+      return;
+    }
+    AddOutside(p);
+  }
   [[nodiscard]] std::vector<Point> Take() { return std::move(path_); }
 
  private:
+  void AddOutside(Point p);
   BoxL window_;
   std::vector<Point> path_;
   unsigned run_sides_ = 0;  // the outer sides all points of the current stretch lie on

@@ -22,6 +22,8 @@ constexpr std::int32_t kMaxExactDot = 4096;
 struct DotRun {
   std::int64_t y, x_first, x_last;
 };
+// Which way a path that never turns back moves across as it goes down.
+enum class StepSlope { kRightGoingDown, kLeftGoingDown };
 
 class PenDot {
  public:
@@ -81,27 +83,36 @@ class PenDot {
   [[nodiscard]] bool Chained() const { return chained_; }
 
   // Adds the dots of a path of steps between neighbouring pixels that never turns back across
-  // or down, given as its runs of vertices on consecutive rows, top to bottom. A row of the
-  // surface is reached by the dots of at most width consecutive runs; the dots of neighbouring
-  // runs join, so the row gets one span, from the least left end to the greatest right end.
+  // or down, given as its runs of vertices on consecutive rows, top to bottom; `slope` says
+  // whether the runs move right or left going down. A row of the surface is reached by the dots
+  // of at most width consecutive runs; the dots of neighbouring runs join, so the row gets one
+  // span, from the least left end to the greatest right end among them.
   template <typename Sink>
-  void AddAlongSteps(Sink&& out, std::span<const DotRun> runs, std::int64_t first_row,
-                     std::int64_t last_row) const {
+  void AddAlongSteps(Sink&& out, std::span<const DotRun> runs, StepSlope slope,
+                     std::int64_t first_row, std::int64_t last_row) const {
     const std::int64_t half = width_ / 2, count = static_cast<std::int64_t>(runs.size());
     const std::int64_t y0 = runs.front().y;
     const std::int64_t top = std::max<std::int64_t>(y0 - half, first_row);
     const std::int64_t bottom = std::min<std::int64_t>(y0 + count - 1 - half + width_, last_row);
+    const auto run_at = [&](std::int64_t j, std::int64_t r) -> const DotRun& {
+      return runs[static_cast<std::size_t>(j - r)];
+    };
     for (std::int64_t y = top; y < bottom; ++y) {
-      // Run k puts its dot's row y - y0 - k + half on this row.
-      const std::int64_t k_first = std::max<std::int64_t>(0, y + half - width_ + 1 - y0);
-      const std::int64_t k_last = std::min<std::int64_t>(count - 1, y + half - y0);
+      // Run k puts its dot's row r = j - k on this row.
+      const std::int64_t j = y - y0 + half;
+      const std::int64_t r_first = std::max<std::int64_t>(0, j - (count - 1));
+      const std::int64_t r_last = std::min<std::int64_t>(width_ - 1, j);
+      // The runs and the dot's sides both move one way on one side of the dot's widest row:
+      // going right down the path, the left end is least among the rows from the widest on and
+      // the right end greatest among the rows up to it; going left, the other way round.
+      const std::int64_t below = std::max(r_first, std::min(peak_, r_last));
+      const std::int64_t above = std::min(r_last, std::max(peak_, r_first));
+      const bool right = slope == StepSlope::kRightGoingDown;
       std::int64_t x0 = INT64_MAX, x1 = INT64_MIN;
-      for (std::int64_t k = k_first; k <= k_last; ++k) {
-        const Row& r = rows_[static_cast<std::size_t>(y - y0 - k + half)];
-        const DotRun& run = runs[static_cast<std::size_t>(k)];
-        x0 = std::min(x0, run.x_first + r.x0);
-        x1 = std::max(x1, run.x_last + r.x1);
-      }
+      for (std::int64_t r = right ? below : r_first; r <= (right ? r_last : above); ++r)
+        x0 = std::min(x0, run_at(j, r).x_first + rows_[static_cast<std::size_t>(r)].x0);
+      for (std::int64_t r = right ? r_first : below; r <= (right ? above : r_last); ++r)
+        x1 = std::max(x1, run_at(j, r).x_last + rows_[static_cast<std::size_t>(r)].x1);
       out(y, x0 - half, x1 - half);
     }
   }
@@ -186,9 +197,9 @@ inline std::size_t MonotoneStepsEnd(std::span<const Point> points, std::size_t i
 }
 
 // The runs of vertices on one row of points[first .. last], a stretch MonotoneStepsEnd found,
-// top to bottom.
-inline void CollectRuns(std::span<const Point> points, std::size_t first, std::size_t last,
-                        std::vector<DotRun>& runs) {
+// top to bottom, and the way they move.
+inline StepSlope CollectRuns(std::span<const Point> points, std::size_t first, std::size_t last,
+                             std::vector<DotRun>& runs) {
   runs.clear();
   for (std::size_t i = first; i <= last; ++i) {
     const std::int64_t x = points[i].x, y = points[i].y;
@@ -200,6 +211,10 @@ inline void CollectRuns(std::span<const Point> points, std::size_t first, std::s
     }
   }
   if (runs.front().y > runs.back().y) std::reverse(runs.begin(), runs.end());
+  // A stretch straight down or along one row is either.
+  const std::int64_t dx = std::int64_t{points[last].x} - points[first].x;
+  const std::int64_t dy = std::int64_t{points[last].y} - points[first].y;
+  return (dx < 0) == (dy < 0) ? StepSlope::kRightGoingDown : StepSlope::kLeftGoingDown;
 }
 
 // Adds the dots at every vertex of a path. Where the dot allows it, each stretch of steps between
@@ -217,8 +232,8 @@ void AddDots(const PenDot& dot, std::span<const Point> points, std::int64_t firs
     if (dot.Chained()) {
       j = MonotoneStepsEnd(points, i);
       if (j > i) {
-        CollectRuns(points, i, j, runs);
-        dot.AddAlongSteps(out, runs, first_row, last_row);
+        const StepSlope slope = CollectRuns(points, i, j, runs);
+        dot.AddAlongSteps(out, runs, slope, first_row, last_row);
         i = j + 1;
         continue;
       }

@@ -80,9 +80,6 @@ void AddEdge(std::vector<Edge>& edges, PolygonVertex a, PolygonVertex b) {
 
 bool DotCoversRect(Point p, std::int32_t width, const Rect& r) {
   if (width < 8 || r.IsEmpty()) return false;
-  // Its box is width pixels across, so it covers no wider or taller rectangle: most calls end
-  // here, before any arithmetic on the circle.
-  if (r.Width() > width || r.Height() > width) return false;
   // The dot is the ellipse of a width x width box whose corner is half the width up and left of
   // p. Corners two pixels inside its circle are inside the digitised dot, and a dot's rows only
   // widen towards its middle, so covering the rectangle's four corners covers all of it.
@@ -145,7 +142,9 @@ void DeviceContext::PolyPolygon(std::span<const Point> points,
     // A pen so wide that one of its round dots covers the whole clip leaves nothing to the
     // brush and paints every pixel once, however long the outline.
     const std::int32_t width = raster::StrokeWidth(pen);
-    for (std::size_t i = 0; i < total; ++i) {
+    // A dot's box is width pixels across, so only a clip no wider or taller can be covered.
+    const bool may_cover = clip.Width() <= width && clip.Height() <= width;
+    for (std::size_t i = 0; may_cover && i < total; ++i) {
       if (!raster::DotCoversRect(points[i], width, clip)) continue;
       const Region region = EffectiveClip();
       raster::PenPainter painter(*this);

@@ -89,11 +89,14 @@ class PenPainter {
   void Plot(std::int64_t x, std::int64_t y);
   // Plots the pixels [x0, x1) of row y in the pen colour, as Plot does one by one.
   void PlotRun(std::int64_t y, std::int64_t x0, std::int64_t x1);
-  // Asks for the memory of pixel (x, y) ahead of a PlotRun that will reach it.
-  void Prefetch(std::int64_t x, std::int64_t y) const {
-    if (x >= clip_bounds_.left && x < clip_bounds_.right && y >= clip_bounds_.top &&
-        y < clip_bounds_.bottom)
-      __builtin_prefetch(surface_.Row(static_cast<std::int32_t>(y)) + x, 1);
+  // The memory of pixel (x, y), to be prefetched ahead of a PlotRun that will reach it, or null
+  // outside the clip. The caller issues the prefetch itself: the compiler takes a function whose
+  // only effect is a prefetch for one without effects, and drops every call to it.
+  [[nodiscard]] const Pixel* PixelAddress(std::int64_t x, std::int64_t y) const {
+    if (x < clip_bounds_.left || x >= clip_bounds_.right || y < clip_bounds_.top ||
+        y >= clip_bounds_.bottom)
+      return nullptr;
+    return surface_.Row(static_cast<std::int32_t>(y)) + x;
   }
   void PlotGap(std::int64_t x, std::int64_t y);
   [[nodiscard]] bool IsNull() const { return null_; }

@@ -336,20 +336,22 @@ void StrokeArea::Paint(PenPainter& painter) {
   // going back and forth between the two sides on every row defeats it and leaves every run
   // waiting for memory. So the first runs of all rows go top to bottom, then the last runs, then
   // whatever lies between them. The runs are disjoint, so the order changes no pixel.
-  // The next rows' runs are asked for a few rows ahead as well, for the rows whose runs the
-  // prefetcher has not guessed.
+  // The runs some rows ahead are asked for as well, for the rows whose runs the prefetcher has
+  // not guessed.
   constexpr std::size_t kAhead = 8;
-  const auto prefetch = [&](std::size_t i, const Impl::Span& span) {
-    painter.Prefetch(span.first, impl_->base + static_cast<std::int64_t>(i));
-  };
+  const std::int64_t base = impl_->base;
   for (std::size_t i = 0; i < used; ++i) {
     if (i + kAhead < used && !impl_->rows[i + kAhead].empty())
-      prefetch(i + kAhead, impl_->rows[i + kAhead].front());
+      if (const Pixel* p = painter.PixelAddress(impl_->rows[i + kAhead].front().first,
+                                                base + static_cast<std::int64_t>(i + kAhead)))
+        __builtin_prefetch(p);
     if (!impl_->rows[i].empty()) paint(i, impl_->rows[i].front());
   }
   for (std::size_t i = 0; i < used; ++i) {
     if (i + kAhead < used && impl_->rows[i + kAhead].size() > 1)
-      prefetch(i + kAhead, impl_->rows[i + kAhead].back());
+      if (const Pixel* p = painter.PixelAddress(impl_->rows[i + kAhead].back().first,
+                                                base + static_cast<std::int64_t>(i + kAhead)))
+        __builtin_prefetch(p);
     if (impl_->rows[i].size() > 1) paint(i, impl_->rows[i].back());
   }
   for (std::size_t i = 0; i < used; ++i) {
