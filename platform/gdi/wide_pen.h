@@ -46,8 +46,10 @@ class StrokeArea {
 };
 
 // The stroke's fast path (bodies scanned without allocation, a straight run of pixel steps as one
-// body) is on unless a test turns it off to compare it with the reference, which scans every
-// segment's body through the general polygon scan converter.
+// body, the dots along a stretch of pixel steps as one span per row, the rows painted one side at
+// a time) is on unless a test turns it off to compare it with the reference, which adds every
+// vertex's dot on its own, scans every segment's body through the general polygon scan converter
+// and paints row by row.
 void SetFastStrokeEnabled(bool enabled);
 [[nodiscard]] bool FastStrokeEnabled();
 
