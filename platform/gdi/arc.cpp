@@ -4,6 +4,7 @@
 // (Pie) or straight back to the first pixel (Chord), with the current pen and brush.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "dc.h"
@@ -195,6 +196,44 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   return vertices;
 }
 
+// The arc of a box one or two pixels wide. Its outline shrinks to the one or two middle rows
+// (one or two pixels each), and GDI places that remnant's pixels by the quarter of the turn the
+// radials point into, not by their angles: walked counter-clockwise the top right pixel comes
+// after every radial of the upper right quarter, the top and bottom left pixels after every
+// radial of the upper left quarter, the bottom right pixel after every radial of the lower left
+// quarter, and no pixel lies between the lower right quarter and the upper right one. The
+// quarters are closed at 0 and 90 degrees, 180 belongs to the upper left one and 270 to the lower
+// right one; a radial from the centre counts as pointing right. Start and end in one quarter make
+// a full turn, whatever their angles. A pixel of a one-pixel row or column stands for its
+// neighbours too, so the same pixel can follow itself (a dot, for a wide pen).
+// Clockwise is the same in the mirror image.
+std::vector<Point> NarrowArcVertices(const Rect& box, Point start, Point end, bool clockwise) {
+  const std::int64_t width = box.Width(), height = box.Height();
+  const std::int64_t cx = std::int64_t{box.left} + width / 2,
+                     cy = std::int64_t{box.top} + height / 2;
+  const auto left = box.left, right = static_cast<std::int32_t>(box.right - 1);
+  // Upper and lower in the walking direction: the mirror image swaps them.
+  auto upper = static_cast<std::int32_t>(height % 2 == 0 ? cy - 1 : cy);
+  auto lower = static_cast<std::int32_t>(cy);
+  if (clockwise) std::swap(upper, lower);
+  auto quarter = [&](Point p) {
+    const std::int64_t dx = p.x - cx;
+    const std::int64_t up = clockwise ? p.y - cy : cy - p.y;
+    if (up >= 0) return dx >= 0 ? 0 : 1;
+    return dx < 0 ? 2 : 3;
+  };
+  // The pixels between each quarter and the next.
+  const std::vector<Point> between[4] = {
+      {{right, upper}}, {{left, upper}, {left, lower}}, {{right, lower}}, {}};
+  const int from = quarter(start);
+  int to = quarter(end);
+  if (to <= from) to += 4;
+  std::vector<Point> vertices;
+  for (int q = from; q < to; ++q)
+    vertices.insert(vertices.end(), between[q % 4].begin(), between[q % 4].end());
+  return vertices;
+}
+
 // The arc of a box too large to walk, from the curve through the pixel centres: sampled finely
 // enough that no chord strays a quarter pixel from the curve where it can show, and in strides
 // as long as the distance to the window around the clip where it cannot, so that the cost stays
@@ -242,7 +281,9 @@ void DrawArcFigure(DeviceContext& dc, std::int32_t left, std::int32_t top, std::
   if (box.Width() < 1 || box.Height() < 1 || raster::FigureMissesClip(dc, box)) return;
   const bool clockwise = dc.state().arc_direction == AD_CLOCKWISE;
   std::vector<Point> vertices;
-  if (box.Width() > dc.largest_walked_figure() || box.Height() > dc.largest_walked_figure()) {
+  if (box.Width() <= 2) {
+    vertices = NarrowArcVertices(box, start, end, clockwise);
+  } else if (box.Width() > dc.largest_walked_figure() || box.Height() > dc.largest_walked_figure()) {
     const Rect clip = dc.EffectiveClip().Bounds();
     const std::int64_t margin = raster::IsCosmetic(dc.state().pen)
                                     ? 2
