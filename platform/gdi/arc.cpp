@@ -196,41 +196,65 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   return vertices;
 }
 
-// The arc of a box one or two pixels wide. Its outline shrinks to the one or two middle rows
-// (one or two pixels each), and GDI places that remnant's pixels by the quarter of the turn the
-// radials point into, not by their angles: walked counter-clockwise the top right pixel comes
-// after every radial of the upper right quarter, the top and bottom left pixels after every
-// radial of the upper left quarter, the bottom right pixel after every radial of the lower left
-// quarter, and no pixel lies between the lower right quarter and the upper right one. The
-// quarters are closed at 0 and 90 degrees, 180 belongs to the upper left one and 270 to the lower
-// right one; a radial from the centre counts as pointing right. Start and end in one quarter make
-// a full turn, whatever their angles. A pixel of a one-pixel row or column stands for its
-// neighbours too, so the same pixel can follow itself (a dot, for a wide pen).
-// Clockwise is the same in the mirror image.
-std::vector<Point> NarrowArcVertices(const Rect& box, Point start, Point end, bool clockwise) {
+// The arc of a box at most two pixels high or wide. Its outline is the one or two middle rows
+// (a box two pixels wide shrinks to them), walked counter-clockwise from the right end of the
+// upper row to its left end and back along the lower row. GDI orders these pixels not by their
+// own angles but by the side of the middle column they lie on: the upper row's right half lies
+// just past 0 degrees and its middle pixel just past 90, both rows' left halves just past 180,
+// the lower row's middle pixel just before 270 and its right half just before 360. The middle
+// column is the left one of the two middle columns of an even width, and on an odd width it is
+// also the right end of the left half (a one-pixel column is both). The arc runs from the first
+// pixel at or after the start radial's angle to the last one at or before the end radial's,
+// wrapping round past the end of the row walk, so start and end between the same two pixels
+// make a full turn. A radial from the centre points right. Clockwise is the same in the mirror
+// image. One row walked there and back can give the same pixel twice in a row (a dot, for a
+// wide pen).
+std::vector<Point> FlatArcVertices(const Rect& box, Point start, Point end, bool clockwise) {
   const std::int64_t width = box.Width(), height = box.Height();
   const std::int64_t cx = std::int64_t{box.left} + width / 2,
                      cy = std::int64_t{box.top} + height / 2;
-  const auto left = box.left, right = static_cast<std::int32_t>(box.right - 1);
   // Upper and lower in the walking direction: the mirror image swaps them.
   auto upper = static_cast<std::int32_t>(height % 2 == 0 ? cy - 1 : cy);
   auto lower = static_cast<std::int32_t>(cy);
   if (clockwise) std::swap(upper, lower);
-  auto quarter = [&](Point p) {
+  const auto middle = static_cast<std::int32_t>(cx);
+  const auto left_end = static_cast<std::int32_t>(width % 2 == 1 ? cx : cx - 1);
+  // The walk in groups of pixels at one place of the turn (see above), in that order.
+  std::vector<Point> walk;
+  std::size_t group_end[6];
+  for (std::int32_t x = box.right - 1; x > middle; --x) walk.push_back({x, upper});
+  group_end[0] = walk.size();
+  walk.push_back({middle, upper});
+  group_end[1] = walk.size();
+  for (std::int32_t x = left_end; x >= box.left; --x) walk.push_back({x, upper});
+  group_end[2] = walk.size();
+  for (std::int32_t x = box.left; x <= left_end; ++x) walk.push_back({x, lower});
+  group_end[3] = walk.size();
+  walk.push_back({middle, lower});
+  group_end[4] = walk.size();
+  for (std::int32_t x = middle + 1; x < box.right; ++x) walk.push_back({x, lower});
+  group_end[5] = walk.size();
+  // Where a radial falls among the groups: 0 straight right (or from the centre), 1 up to 90
+  // degrees, 2 up to 180, 3 short of 270, 4 from 270 on.
+  auto place = [&](Point p) {
     const std::int64_t dx = p.x - cx;
     const std::int64_t up = clockwise ? p.y - cy : cy - p.y;
-    if (up >= 0) return dx >= 0 ? 0 : 1;
-    return dx < 0 ? 2 : 3;
+    if (up == 0 && dx >= 0) return 0;
+    if (up >= 0) return dx >= 0 ? 1 : 2;
+    return dx < 0 ? 3 : 4;
   };
-  // The pixels between each quarter and the next.
-  const std::vector<Point> between[4] = {
-      {{right, upper}}, {{left, upper}, {left, lower}}, {{right, lower}}, {}};
-  const int from = quarter(start);
-  int to = quarter(end);
-  if (to <= from) to += 4;
+  static constexpr int kFirstGroup[5] = {0, 1, 2, 4, 5};  // the first group at or after
+  static constexpr int kLastGroup[5] = {-1, 0, 1, 3, 4};  // the last group at or before
+  const int from_group = kFirstGroup[place(start)], to_group = kLastGroup[place(end)];
+  const std::size_t first = from_group == 0 ? 0 : group_end[from_group - 1];
+  const std::size_t past_last = to_group < 0 ? 0 : group_end[to_group];  // one past the last
   std::vector<Point> vertices;
-  for (int q = from; q < to; ++q)
-    vertices.insert(vertices.end(), between[q % 4].begin(), between[q % 4].end());
+  if (past_last > first) {
+    vertices.assign(walk.begin() + first, walk.begin() + past_last);
+  } else {
+    vertices.assign(walk.begin() + first, walk.end());
+    vertices.insert(vertices.end(), walk.begin(), walk.begin() + past_last);
+  }
   return vertices;
 }
 
@@ -281,8 +305,8 @@ void DrawArcFigure(DeviceContext& dc, std::int32_t left, std::int32_t top, std::
   if (box.Width() < 1 || box.Height() < 1 || raster::FigureMissesClip(dc, box)) return;
   const bool clockwise = dc.state().arc_direction == AD_CLOCKWISE;
   std::vector<Point> vertices;
-  if (box.Width() <= 2) {
-    vertices = NarrowArcVertices(box, start, end, clockwise);
+  if (box.Width() <= 2 || box.Height() <= 2) {
+    vertices = FlatArcVertices(box, start, end, clockwise);
   } else if (box.Width() > dc.largest_walked_figure() || box.Height() > dc.largest_walked_figure()) {
     const Rect clip = dc.EffectiveClip().Bounds();
     const std::int64_t margin = raster::IsCosmetic(dc.state().pen)
