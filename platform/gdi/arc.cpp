@@ -209,32 +209,27 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
 // make a full turn. A radial from the centre points right. Clockwise is the same in the mirror
 // image. One row walked there and back can give the same pixel twice in a row (a dot, for a
 // wide pen).
-std::vector<Point> FlatArcVertices(const Rect& box, Point start, Point end, bool clockwise) {
+std::vector<Point> FlatArcVertices(const Rect& box, Point start, Point end, bool clockwise,
+                                   const raster::BoxL& window) {
   const std::int64_t width = box.Width(), height = box.Height();
   const std::int64_t cx = std::int64_t{box.left} + width / 2,
                      cy = std::int64_t{box.top} + height / 2;
   // Upper and lower in the walking direction: the mirror image swaps them.
-  auto upper = static_cast<std::int32_t>(height % 2 == 0 ? cy - 1 : cy);
-  auto lower = static_cast<std::int32_t>(cy);
+  std::int64_t upper = height % 2 == 0 ? cy - 1 : cy, lower = cy;
   if (clockwise) std::swap(upper, lower);
-  const auto middle = static_cast<std::int32_t>(cx);
-  const auto left_end = static_cast<std::int32_t>(width % 2 == 1 ? cx : cx - 1);
-  // The walk in groups of pixels at one place of the turn (see above), in that order.
-  std::vector<Point> walk;
-  std::size_t group_end[6];
-  for (std::int32_t x = box.right - 1; x > middle; --x) walk.push_back({x, upper});
-  group_end[0] = walk.size();
-  walk.push_back({middle, upper});
-  group_end[1] = walk.size();
-  for (std::int32_t x = left_end; x >= box.left; --x) walk.push_back({x, upper});
-  group_end[2] = walk.size();
-  for (std::int32_t x = box.left; x <= left_end; ++x) walk.push_back({x, lower});
-  group_end[3] = walk.size();
-  walk.push_back({middle, lower});
-  group_end[4] = walk.size();
-  for (std::int32_t x = middle + 1; x < box.right; ++x) walk.push_back({x, lower});
-  group_end[5] = walk.size();
-  // Where a radial falls among the groups: 0 straight right (or from the centre), 1 up to 90
+  const std::int64_t left = box.left, right = std::int64_t{box.right} - 1;
+  const std::int64_t left_end = width % 2 == 1 ? cx : cx - 1;
+  // The walk in six runs of pixels at one place of the turn each (see above), in that order.
+  struct Run {
+    std::int64_t y, from, to;  // from and to included; empty when they cross in the run's step
+    std::int64_t step;
+    [[nodiscard]] std::int64_t Size() const {
+      return std::max<std::int64_t>(0, (to - from) * step + 1);
+    }
+  };
+  const Run runs[6] = {{upper, right, cx + 1, -1}, {upper, cx, cx, 1}, {upper, left_end, left, -1},
+                       {lower, left, left_end, 1}, {lower, cx, cx, 1}, {lower, cx + 1, right, 1}};
+  // Where a radial falls among the runs: 0 straight right (or from the centre), 1 up to 90
   // degrees, 2 up to 180, 3 short of 270, 4 from 270 on.
   auto place = [&](Point p) {
     const std::int64_t dx = p.x - cx;
@@ -243,17 +238,43 @@ std::vector<Point> FlatArcVertices(const Rect& box, Point start, Point end, bool
     if (up >= 0) return dx >= 0 ? 1 : 2;
     return dx < 0 ? 3 : 4;
   };
-  static constexpr int kFirstGroup[5] = {0, 1, 2, 4, 5};  // the first group at or after
-  static constexpr int kLastGroup[5] = {-1, 0, 1, 3, 4};  // the last group at or before
-  const int from_group = kFirstGroup[place(start)], to_group = kLastGroup[place(end)];
-  const std::size_t first = from_group == 0 ? 0 : group_end[from_group - 1];
-  const std::size_t past_last = to_group < 0 ? 0 : group_end[to_group];  // one past the last
-  std::vector<Point> vertices;
-  if (past_last > first) {
-    vertices.assign(walk.begin() + first, walk.begin() + past_last);
+  static constexpr int kFirstRun[5] = {0, 1, 2, 4, 5};  // the first run at or after
+  static constexpr int kLastRun[5] = {-1, 0, 1, 3, 4};  // the last run at or before
+  const int first_run = kFirstRun[place(start)], last_run = kLastRun[place(end)];
+  std::int64_t before_first = 0, through_last = 0;  // pixels of the walk before and through them
+  for (int r = 0; r < 6; ++r) {
+    if (r < first_run) before_first += runs[r].Size();
+    if (r <= last_run) through_last += runs[r].Size();
+  }
+  // The runs in drawing order: straight through, or on past the walk's end and round again
+  // (which makes a full turn when no pixel lies between the end and the start).
+  std::vector<int> order;
+  if (through_last > before_first) {
+    for (int r = first_run; r <= last_run; ++r) order.push_back(r);
   } else {
-    vertices.assign(walk.begin() + first, walk.end());
-    vertices.insert(vertices.end(), walk.begin(), walk.begin() + past_last);
+    for (int r = first_run; r < 6; ++r) order.push_back(r);
+    for (int r = 0; r <= last_run; ++r) order.push_back(r);
+  }
+  // A run keeps its pixels inside the window; outside it only its ends, which leaves the same
+  // straight line, so that a box of any width costs only its visible part.
+  std::vector<Point> vertices;
+  auto put = [&](std::int64_t x, std::int64_t y) {
+    vertices.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+  };
+  for (const int r : order) {
+    const Run& run = runs[r];
+    const std::int64_t n = run.Size();
+    if (n == 0) continue;
+    put(run.from, run.y);
+    if (n > 2 && run.y >= window.top && run.y < window.bottom) {
+      const std::int64_t lo = std::max(std::min(run.from, run.to) + 1, window.left);
+      const std::int64_t hi = std::min(std::max(run.from, run.to) - 1, window.right - 1);
+      if (run.step > 0)
+        for (std::int64_t x = lo; x <= hi; ++x) put(x, run.y);
+      else
+        for (std::int64_t x = hi; x >= lo; --x) put(x, run.y);
+    }
+    if (n > 1) put(run.to, run.y);
   }
   return vertices;
 }
@@ -304,17 +325,18 @@ void DrawArcFigure(DeviceContext& dc, std::int32_t left, std::int32_t top, std::
   const Rect& box = scope.box();
   if (box.Width() < 1 || box.Height() < 1 || raster::FigureMissesClip(dc, box)) return;
   const bool clockwise = dc.state().arc_direction == AD_CLOCKWISE;
+  const Rect clip = dc.EffectiveClip().Bounds();
+  const std::int64_t margin = raster::IsCosmetic(dc.state().pen)
+                                  ? 2
+                                  : std::int64_t{raster::StrokeWidth(dc.state().pen)} + 2;
+  const raster::BoxL window{clip.left - margin, clip.top - margin, clip.right + margin,
+                            clip.bottom + margin};
   std::vector<Point> vertices;
   if (box.Width() <= 2 || box.Height() <= 2) {
-    vertices = FlatArcVertices(box, start, end, clockwise);
-  } else if (box.Width() > dc.largest_walked_figure() || box.Height() > dc.largest_walked_figure()) {
-    const Rect clip = dc.EffectiveClip().Bounds();
-    const std::int64_t margin = raster::IsCosmetic(dc.state().pen)
-                                    ? 2
-                                    : std::int64_t{raster::StrokeWidth(dc.state().pen)} + 2;
-    vertices = LargeArcVertices(
-        box, start, end, clockwise,
-        {clip.left - margin, clip.top - margin, clip.right + margin, clip.bottom + margin});
+    vertices = FlatArcVertices(box, start, end, clockwise, window);
+  } else if (box.Width() > dc.largest_walked_figure() ||
+             box.Height() > dc.largest_walked_figure()) {
+    vertices = LargeArcVertices(box, start, end, clockwise, window);
   } else {
     vertices = ArcVertices(box, start, end, clockwise);
   }
