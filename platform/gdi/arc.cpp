@@ -89,7 +89,8 @@ std::size_t FirstFrom(const std::vector<Direction>& dirs, const AngleFrom& cmp) 
   return best;
 }
 
-// The outline pixels from the start radial to the end radial, in drawing order. Angles are
+// The outline pixels from the start radial to the end radial, in drawing order, for a box at
+// least three pixels each way. Angles are
 // taken about the middle of the box (rounded down) for the radials, and for each pixel about
 // the middle of its own half of the box, so that the two halves of an even-sized ellipse are
 // mirror images. Which of two pixels on a radial counts as inside depends on the side of the
@@ -100,34 +101,9 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   std::vector<Point> path = raster::OutlinePath(figure.shape, figure.origin);
   const std::size_t n = path.size();
   if (n == 0) return path;
-  // A box one pixel high or wide is walked out along one side and back along the other; each
-  // pixel in between counts as lying just off the axis on the side it is walked along
-  // (counter-clockwise: above, then below; left, then right, for the upper part first).
-  std::vector<std::int64_t> side(n, 0);
-  if (height == 1 || width == 1) {
-    std::size_t turn = 0;  // the far end, where the walk turns back
-    for (std::size_t i = 1; i < n; ++i) {
-      const bool further = height == 1 ? path[i].x < path[turn].x : path[i].y < path[turn].y;
-      if (further) turn = i;
-    }
-    std::size_t back = n;  // the other end (the bottom of a one-pixel-wide box)
-    if (width == 1 && height > 1)
-      for (std::size_t i = 0; i < n; ++i)
-        if (back == n || path[i].y > path[back].y) back = i;
-    for (std::size_t i = 1; i < n; ++i) {
-      if (i == turn || i == back) continue;
-      if (height == 1)
-        side[i] = i < turn ? 1 : -1;
-      else
-        side[i] = (i > turn && i < back) ? -1 : 1;
-    }
-  }
   // Clockwise is counter-clockwise in the mirror image, walked backwards.
   const std::int64_t flip = clockwise ? 1 : -1;
-  if (clockwise) {
-    std::reverse(path.begin(), path.end());
-    std::reverse(side.begin(), side.end());
-  }
+  if (clockwise) std::reverse(path.begin(), path.end());
   std::vector<Direction> dirs(n);
   for (std::size_t i = 0; i < n; ++i) {
     const std::int64_t x = path[i].x - std::int64_t{box.left},
@@ -139,14 +115,10 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
     const std::int64_t lift = (height % 2 == 0 && ry == 0 && rx > 0 && y < height / 2) ? 1 : 0;
     dirs[i] = {2 * rx, flip * 2 * ry};
     dirs[i].fy = -flip * lift;
-    if (height == 1)
-      dirs[i].ey = -flip * side[i];
-    else if (width == 1)
-      dirs[i].ex = side[i];
     // A middle pixel of an even-sized box lies just off the middle towards its own half.
     if (rx == 0 && ry == 0) {
       if (width % 2 == 0) dirs[i].ex = x < width / 2 ? -1 : 1;
-      if (height % 2 == 0 && width > 1) dirs[i].ey = -flip * (y < height / 2 ? 1 : -1);
+      if (height % 2 == 0) dirs[i].ey = -flip * (y < height / 2 ? 1 : -1);
     }
   }
   const std::int64_t cx = std::int64_t{box.left} + width / 2,

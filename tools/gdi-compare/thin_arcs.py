@@ -2,9 +2,10 @@
 """Arcs, pies and chords on boxes at most two pixels high or wide, compared with the GDI oracle.
 
 Each case is one figure on its own small surface. Every case is rendered by the oracle four
-times: in two separate batch runs, in a third batch run in a shuffled order, and alone. A case
-whose four pictures are not identical is unstable and counts as no evidence. The stable ones are
-then rendered with gdi-replay and compared; `--table` prints one line per stable mismatch (box,
+times, each in its own Wine process: in two separate batch runs, in a third batch run in a
+shuffled order, and alone. A case whose four pictures are not identical is unstable and counts
+as no evidence, and so does one where a run gave no picture at all. The stable ones are then
+rendered with gdi-replay and compared; `--table` prints one line per stable mismatch (box,
 radials, direction, figure) for looking for the rule.
 
 Needs Wine (through the oracle); run it by hand, never in CI.
@@ -65,15 +66,18 @@ def make_case(r):
     box = thin_box(r)
     start = radial_point(r, box)
     end = start if r.random() < 0.1 else radial_point(r, box)
-    width = r.choice([1, 1, 1, 0, 2, 3])
+    width = r.choice([1, 1, 1, 0, 2, 3, 5])
+    # No inside-frame pens: on a box this thin they are wider than the box, where the oracle's
+    # own heap gets corrupted (it aborts, or hangs inside a batch) and its pixels are no evidence.
+    style = 'solid'
     direction = r.choice(['ccw', 'cw'])
     k = r.random()
     brush = 'brush solid FF8080' if k < 0.45 else 'brush null' if k < 0.7 else \
         'brush hatch %s 0000FF' % r.choice(HATCHES)
     lines = ['surface %d %d 24' % (W, H), 'bkcolor 80FF80', 'arcdirection ' + direction,
-             'pen solid %d 000000' % width, brush,
+             'pen %s %d 000000' % (style, width), brush,
              '%s %d %d %d %d %d %d %d %d' % ((kind,) + box + start + end)]
-    meta = {'kind': kind, 'box': box, 'start': start, 'end': end, 'width': width,
+    meta = {'kind': kind, 'box': box, 'start': start, 'end': end, 'width': width, 'style': style,
             'dir': direction, 'brush': brush.split()[1]}
     return lines, meta
 
@@ -124,13 +128,14 @@ def main():
                 scripts[name])
         for run in ['batch1', 'batch2', 'shuffled']:
             oracle_batch(os.path.join(work, run))
-            subprocess.run([ORACLE, '--shutdown'], stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
         for name in names:
             gdi = os.path.join(work, 'alone', name + '.gdi')
             open(gdi, 'w').write(scripts[name])
-            subprocess.run([ORACLE, gdi, os.path.join(work, 'alone', name + '.bmp')],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(3):  # a run that fails (Wine not starting) is retried
+                if subprocess.run([ORACLE, gdi, os.path.join(work, 'alone', name + '.bmp')],
+                                  stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0:
+                    break
     shuffled = {f.split('-', 1)[1][:-4]: f for f in os.listdir(os.path.join(work, 'shuffled'))
                 if f.endswith('.bmp')}
     stable, matched, mismatches, verdicts = 0, 0, [], {}
@@ -138,7 +143,10 @@ def main():
         pics = [pixels(os.path.join(work, run, name + '.bmp')) for run in runs[:2]]
         pics.append(pixels(os.path.join(work, 'shuffled', shuffled.get(name, 'none'))))
         pics.append(pixels(os.path.join(work, 'alone', name + '.bmp')))
-        if any(p is None for p in pics) or any(p != pics[0] for p in pics[1:]):
+        if any(p is None for p in pics):
+            verdicts[name] = 'failed'  # some oracle run gave no picture: no evidence either way
+            continue
+        if any(p != pics[0] for p in pics[1:]):
             verdicts[name] = 'unstable'
             continue
         stable += 1
@@ -168,14 +176,15 @@ def main():
     by_kind = {}
     for name in names:
         k = metas[name]['kind']
-        by_kind.setdefault(k, {'unstable': 0, 'match': 0, 'mismatch': 0})[verdicts[name]] += 1
+        by_kind.setdefault(k, {'failed': 0, 'unstable': 0, 'match': 0, 'mismatch': 0})[
+            verdicts[name]] += 1
     for k, v in sorted(by_kind.items()):
         print('  %-6s %s' % (k, v))
     if args.table:
         for name, extra, missing, other in mismatches:
             m = metas[name]
-            print('%s %-5s %s w%d %-6s box %s s %s e %s  ours-extra %s missing %s other %s' % (
-                name, m['kind'], m['dir'], m['width'], m['brush'], m['box'], m['start'],
+            print('%s %-5s %s %s w%d %-6s box %s s %s e %s  ours-extra %s missing %s other %s' % (
+                name, m['kind'], m['dir'], m['style'], m['width'], m['brush'], m['box'], m['start'],
                 m['end'], extra[:6], missing[:6], other[:6]))
     print('scripts and pictures in', work)
 
