@@ -416,6 +416,35 @@ TEST(FigureExtremes, HugeFlatEllipseShowsItsBottomEdge) {
   EXPECT_EQ(picture[30], std::string(64, '.'));
 }
 
+// An arc, chord or pie on a box two pixels high and far wider than the surface, from a radial
+// up and to the left to one down and to the left: the left halves of both rows, which cross the
+// whole surface (the oracle's pixels for the 2,000,000-pixel box; the 2,000,000,000-pixel one
+// is past GDI's fixed-point range and follows the same rule). Only the visible part of each row
+// is walked, so the widest box costs no more than the narrow one.
+TEST(FigureExtremes, FlatArcAcrossTheSurfaceDrawsBothRows) {
+  for (const std::int32_t right : {2000000, 2000000000}) {
+    for (Figure f : {Figure::kArc, Figure::kPie, Figure::kChord}) {
+      Surface s(64, 48);
+      DeviceContext dc(s);
+      dc.SelectBrush(SolidBrush(kRed));
+      switch (f) {
+        case Figure::kArc:
+          dc.Arc(0, 10, right, 12, 0, 0, 0, 40);
+          break;
+        case Figure::kPie:
+          dc.Pie(0, 10, right, 12, 0, 0, 0, 40);
+          break;
+        default:
+          dc.Chord(0, 10, right, 12, 0, 0, 0, 40);
+      }
+      const auto picture = Picture(s);
+      for (int y = 0; y < 48; ++y)
+        EXPECT_EQ(picture[y], std::string(64, y == 10 || y == 11 ? '#' : '.'))
+            << "row " << y << ", box " << right << " wide, figure " << static_cast<int>(f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gdi
 
