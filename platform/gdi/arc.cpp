@@ -169,18 +169,18 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
 }
 
 // The arc of a box at most two pixels high or wide. Its outline is the one or two middle rows
-// (a box two pixels wide shrinks to them), walked counter-clockwise from the right end of the
-// upper row to its left end and back along the lower row. GDI orders these pixels not by their
-// own angles but by the side of the middle column they lie on: the upper row's right half lies
-// just past 0 degrees and its middle pixel just past 90, both rows' left halves just past 180,
-// the lower row's middle pixel just before 270 and its right half just before 360. The middle
-// column is the left one of the two middle columns of an even width, and on an odd width it is
-// also the right end of the left half (a one-pixel column is both). The arc runs from the first
-// pixel at or after the start radial's angle to the last one at or before the end radial's,
-// wrapping round past the end of the row walk, so start and end between the same two pixels
-// make a full turn. A radial from the centre points right. Clockwise is the same in the mirror
-// image. One row walked there and back can give the same pixel twice in a row (a dot, for a
-// wide pen).
+// (a taller box one or two pixels wide shrinks to them), walked counter-clockwise from the right
+// end of the upper row to its left end and back along the lower row. GDI orders these pixels
+// not by their own angles but by the side of the middle column they lie on: the upper row's
+// right half lies just past 0 degrees and its middle pixel just past 90, both rows' left halves
+// just past 180, the lower row's middle pixel just before 270 and its right half just before
+// 360. The middle column is the right one of the two middle columns of an even width; on an odd
+// width it is the middle one, which the left half ends with too (a one-pixel column is both).
+// The arc runs from the first pixel at or after the start radial's angle to the last one at or
+// before the end radial's, wrapping round past the end of the row walk, so start and end
+// between the same two pixels make a full turn. A radial from the centre points right.
+// Clockwise is the same in the mirror image. One row walked there and back can give the same
+// pixel twice in a row (a dot, for a wide pen).
 std::vector<Point> FlatArcVertices(const Rect& box, Point start, Point end, bool clockwise,
                                    const raster::BoxL& window) {
   const std::int64_t width = box.Width(), height = box.Height();
