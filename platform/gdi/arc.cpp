@@ -4,6 +4,7 @@
 // (Pie) or straight back to the first pixel (Chord), with the current pen and brush.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "dc.h"
@@ -88,7 +89,8 @@ std::size_t FirstFrom(const std::vector<Direction>& dirs, const AngleFrom& cmp) 
   return best;
 }
 
-// The outline pixels from the start radial to the end radial, in drawing order. Angles are
+// The outline pixels from the start radial to the end radial, in drawing order, for a box at
+// least three pixels each way. Angles are
 // taken about the middle of the box (rounded down) for the radials, and for each pixel about
 // the middle of its own half of the box, so that the two halves of an even-sized ellipse are
 // mirror images. Which of two pixels on a radial counts as inside depends on the side of the
@@ -99,34 +101,9 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   std::vector<Point> path = raster::OutlinePath(figure.shape, figure.origin);
   const std::size_t n = path.size();
   if (n == 0) return path;
-  // A box one pixel high or wide is walked out along one side and back along the other; each
-  // pixel in between counts as lying just off the axis on the side it is walked along
-  // (counter-clockwise: above, then below; left, then right, for the upper part first).
-  std::vector<std::int64_t> side(n, 0);
-  if (height == 1 || width == 1) {
-    std::size_t turn = 0;  // the far end, where the walk turns back
-    for (std::size_t i = 1; i < n; ++i) {
-      const bool further = height == 1 ? path[i].x < path[turn].x : path[i].y < path[turn].y;
-      if (further) turn = i;
-    }
-    std::size_t back = n;  // the other end (the bottom of a one-pixel-wide box)
-    if (width == 1 && height > 1)
-      for (std::size_t i = 0; i < n; ++i)
-        if (back == n || path[i].y > path[back].y) back = i;
-    for (std::size_t i = 1; i < n; ++i) {
-      if (i == turn || i == back) continue;
-      if (height == 1)
-        side[i] = i < turn ? 1 : -1;
-      else
-        side[i] = (i > turn && i < back) ? -1 : 1;
-    }
-  }
   // Clockwise is counter-clockwise in the mirror image, walked backwards.
   const std::int64_t flip = clockwise ? 1 : -1;
-  if (clockwise) {
-    std::reverse(path.begin(), path.end());
-    std::reverse(side.begin(), side.end());
-  }
+  if (clockwise) std::reverse(path.begin(), path.end());
   std::vector<Direction> dirs(n);
   for (std::size_t i = 0; i < n; ++i) {
     const std::int64_t x = path[i].x - std::int64_t{box.left},
@@ -138,14 +115,10 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
     const std::int64_t lift = (height % 2 == 0 && ry == 0 && rx > 0 && y < height / 2) ? 1 : 0;
     dirs[i] = {2 * rx, flip * 2 * ry};
     dirs[i].fy = -flip * lift;
-    if (height == 1)
-      dirs[i].ey = -flip * side[i];
-    else if (width == 1)
-      dirs[i].ex = side[i];
     // A middle pixel of an even-sized box lies just off the middle towards its own half.
     if (rx == 0 && ry == 0) {
       if (width % 2 == 0) dirs[i].ex = x < width / 2 ? -1 : 1;
-      if (height % 2 == 0 && width > 1) dirs[i].ey = -flip * (y < height / 2 ? 1 : -1);
+      if (height % 2 == 0) dirs[i].ey = -flip * (y < height / 2 ? 1 : -1);
     }
   }
   const std::int64_t cx = std::int64_t{box.left} + width / 2,
@@ -195,6 +168,89 @@ std::vector<Point> ArcVertices(const Rect& box, Point start, Point end, bool clo
   return vertices;
 }
 
+// The arc of a box at most two pixels high or wide. Its outline is the one or two middle rows
+// (a taller box one or two pixels wide shrinks to them), walked counter-clockwise from the right
+// end of the upper row to its left end and back along the lower row. GDI orders these pixels
+// not by their own angles but by the side of the middle column they lie on: the upper row's
+// right half lies just past 0 degrees and its middle pixel just past 90, both rows' left halves
+// just past 180, the lower row's middle pixel just before 270 and its right half just before
+// 360. The middle column is the right one of the two middle columns of an even width; on an odd
+// width it is the middle one, which the left half ends with too (a one-pixel column is both).
+// The arc runs from the first pixel at or after the start radial's angle to the last one at or
+// before the end radial's, wrapping round past the end of the row walk, so start and end
+// between the same two pixels make a full turn. A radial from the centre points right.
+// Clockwise is the same in the mirror image. One row walked there and back can give the same
+// pixel twice in a row (a dot, for a wide pen).
+std::vector<Point> FlatArcVertices(const Rect& box, Point start, Point end, bool clockwise,
+                                   const raster::BoxL& window) {
+  const std::int64_t width = box.Width(), height = box.Height();
+  const std::int64_t cx = std::int64_t{box.left} + width / 2,
+                     cy = std::int64_t{box.top} + height / 2;
+  // Upper and lower in the walking direction: the mirror image swaps them.
+  std::int64_t upper = height % 2 == 0 ? cy - 1 : cy, lower = cy;
+  if (clockwise) std::swap(upper, lower);
+  const std::int64_t left = box.left, right = std::int64_t{box.right} - 1;
+  const std::int64_t left_end = width % 2 == 1 ? cx : cx - 1;
+  // The walk in six runs of pixels at one place of the turn each (see above), in that order.
+  struct Run {
+    std::int64_t y, from, to;  // from and to included; empty when they cross in the run's step
+    std::int64_t step;
+    [[nodiscard]] std::int64_t Size() const {
+      return std::max<std::int64_t>(0, (to - from) * step + 1);
+    }
+  };
+  const Run runs[6] = {{upper, right, cx + 1, -1}, {upper, cx, cx, 1}, {upper, left_end, left, -1},
+                       {lower, left, left_end, 1}, {lower, cx, cx, 1}, {lower, cx + 1, right, 1}};
+  // Where a radial falls among the runs: 0 straight right (or from the centre), 1 up to 90
+  // degrees, 2 up to 180, 3 short of 270, 4 from 270 on.
+  auto place = [&](Point p) {
+    const std::int64_t dx = p.x - cx;
+    const std::int64_t up = clockwise ? p.y - cy : cy - p.y;
+    if (up == 0 && dx >= 0) return 0;
+    if (up >= 0) return dx >= 0 ? 1 : 2;
+    return dx < 0 ? 3 : 4;
+  };
+  static constexpr int kFirstRun[5] = {0, 1, 2, 4, 5};  // the first run at or after
+  static constexpr int kLastRun[5] = {-1, 0, 1, 3, 4};  // the last run at or before
+  const int first_run = kFirstRun[place(start)], last_run = kLastRun[place(end)];
+  std::int64_t before_first = 0, through_last = 0;  // pixels of the walk before and through them
+  for (int r = 0; r < 6; ++r) {
+    if (r < first_run) before_first += runs[r].Size();
+    if (r <= last_run) through_last += runs[r].Size();
+  }
+  // The runs in drawing order: straight through, or on past the walk's end and round again
+  // (which makes a full turn when no pixel lies between the end and the start).
+  std::vector<int> order;
+  if (through_last > before_first) {
+    for (int r = first_run; r <= last_run; ++r) order.push_back(r);
+  } else {
+    for (int r = first_run; r < 6; ++r) order.push_back(r);
+    for (int r = 0; r <= last_run; ++r) order.push_back(r);
+  }
+  // A run keeps its pixels inside the window; outside it only its ends, which leaves the same
+  // straight line, so that a box of any width costs only its visible part.
+  std::vector<Point> vertices;
+  auto put = [&](std::int64_t x, std::int64_t y) {
+    vertices.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+  };
+  for (const int r : order) {
+    const Run& run = runs[r];
+    const std::int64_t n = run.Size();
+    if (n == 0) continue;
+    put(run.from, run.y);
+    if (n > 2 && run.y >= window.top && run.y < window.bottom) {
+      const std::int64_t lo = std::max(std::min(run.from, run.to) + 1, window.left);
+      const std::int64_t hi = std::min(std::max(run.from, run.to) - 1, window.right - 1);
+      if (run.step > 0)
+        for (std::int64_t x = lo; x <= hi; ++x) put(x, run.y);
+      else
+        for (std::int64_t x = hi; x >= lo; --x) put(x, run.y);
+    }
+    if (n > 1) put(run.to, run.y);
+  }
+  return vertices;
+}
+
 // The arc of a box too large to walk, from the curve through the pixel centres: sampled finely
 // enough that no chord strays a quarter pixel from the curve where it can show, and in strides
 // as long as the distance to the window around the clip where it cannot, so that the cost stays
@@ -241,15 +297,18 @@ void DrawArcFigure(DeviceContext& dc, std::int32_t left, std::int32_t top, std::
   const Rect& box = scope.box();
   if (box.Width() < 1 || box.Height() < 1 || raster::FigureMissesClip(dc, box)) return;
   const bool clockwise = dc.state().arc_direction == AD_CLOCKWISE;
+  const Rect clip = dc.EffectiveClip().Bounds();
+  const std::int64_t margin = raster::IsCosmetic(dc.state().pen)
+                                  ? 2
+                                  : std::int64_t{raster::StrokeWidth(dc.state().pen)} + 2;
+  const raster::BoxL window{clip.left - margin, clip.top - margin, clip.right + margin,
+                            clip.bottom + margin};
   std::vector<Point> vertices;
-  if (box.Width() > dc.largest_walked_figure() || box.Height() > dc.largest_walked_figure()) {
-    const Rect clip = dc.EffectiveClip().Bounds();
-    const std::int64_t margin = raster::IsCosmetic(dc.state().pen)
-                                    ? 2
-                                    : std::int64_t{raster::StrokeWidth(dc.state().pen)} + 2;
-    vertices = LargeArcVertices(
-        box, start, end, clockwise,
-        {clip.left - margin, clip.top - margin, clip.right + margin, clip.bottom + margin});
+  if (box.Width() <= 2 || box.Height() <= 2) {
+    vertices = FlatArcVertices(box, start, end, clockwise, window);
+  } else if (box.Width() > dc.largest_walked_figure() ||
+             box.Height() > dc.largest_walked_figure()) {
+    vertices = LargeArcVertices(box, start, end, clockwise, window);
   } else {
     vertices = ArcVertices(box, start, end, clockwise);
   }

@@ -416,6 +416,64 @@ TEST(FigureExtremes, HugeFlatEllipseShowsItsBottomEdge) {
   EXPECT_EQ(picture[30], std::string(64, '.'));
 }
 
+// An arc, chord or pie on a box two pixels high and far wider than the surface, from a radial
+// up and to the left to one down and to the left: the left halves of both rows, which cross the
+// whole surface (the oracle's pixels for the 2,000,000-pixel box; the 2,000,000,000-pixel one
+// is past GDI's fixed-point range and follows the same rule). Only the visible part of each row
+// is walked, so the widest box costs no more than the narrow one.
+TEST(FigureExtremes, FlatArcAcrossTheSurfaceDrawsBothRows) {
+  for (const std::int32_t right : {2000000, 2000000000}) {
+    for (Figure f : {Figure::kArc, Figure::kPie, Figure::kChord}) {
+      Surface s(64, 48);
+      DeviceContext dc(s);
+      dc.SelectBrush(SolidBrush(kRed));
+      switch (f) {
+        case Figure::kArc:
+          dc.Arc(0, 10, right, 12, 0, 0, 0, 40);
+          break;
+        case Figure::kPie:
+          dc.Pie(0, 10, right, 12, 0, 0, 0, 40);
+          break;
+        default:
+          dc.Chord(0, 10, right, 12, 0, 0, 0, 40);
+      }
+      const auto picture = Picture(s);
+      for (int y = 0; y < 48; ++y)
+        EXPECT_EQ(picture[y], std::string(64, y == 10 || y == 11 ? '#' : '.'))
+            << "row " << y << ", box " << right << " wide, figure " << static_cast<int>(f);
+    }
+  }
+}
+
+// A box two pixels wide and four million high keeps only its two middle rows, as a short one
+// does: from a radial up and right to one down and right the arc, chord or pie is the 2 x 2
+// square there, which a 3-pixel pen draws as a rounded blot (the oracle's pixels).
+TEST(FigureExtremes, HugeNarrowArcKeepsOnlyItsMiddleRows) {
+  for (Figure f : {Figure::kArc, Figure::kPie, Figure::kChord}) {
+    Surface s(64, 48);
+    DeviceContext dc(s);
+    dc.SelectPen(MakePen(PS_SOLID, 3));
+    dc.SelectBrush(SolidBrush(kRed));
+    switch (f) {
+      case Figure::kArc:
+        dc.Arc(20, -1999976, 22, 2000024, 100, 0, 100, 40);
+        break;
+      case Figure::kPie:
+        dc.Pie(20, -1999976, 22, 2000024, 100, 0, 100, 40);
+        break;
+      default:
+        dc.Chord(20, -1999976, 22, 2000024, 100, 0, 100, 40);
+    }
+    const auto picture = Picture(s);
+    for (int y = 0; y < 48; ++y) {
+      std::string row(64, '.');
+      if (y == 22 || y == 25) row.replace(20, 2, "##");
+      if (y == 23 || y == 24) row.replace(19, 4, "####");
+      EXPECT_EQ(picture[y], row) << "row " << y << ", figure " << static_cast<int>(f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gdi
 

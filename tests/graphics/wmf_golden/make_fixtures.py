@@ -206,6 +206,25 @@ scenes['styled-rectangles'] = (wmf(window(0, 0, 120, 60) + [
     [rec(0x020B, 20, 0), rec(0x020C, -20, 40), rectangle(5, 6, 35, 12)],
     (0, 0, 120, 60), 96), (0, 0, 120, 60), (120, 60))
 
+# Arcs, pies and chords on boxes one and two units high or wide, played at one unit a pixel,
+# with a cosmetic pen and then a 3-unit one: the boxes stay at most two pixels across, where a
+# figure keeps only the pixels of the middle rows, ordered by the quarters the radials point
+# into.
+thin = [
+    (ARC, 4, 4, 6, 26, 40, 0, 40, 30), (ARC, 10, 4, 11, 25, 0, 0, 20, 40),
+    (PIE, 16, 4, 18, 25, 0, 40, 30, 0), (CHORD, 22, 4, 24, 26, 30, 0, 0, 0),
+    (ARC, 30, 4, 70, 5, 70, 0, 0, 20), (ARC, 30, 8, 69, 10, 0, 9, 70, 9),
+    (PIE, 30, 14, 70, 16, 40, 0, 80, 40), (CHORD, 30, 20, 71, 21, 50, 40, 30, 0),
+    (ARC, 76, 4, 116, 6, 130, 0, 130, 10), (PIE, 76, 10, 115, 11, 96, 0, 96, 30),
+    (CHORD, 76, 14, 116, 16, 80, 40, 120, 0), (ARC, 120, 4, 121, 30, 121, 17, 121, 17),
+]
+scenes['thin-arcs'] = (wmf(window(0, 0, 160, 70) + [
+    pen(0, 0, (0, 0, 160)), select(0), brush(0, (255, 200, 0)), select(1),
+] + [arc(*f) for f in thin] + [
+    delete(0), pen(0, 3, (160, 0, 0)), select(0),
+] + [arc(f[0], f[1], f[2] + 30, f[3], f[4] + 30, f[5], f[6] + 30, f[7], f[8] + 30)
+     for f in thin[::3]], (0, 0, 160, 70), 96), (0, 0, 160, 70), (160, 70))
+
 if __name__ == '__main__':
     for name, (data, rect, surface) in scenes.items():
         with open(name + '.wmf', 'wb') as f:
