@@ -7,14 +7,14 @@
 //
 // The comparison is kept fair: both windows live in the same process (same platform plugin,
 // same accessibility setting), both are maximised (the editor maximises itself at start-up), and
-// both are made once and kept, so that no run pays for making or destroying the editor (whose
-// heap churn made single runs up to a third dearer). Only the window measured has its timers
-// running: between its runs the editor's refresh and preview timers are switched off, and each
-// run starts with a second of settling after they were switched on again. Runs of the two
-// alternate; the ratio is reported as the median and range over the pairs of runs.
+// both are made once and kept, so that no run pays for making or destroying the editor or for
+// the heap that leaves behind. Only the window measured has its timers running: between its
+// runs the editor's refresh and preview timers are switched off, and each run starts with a
+// second of settling after they were switched on again. Runs of the two alternate; the ratio is
+// reported as the median and range over the pairs of runs.
 //
-// CPU time at idle is mostly the kernel's wake-up and varies by a tenth between runs on a busy
-// machine. For figures without that noise run it under callgrind:
+// CPU time at idle is mostly the kernel's wake-up and varies by a tenth or more between runs on
+// a busy machine. For figures without that noise run it under callgrind:
 //   valgrind --tool=callgrind --separate-threads=yes idle_bench
 // Each measured run is written to a file of its own (named after the window in its "desc:
 // Trigger" line): its instruction count over the ticks of the run is the user-space work per tick.
