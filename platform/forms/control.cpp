@@ -10,6 +10,7 @@
 
 #include "forms/form.h"
 #include "forms/handler.h"
+#include "forms/idle.h"
 #include "forms/keys.h"
 
 namespace forms {
@@ -75,6 +76,7 @@ TControl::~TControl() {
     form->SetActiveControl(nullptr);
   }
   if (parent_ != nullptr) parent_->RemoveControl(this);
+  WakeIdleTasks();
   if (auto* bridge = dynamic_cast<ControlBridge*>(widget_.data())) bridge->control = nullptr;
   delete widget_.data();
 }
@@ -91,6 +93,8 @@ void TControl::ApplyBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = std::max(0, width);
   height_ = std::max(0, height);
+  // A scroll box follows the extent of its children after the handler.
+  WakeIdleTasks();
   BoundsChanged(size_changed);
 }
 
@@ -101,6 +105,7 @@ void TControl::BoundsChanged(bool) {
 void TControl::SetVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
+  WakeIdleTasks();
   ApplyVisibility();
   if (parent_ != nullptr && align_ != alNone) parent_->Realign();
 }
@@ -126,6 +131,7 @@ void TControl::SetEnabled(bool enabled) {
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent_ == parent) return;
+  WakeIdleTasks();
   if (parent_ != nullptr) parent_->RemoveControl(this);
   parent_ = parent;
   if (parent_ == nullptr) {
@@ -145,6 +151,7 @@ void TControl::SetParent(TWinControl* parent) {
 void TControl::SetAlign(TAlign align) {
   if (align_ == align) return;
   align_ = align;
+  WakeIdleTasks();
   if (parent_ != nullptr) parent_->Realign();
 }
 

@@ -39,6 +39,11 @@ class Viewport final : public QWidget {
       : QWidget(parent), box_(box), horizontal_(horizontal), vertical_(vertical) {}
 
  protected:
+  // A box that comes on screen brings its bars up to date at the next wait.
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    WakeIdleTasks();
+  }
   // The wheel scrolls the content, sideways when the wheel turns sideways or Alt is held.
   void wheelEvent(QWheelEvent* event) override {
     const bool sideways =

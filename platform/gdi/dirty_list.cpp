@@ -1,8 +1,13 @@
 #include "dirty_list.h"
 
+#include <atomic>
+
 namespace gdi {
 
 namespace {
+
+// Surfaces may be drawn on worker threads (a decoder filling a new picture).
+std::atomic<std::uint64_t> g_marks{0};
 
 std::int64_t AreaOf(const Rect& r) {
   return r.IsEmpty() ? 0 : r.Width() * r.Height();
@@ -13,8 +18,13 @@ constexpr std::int64_t kSlack = 2;
 
 }  // namespace
 
+std::uint64_t DirtyList::MarksEver() {
+  return g_marks.load(std::memory_order_relaxed);
+}
+
 void DirtyList::Add(const Rect& r) {
   if (r.IsEmpty()) return;
+  g_marks.fetch_add(1, std::memory_order_relaxed);
   bounds_ = bounds_.Union(r);
   if (!rects_.empty()) {
     Rect& last = rects_.back();

@@ -21,6 +21,11 @@ class DirtyList {
   void Add(const Rect& r);
   void Clear();
 
+  // How many marks all lists of the process took so far. Code that looks at many lists after
+  // every event (the views on screen) compares it with the figure of its last look and skips
+  // them all when it did not move, instead of touching each one.
+  [[nodiscard]] static std::uint64_t MarksEver();
+
   [[nodiscard]] bool IsEmpty() const { return rects_.empty(); }
   [[nodiscard]] std::span<const Rect> rects() const { return rects_; }
   // The smallest rectangle holding every listed one.

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,80 @@ TEST_F(IdleTest, ScrollBoxFollowsAChildThatGrewAndOtherwiseTouchesNoBar) {
   EXPECT_FALSE(box.VertScrollBarVisible());
   const int bar = box.Widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   EXPECT_EQ(box.ClientHeight(), 80 - bar);
+}
+
+// The hook runs the tasks only after something they look at may have changed. A quiet wait runs
+// none; each kind of change brings exactly the waits that follow it up to date, and a further
+// quiet wait runs none again.
+struct WakeCase {
+  const char* name;
+  std::function<void(TImage& image, TScrollBox& box)> change;
+};
+
+TEST_F(IdleTest, WaitsRunTheTasksOnlyAfterAChange) {
+  TScrollBox box(nullptr);
+  box.SetBounds(0, 0, 100, 80);
+  TImage child(nullptr);
+  child.SetParent(&box);
+  child.SetBounds(0, 0, 50, 50);
+  box.Widget()->show();
+  SpinEventLoop();
+
+  const WakeCase cases[] = {
+      {"drawing on a shown picture",
+       [](TImage& image, TScrollBox&) {
+         image.Canvas().FillRect({1, 1, 5, 5});
+       }},
+      {"drawing on a picture of no view",
+       [](TImage&, TScrollBox&) {
+         graphics::TBitmap loose(8, 8);
+         loose.Canvas().FillRect({0, 0, 4, 4});
+       }},
+      {"a child that moved", [](TImage&, TScrollBox& box) { box.Controls()[0]->SetLeft(7); }},
+      {"a child that grew", [](TImage&, TScrollBox& box) { box.Controls()[0]->SetWidth(60); }},
+      {"a child that hid", [](TImage&, TScrollBox& box) { box.Controls()[0]->Hide(); }},
+      {"a child that showed", [](TImage&, TScrollBox& box) { box.Controls()[0]->Show(); }},
+      {"a child aligned", [](TImage&, TScrollBox& box) { box.Controls()[0]->SetAlign(alTop); }},
+      {"a child taken out",
+       [](TImage&, TScrollBox& box) { box.Controls()[0]->SetParent(nullptr); }},
+  };
+  for (const WakeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long before = IdleRuns();
+    SpinEventLoop();
+    EXPECT_EQ(IdleRuns(), before) << "a quiet wait ran the tasks";
+    c.change(*image_, box);
+    EXPECT_TRUE(RunIdleTasksIfDue());
+    // A task may move controls itself (a box whose client area changed realigns its children),
+    // which brings one more run, never an endless chain.
+    int more = 0;
+    while (more < 5 && RunIdleTasksIfDue()) ++more;
+    EXPECT_LT(more, 5) << "the tasks keep waking themselves";
+    const long after_change = IdleRuns();
+    SpinEventLoop();
+    EXPECT_EQ(IdleRuns(), after_change);
+    if (c.name == cases[0].name) {
+      EXPECT_TRUE(ChangedPart().IsEmpty());
+    }
+  }
+  // Taken out by the last case: the box is empty, and its bars have gone.
+  EXPECT_FALSE(box.HorzScrollBarVisible());
+  child.SetParent(&box);
+}
+
+// A drawing made while the tasks were quiet still reaches the screen through the event loop.
+TEST_F(IdleTest, DrawingAfterQuietWaitsIsRepainted) {
+  SpinEventLoop();
+  EventCounter paints({QEvent::Paint});
+  image_->Widget()->installEventFilter(&paints);
+  image_->Canvas().Brush().SetColor(graphics::clRed);
+  image_->Canvas().FillRect({2, 2, 6, 6});
+  SpinEventLoop();
+  EXPECT_GE(paints.count, 1);
+  EXPECT_TRUE(ChangedPart().IsEmpty());
+  QImage screen(parent_->size(), QImage::Format_RGB32);
+  parent_->render(&screen);
+  EXPECT_EQ(screen.pixel(2, 2), 0xFFFF0000u);
 }
 
 // A task may end another while the tasks run (a view deleting a panel's views): the ended one
