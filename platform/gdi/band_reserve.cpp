@@ -45,8 +45,11 @@ class Reserve {
   }
 
   std::size_t Take(std::size_t wanted, std::vector<void*>& pieces) {
+    wanted = std::min(wanted, kMaxChunks * kPiecesPerChunk);
+    // Made room for first, so that no piece is lost to a failed allocation under the lock.
+    pieces.reserve(pieces.size() + wanted);
     std::size_t taken = 0;
-    bool below_target = false;
+    std::size_t fill_to = 0;
     {
       const std::lock_guard lock(mutex_);
       taken_since_check_ = true;
@@ -70,9 +73,14 @@ class Reserve {
           }
         }
       }
-      below_target = free_.size() * kBandPieceBytes < kBandReserveTargetBytes;
+      // Twice the largest request of late is kept ready, up to the target: a program whose
+      // surfaces are small never holds the memory that a large card's copies want.
+      const std::size_t request = wanted * kBandPieceBytes;
+      wanted_free_bytes_ =
+          std::min(kBandReserveTargetBytes, std::max(wanted_free_bytes_, 2 * request));
+      fill_to = free_.size() * kBandPieceBytes < wanted_free_bytes_ ? wanted_free_bytes_ : 0;
     }
-    if (below_target) RequestFill();
+    if (fill_to != 0) RequestFill(fill_to);
     return taken;
   }
 
@@ -82,9 +90,11 @@ class Reserve {
     free_.push_back(piece);
   }
 
-  void RequestFill() {
+  void RequestFill(std::size_t free_bytes) {
     {
       const std::lock_guard lock(mutex_);
+      wanted_free_bytes_ =
+          std::max(wanted_free_bytes_, std::min(free_bytes, kBandReserveTargetBytes));
       if (!filler_started_) StartFiller();
       if (!filler_running_) return;
       fill_requested_ = true;
@@ -95,6 +105,7 @@ class Reserve {
   void ReleaseFreeChunks() {
     const std::lock_guard lock(mutex_);
     ReleaseFreeChunksLocked();
+    wanted_free_bytes_ = 0;
   }
 
   BandReserveState State() {
@@ -134,13 +145,16 @@ class Reserve {
     for (;;) {
       const bool requested = wake_.wait_for(lock, kIdleRelease, [this] { return fill_requested_; });
       if (!requested) {
-        if (!taken_since_check_) ReleaseFreeChunksLocked();
+        if (!taken_since_check_) {
+          ReleaseFreeChunksLocked();
+          wanted_free_bytes_ = 0;
+        }
         taken_since_check_ = false;
         continue;
       }
       fill_requested_ = false;
       filling_ = true;
-      while (free_.size() * kBandPieceBytes < kBandReserveTargetBytes &&
+      while (free_.size() * kBandPieceBytes < wanted_free_bytes_ &&
              chunks_.size() + chunks_in_making_ < kMaxChunks) {
         ++chunks_in_making_;
         lock.unlock();
@@ -187,6 +201,7 @@ class Reserve {
   bool fill_requested_ = false;
   bool filling_ = false;
   bool taken_since_check_ = false;
+  std::size_t wanted_free_bytes_ = 0;  // what the filler fills the free pieces up to
 };
 
 }  // namespace
@@ -201,7 +216,7 @@ void ReturnBandPiece(void* piece) {
 }
 
 void WarmBandReserve() {
-  Reserve::Instance().RequestFill();
+  Reserve::Instance().RequestFill(kBandReserveTargetBytes);
 }
 
 void ReleaseFreeBandChunks() {

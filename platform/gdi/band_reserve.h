@@ -12,7 +12,8 @@ inline constexpr std::size_t kBandPieceBytes = std::size_t{256} << 10;
 // All chunks together, pieces in use included, never hold more than this: beyond it, bands get
 // memory of their own as before.
 inline constexpr std::size_t kBandReserveCapBytes = std::size_t{64} << 20;
-// The free memory the reserve fills up to in the background, off the drawing thread.
+// The most free memory the reserve fills up to in the background, off the drawing thread: for
+// a large surface, or twice the largest recent request.
 inline constexpr std::size_t kBandReserveTargetBytes = std::size_t{32} << 20;
 
 // Why the reserve exists: the first write after a snapshot copies the bands it touches, and a
@@ -27,10 +28,10 @@ inline constexpr std::size_t kBandReserveTargetBytes = std::size_t{32} << 20;
 [[nodiscard]] std::size_t TakeBandPieces(std::size_t wanted, std::vector<void*>& pieces);
 // Hands a piece back; it stays present for the next taker.
 void ReturnBandPiece(void* piece);
-// Asks the background to fill the reserve up to its target, if it is not full.
+// Asks the background to fill the reserve up to its target, as for a large surface.
 void WarmBandReserve();
-// Returns the chunks whose pieces are all free to the system, as the background does once the
-// reserve has not been used for a while.
+// Returns the chunks whose pieces are all free to the system and forgets the requests seen, as
+// the background does once the reserve has not been used for a while.
 void ReleaseFreeBandChunks();
 
 struct BandReserveState {

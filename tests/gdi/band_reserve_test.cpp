@@ -192,5 +192,21 @@ TEST(BandReserve, IsFilledAheadAndKeptForSmallCopies) {
   EXPECT_EQ(CurrentBandReserve().free_bytes, free);
 }
 
+// A program whose surfaces are small keeps only what their copies take, not the memory that
+// the copies of a large card want.
+TEST(BandReserve, StaysSmallForSmallSurfaces) {
+  WaitForBackgroundReleases();
+  WaitForWarmBandReserve();
+  ReleaseFreeBandChunks();
+  ASSERT_EQ(CurrentBandReserve().chunk_bytes, 0u);
+  Surface live = Noise(kWidth, kHeight, 8);
+  const Surface snapshot = live;
+  live.Set(0, 0, 0);
+  live.Set(0, 100, 0);
+  WaitForWarmBandReserve();
+  EXPECT_GT(CurrentBandReserve().chunk_bytes, 0u);
+  EXPECT_LE(CurrentBandReserve().chunk_bytes, std::size_t{4} << 20);  // two chunks
+}
+
 }  // namespace
 }  // namespace gdi
