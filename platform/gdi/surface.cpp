@@ -269,7 +269,8 @@ void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
   for (std::size_t i = first; i < last; ++i) {
     if (!bands[i].owner.Unique()) counts.push_back(std::size_t(BandRows(i)) * std::size_t(width_));
   }
-  if (counts.empty()) return;
+  // Rows of no pixels have nothing to own.
+  if (counts.empty() || width_ == 0) return;
   std::vector<detail::BandRef> made = NewBandMemory(counts);
   std::size_t next = 0;
   for (std::size_t i = first; i < last; ++i) {
@@ -306,7 +307,7 @@ PendingBands Surface::PrepareRowsInTurn(std::int32_t top, std::int32_t bottom, O
   for (std::size_t i = first; i < last; ++i) {
     if (!bands[i].owner.Unique()) counts.push_back(std::size_t(BandRows(i)) * std::size_t(width_));
   }
-  if (counts.empty()) return pending;
+  if (counts.empty() || width_ == 0) return pending;
   pending.first_band_ = first;
   pending.band_shift_ = band_shift_;
   pending.copies_.resize(last - first);
