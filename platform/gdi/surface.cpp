@@ -9,6 +9,10 @@
 #include "band_reserve.h"
 #include "pixel_memory.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -28,6 +32,9 @@ static_assert(kBandBytes <= kBandPieceBytes, "a whole band fits in a piece of th
 constexpr std::size_t kReserveRequestBytes = kBandReserveTargetBytes;
 // A band smaller than this would waste most of a piece, and small bands are cheap to copy anyway.
 constexpr std::size_t kSmallestReservedBand = kBandPieceBytes / 2;
+
+// A copy of more bands than this at once goes around the caches (see CopyPixelsAroundCaches).
+constexpr std::size_t kCopyAroundCachesBytes = std::size_t{4} << 20;
 
 // Surfaces at least this large are let go of on a background thread.
 constexpr std::size_t kBackgroundReleaseBytes = std::size_t{4} << 20;
@@ -57,6 +64,25 @@ void ReturnPages(Pixel* pixels, std::size_t count) {
   (void)pixels;
   (void)count;
 #endif
+}
+
+// A copy of many bands at once, larger than the caches: nothing reads it back soon, so stores
+// that go straight to memory serve best, as they need not first fetch every line they
+// overwrite. That leaves the copy to memory traffic of the source read and the copy written.
+void CopyPixelsAroundCaches(Pixel* to, const Pixel* from, std::size_t count) {
+#if defined(__SSE2__)
+  while (count != 0 && (reinterpret_cast<std::uintptr_t>(to) & 15) != 0) {
+    *to++ = *from++;
+    --count;
+  }
+  for (; count >= 4; count -= 4, to += 4, from += 4) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+  }
+  // Streamed stores are weakly ordered: they are made visible before anyone else may read.
+  _mm_sfence();
+#endif
+  std::memcpy(to, from, count * sizeof(Pixel));
 }
 
 // One allocation holding the pixels of one or more bands, uninitialised until written; a large
@@ -272,12 +298,19 @@ void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
   // Rows of no pixels have nothing to own.
   if (counts.empty() || width_ == 0) return;
   std::vector<detail::BandRef> made = NewBandMemory(counts);
+  std::size_t total = 0;
+  for (const std::size_t count : counts) total += count;
+  // A band or a few are written right after they are copied: they stay in the caches.
+  const bool around_caches = total * sizeof(Pixel) > kCopyAroundCachesBytes;
   std::size_t next = 0;
   for (std::size_t i = first; i < last; ++i) {
     detail::BandRef& band = bands[i];
     if (band.owner.Unique()) continue;
-    if (keep == Keep::kPixels)
+    if (keep == Keep::kPixels && around_caches) {
+      CopyPixelsAroundCaches(made[next].pixels, band.pixels, counts[next]);
+    } else if (keep == Keep::kPixels) {
       std::memcpy(made[next].pixels, band.pixels, counts[next] * sizeof(Pixel));
+    }
     band = std::move(made[next]);
     ++next;
   }
@@ -317,8 +350,8 @@ PendingBands Surface::PrepareRowsInTurn(std::int32_t top, std::int32_t bottom, O
     detail::BandRef& band = bands[i];
     if (band.owner.Unique()) continue;
     const std::int64_t band_top = std::int64_t(i) << band_shift_;
-    const bool overwritten = old == OldRows::kOverwritten && band_top >= top &&
-                             band_top + BandRows(i) <= bottom;
+    const bool overwritten =
+        old == OldRows::kOverwritten && band_top >= top && band_top + BandRows(i) <= bottom;
     if (!overwritten)
       pending.copies_[i - first] = {band.owner, band.pixels, made[next].pixels, counts[next]};
     band = std::move(made[next]);

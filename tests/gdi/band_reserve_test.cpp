@@ -141,6 +141,27 @@ INSTANTIATE_TEST_SUITE_P(
             5}),
     [](const ::testing::TestParamInfo<ReuseCase>& info) { return std::string(info.param.name); });
 
+// Rows prepared in one go for more bands than the caches hold are copied around the caches:
+// the copy holds every pixel, whether its bands sit in pieces of the reserve (4096 wide) or,
+// wider than a piece, one row a band in a block where most of them start off the 16-byte grid
+// and end in a pixel or three beyond it (70001 and 70003 wide).
+TEST(BandReserve, LargeCopiesGiveEveryPixel) {
+  struct Case {
+    std::int32_t width, height;
+  };
+  for (const Case c : {Case{4096, 300}, Case{70001, 20}, Case{70003, 19}}) {
+    SCOPED_TRACE(c.width);
+    Surface live = Noise(c.width, c.height, 7);
+    const Surface original = Unshared(live);
+    const Surface snapshot = live;
+    live.PrepareRows(0, c.height);
+    EXPECT_EQ(live.SharedBandsWith(snapshot), 0u);
+    EXPECT_EQ(FirstDifference(live, original), "");
+    live.Set(c.width - 1, c.height - 1, 0);
+    EXPECT_EQ(FirstDifference(snapshot, original), "");
+  }
+}
+
 // Snapshot after snapshot of a card, each followed by a write into every band, copies far more
 // than the cap: the reserve never holds more than the cap, every snapshot keeps its pixels, and
 // once all are gone every piece is back and can be returned to the system.
