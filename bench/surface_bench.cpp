@@ -2,7 +2,8 @@
 // a whole-card pass after a snapshot and the release of a large surface, each beside what one
 // contiguous buffer costs for the same job (a fresh buffer plus memcpy of the whole card, as a
 // surface that shares its pixels as one block must do; a delete[] of the same size on the
-// calling thread). Compare within one run.
+// calling thread), and pixels scattered over a window's rows after a snapshot beside a memcpy
+// of those rows. Compare within one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -183,5 +184,45 @@ void BM_DeleteBuffer(benchmark::State& state) {
 BENCHMARK(BM_DeleteBuffer)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
+
+// Thousands of pixels scattered over the rows a window shows (1280 x 960), right after a
+// snapshot, as the sprays of the Effects menu set them: every band of those rows is copied
+// once. Beside it, a memcpy of the same rows' bytes into a buffer already in memory, the bound
+// for any copy of them.
+constexpr std::int32_t kScreenWidth = 1280;
+constexpr std::int32_t kScreenHeight = 960;
+constexpr std::size_t kScreenRowBytes = std::size_t(kSide) * kScreenHeight * sizeof(gdi::Pixel);
+
+void BM_SnapshotThenScreenOfPixels(benchmark::State& state) {
+  gdi::Surface card = Card();
+  std::vector<gdi::PixelPlacement> pixels;
+  std::uint32_t seed = 1;
+  for (int i = 0; i < 29997; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    pixels.push_back({std::int32_t((seed >> 8) % kScreenWidth),
+                      std::int32_t((seed >> 4) % kScreenHeight), 0x00FFFFFF});
+  }
+  gdi::Surface snapshot;
+  for (auto _ : state) {
+    snapshot = card;
+    gdi::DeviceContext(card).SetPixels(pixels);
+    benchmark::ClobberMemory();
+  }
+  snapshot = {};
+  gdi::WaitForBackgroundReleases();
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kScreenRowBytes));
+}
+BENCHMARK(BM_SnapshotThenScreenOfPixels)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyScreenRows(benchmark::State& state) {
+  std::vector<gdi::Pixel> from(kScreenRowBytes / sizeof(gdi::Pixel), 0x123456);
+  std::vector<gdi::Pixel> to(from.size(), 0);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kScreenRowBytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kScreenRowBytes));
+}
+BENCHMARK(BM_MemcpyScreenRows)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

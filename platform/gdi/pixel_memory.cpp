@@ -30,6 +30,14 @@ void* MapAligned(std::size_t bytes) {
 
 }  // namespace
 
+void* MapOnHugePages(std::size_t bytes) {
+  return MapAligned(bytes);
+}
+
+void UnmapPixels(void* start, std::size_t bytes) {
+  ::munmap(start, bytes);
+}
+
 void AdviseHugePages(void* start, std::size_t bytes) {
   if (bytes < kLargePixelBytes) return;
   const auto first = reinterpret_cast<std::uintptr_t>(start);

@@ -19,6 +19,12 @@ inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 // may ignore. Small ranges are left alone.
 void AdviseHugePages(void* start, std::size_t bytes);
 
+// An anonymous mapping of bytes (a whole number of small pages) starting on a 2 MiB boundary and
+// advised to take huge pages; null when the system has no memory to map. Its pages are not
+// present until touched. Given back with UnmapPixels.
+[[nodiscard]] void* MapOnHugePages(std::size_t bytes);
+void UnmapPixels(void* start, std::size_t bytes);
+
 // Owns count pixels whose contents are undefined until written. Move only.
 class PixelMemory {
  public:

@@ -6,7 +6,12 @@
 #include <new>
 
 #include "background_release.h"
+#include "band_reserve.h"
 #include "pixel_memory.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -20,6 +25,16 @@ namespace {
 // A band holds about this many bytes: small enough that copying one after a snapshot is a
 // fraction of a millisecond, large enough that an 8000 x 8000 surface has only a thousand.
 constexpr std::size_t kBandBytes = std::size_t{256} << 10;
+static_assert(kBandBytes <= kBandPieceBytes, "a whole band fits in a piece of the reserve");
+
+// Copies of more than this get a block of their own: a pass over a whole large surface would
+// empty the reserve that the small copies after a snapshot are quick with.
+constexpr std::size_t kReserveRequestBytes = kBandReserveTargetBytes;
+// A band smaller than this would waste most of a piece, and small bands are cheap to copy anyway.
+constexpr std::size_t kSmallestReservedBand = kBandPieceBytes / 2;
+
+// A copy of more bands than this at once goes around the caches (see CopyPixelsAroundCaches).
+constexpr std::size_t kCopyAroundCachesBytes = std::size_t{4} << 20;
 
 // Surfaces at least this large are let go of on a background thread.
 constexpr std::size_t kBackgroundReleaseBytes = std::size_t{4} << 20;
@@ -49,6 +64,25 @@ void ReturnPages(Pixel* pixels, std::size_t count) {
   (void)pixels;
   (void)count;
 #endif
+}
+
+// A copy of many bands at once, larger than the caches: nothing reads it back soon, so stores
+// that go straight to memory serve best, as they need not first fetch every line they
+// overwrite. That leaves the copy to memory traffic of the source read and the copy written.
+void CopyPixelsAroundCaches(Pixel* to, const Pixel* from, std::size_t count) {
+#if defined(__SSE2__)
+  while (count != 0 && (reinterpret_cast<std::uintptr_t>(to) & 15) != 0) {
+    *to++ = *from++;
+    --count;
+  }
+  for (; count >= 4; count -= 4, to += 4, from += 4) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+  }
+  // Streamed stores are weakly ordered: they are made visible before anyone else may read.
+  _mm_sfence();
+#endif
+  std::memcpy(to, from, count * sizeof(Pixel));
 }
 
 // One allocation holding the pixels of one or more bands, uninitialised until written; a large
@@ -81,6 +115,16 @@ class BandBuffer final : public Shared {
   std::shared_ptr<Block> block_;
   Pixel* pixels_;
   std::size_t count_;
+};
+
+// The pixels of one band in a piece of the reserve, which gets the piece back, still present.
+class ReservedBand final : public Shared {
+ public:
+  explicit ReservedBand(void* piece) : piece_(piece) {}
+  ~ReservedBand() override { ReturnBandPiece(piece_); }
+
+ private:
+  void* piece_;
 };
 
 TableHandle& TableHandle::operator=(const TableHandle& other) {
@@ -121,6 +165,56 @@ void TableHandle::Release() noexcept {
 
 }  // namespace detail
 
+namespace {
+
+// New memory for bands of the given numbers of pixels, in their order, contents undefined:
+// pieces of the reserve where the request is small enough and they fit, one block for the rest.
+std::vector<detail::BandRef> NewBandMemory(const std::vector<std::size_t>& counts) {
+  std::vector<detail::BandRef> made(counts.size());
+  std::size_t total = 0;
+  for (const std::size_t count : counts) total += count;
+  const auto fits = [](std::size_t count) {
+    const std::size_t bytes = count * sizeof(Pixel);
+    return bytes >= kSmallestReservedBand && bytes <= kBandPieceBytes;
+  };
+  std::vector<void*> pieces;
+  if (total * sizeof(Pixel) <= kReserveRequestBytes) {
+    const auto fitting = std::size_t(std::count_if(counts.begin(), counts.end(), fits));
+    pieces.reserve(fitting);
+    (void)TakeBandPieces(fitting, pieces);
+  }
+  std::size_t next_piece = 0;
+  std::size_t rest = 0;
+  try {
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      if (next_piece < pieces.size() && fits(counts[i])) {
+        void* piece = pieces[next_piece];
+        made[i] = {detail::Ref<const detail::Shared>(new detail::ReservedBand(piece)),
+                   static_cast<Pixel*>(piece)};
+        ++next_piece;
+      } else {
+        rest += counts[i];
+      }
+    }
+  } catch (...) {
+    // The pieces not yet given to a band go back; those given return with their bands.
+    for (std::size_t i = next_piece; i < pieces.size(); ++i) ReturnBandPiece(pieces[i]);
+    throw;
+  }
+  if (rest == 0) return made;
+  auto block = std::make_shared<Block>(rest);
+  Pixel* next = block->pixels.data();
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (made[i].pixels != nullptr) continue;
+    made[i] = {detail::Ref<const detail::Shared>(new detail::BandBuffer(block, next, counts[i])),
+               next};
+    next += counts[i];
+  }
+  return made;
+}
+
+}  // namespace
+
 bool Surface::SizeAllowed(std::int64_t width, std::int64_t height) {
   return width >= 0 && height >= 0 && width <= kMaxSurfaceDimension &&
          height <= kMaxSurfaceDimension && width * height <= kMaxSurfacePixels;
@@ -154,6 +248,9 @@ Surface::Surface(std::int32_t width, std::int32_t height, PixelInit init, Pixel 
   }
   table_ = detail::TableHandle(table.release(), count * sizeof(Pixel));
   dirty_.Add(bounds());
+  // A surface this large is soon shared with a snapshot, and its first write after that copies
+  // bands: the reserve gets their memory ready meanwhile.
+  if (count * sizeof(Pixel) >= kBackgroundReleaseBytes && band_count > 1) WarmBandReserve();
 }
 
 std::optional<Surface> Surface::TryCreate(std::int32_t width, std::int32_t height, Pixel fill) {
@@ -194,20 +291,28 @@ void Surface::OwnTable() {
 
 void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
   std::vector<detail::BandRef>& bands = table_.get()->bands;
-  std::size_t count = 0;
+  std::vector<std::size_t> counts;
   for (std::size_t i = first; i < last; ++i) {
-    if (!bands[i].owner.Unique()) count += std::size_t(BandRows(i)) * std::size_t(width_);
+    if (!bands[i].owner.Unique()) counts.push_back(std::size_t(BandRows(i)) * std::size_t(width_));
   }
-  if (count == 0) return;
-  auto block = std::make_shared<Block>(count);
-  Pixel* next = block->pixels.data();
+  // Rows of no pixels have nothing to own.
+  if (counts.empty() || width_ == 0) return;
+  std::vector<detail::BandRef> made = NewBandMemory(counts);
+  std::size_t total = 0;
+  for (const std::size_t count : counts) total += count;
+  // A band or a few are written right after they are copied: they stay in the caches.
+  const bool around_caches = total * sizeof(Pixel) > kCopyAroundCachesBytes;
+  std::size_t next = 0;
   for (std::size_t i = first; i < last; ++i) {
     detail::BandRef& band = bands[i];
     if (band.owner.Unique()) continue;
-    const std::size_t pixels = std::size_t(BandRows(i)) * std::size_t(width_);
-    if (keep == Keep::kPixels) std::memcpy(next, band.pixels, pixels * sizeof(Pixel));
-    band = {detail::Ref<const detail::Shared>(new detail::BandBuffer(block, next, pixels)), next};
-    next += pixels;
+    if (keep == Keep::kPixels && around_caches) {
+      CopyPixelsAroundCaches(made[next].pixels, band.pixels, counts[next]);
+    } else if (keep == Keep::kPixels) {
+      std::memcpy(made[next].pixels, band.pixels, counts[next] * sizeof(Pixel));
+    }
+    band = std::move(made[next]);
+    ++next;
   }
 }
 
@@ -231,26 +336,26 @@ PendingBands Surface::PrepareRowsInTurn(std::int32_t top, std::int32_t bottom, O
   const std::size_t first = std::size_t(top) >> band_shift_;
   const std::size_t last = (std::size_t(bottom - 1) >> band_shift_) + 1;
   std::vector<detail::BandRef>& bands = table_.get()->bands;
-  std::size_t count = 0;
+  std::vector<std::size_t> counts;
   for (std::size_t i = first; i < last; ++i) {
-    if (!bands[i].owner.Unique()) count += std::size_t(BandRows(i)) * std::size_t(width_);
+    if (!bands[i].owner.Unique()) counts.push_back(std::size_t(BandRows(i)) * std::size_t(width_));
   }
-  if (count == 0) return pending;
+  if (counts.empty() || width_ == 0) return pending;
   pending.first_band_ = first;
   pending.band_shift_ = band_shift_;
   pending.copies_.resize(last - first);
-  auto block = std::make_shared<Block>(count);
-  Pixel* next = block->pixels.data();
+  std::vector<detail::BandRef> made = NewBandMemory(counts);
+  std::size_t next = 0;
   for (std::size_t i = first; i < last; ++i) {
     detail::BandRef& band = bands[i];
     if (band.owner.Unique()) continue;
     const std::int64_t band_top = std::int64_t(i) << band_shift_;
-    const bool overwritten = old == OldRows::kOverwritten && band_top >= top &&
-                             band_top + BandRows(i) <= bottom;
-    const std::size_t pixels = std::size_t(BandRows(i)) * std::size_t(width_);
-    if (!overwritten) pending.copies_[i - first] = {band.owner, band.pixels, next, pixels};
-    band = {detail::Ref<const detail::Shared>(new detail::BandBuffer(block, next, pixels)), next};
-    next += pixels;
+    const bool overwritten =
+        old == OldRows::kOverwritten && band_top >= top && band_top + BandRows(i) <= bottom;
+    if (!overwritten)
+      pending.copies_[i - first] = {band.owner, band.pixels, made[next].pixels, counts[next]};
+    band = std::move(made[next]);
+    ++next;
   }
   if (std::none_of(pending.copies_.begin(), pending.copies_.end(),
                    [](const PendingBands::Copy& copy) { return copy.from != nullptr; }))
