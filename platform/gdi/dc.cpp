@@ -127,9 +127,11 @@ void DeviceContext::SetPixels(std::span<const PixelPlacement> pixels) {
       std::size_t(reached.top >> surface.band_shift()) + 1;
   constexpr std::size_t kPixelsPerBand = 4;
   if (landing >= kPixelsPerBand * bands) surface.PrepareRows(reached.top, reached.bottom);
-  // Places a few pixels ahead are fetched while the current one is written, so that writes
-  // scattered over a surface larger than the caches wait for memory together.
-  constexpr std::size_t kAhead = 16;
+  // Places some dozens of pixels ahead are fetched while the current one is written, so that
+  // writes scattered over a surface larger than the caches wait for memory together. Right after
+  // a copy that went around the caches nearly every place misses, and one miss lasts as long as
+  // dozens of writes that hit: a short distance leaves most of the wait uncovered.
+  constexpr std::size_t kAhead = 48;
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     if (i + kAhead < pixels.size()) {
       const PixelPlacement& ahead = pixels[i + kAhead];
