@@ -192,3 +192,63 @@ TEST(SharedRows, PixelsSetTogetherEqualPixelsSetOneByOne) {
 
 }  // namespace
 }  // namespace gdi
+
+namespace gdi {
+namespace {
+
+// Dense pixels on bands still shared with a snapshot, fetched ahead while others are written.
+// The cases place pixels on the edges of a cache line and of a band, set one place several
+// times in one call, far apart (the last colour stays), leave a band already the surface's own,
+// and make a surface too large for the band reserve, whose bands are then copied into one block.
+TEST(SharedRows, DensePixelsOnSharedBandsEqualPixelsSetOneByOne) {
+  const struct {
+    const char* name;
+    std::int32_t width, height;
+    int random_pixels;
+    std::int32_t own_row;  // a row whose band is written after the snapshot, or -1
+  } cases[] = {
+      {"bands of 128 rows", kWidth, kHeight, 3000, -1},
+      {"one band already own", kWidth, kHeight, 3000, 130},
+      {"larger than the reserve", 4097, 2050, 20000, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface together = Noise(c.width, c.height, 5);
+    if (c.own_row >= 0) together.Set(0, c.own_row, 0x123456);
+    Surface one_by_one = Unshared(together);
+    const Surface original = Unshared(together);
+    const Surface snapshot = together;
+    if (c.own_row >= 0) {
+      // Only the band written after the snapshot is the surface's own.
+      together.Set(1, c.own_row, 0x654321);
+      one_by_one.Set(1, c.own_row, 0x654321);
+    }
+    const std::int32_t band_rows = std::int32_t{1} << together.band_shift();
+    std::vector<PixelPlacement> pixels;
+    // The first and last pixel of the second band, and the pixels around the first line break.
+    const std::int32_t second = band_rows;
+    for (const std::int32_t x : {0, 14, 15, 16, 17, 31, 32})
+      pixels.push_back({x, second, 0x000000FF});
+    pixels.push_back({c.width - 1, second + band_rows - 1, 0x0000FF00});
+    std::mt19937 rng(11);
+    for (int i = 0; i < c.random_pixels; ++i)
+      pixels.push_back({std::int32_t(rng() % std::uint32_t(c.width)),
+                        std::int32_t(rng() % std::uint32_t(c.height)), ColorRef(rng())});
+    // One place three times over, far apart in the call: the last colour stays.
+    for (const ColorRef color : {0x00111111u, 0x00222222u, 0x00333333u}) {
+      pixels.push_back({16, second, color});
+      for (int i = 0; i < 50; ++i) pixels.push_back(pixels[std::size_t(i) * 7]);
+    }
+    DeviceContext(together).SetPixels(pixels);
+    DeviceContext b(one_by_one);
+    for (const PixelPlacement& p : pixels) (void)b.SetPixel(p.x, p.y, p.color);
+    EXPECT_EQ(together.At(16, second), PixelFromColorRef(0x00333333));
+    EXPECT_EQ(together.At(15, second), PixelFromColorRef(0x000000FF));
+    EXPECT_EQ(FirstDifference(together, one_by_one), "");
+    EXPECT_EQ(FirstDifference(snapshot, original), "");
+    EXPECT_EQ(together.SharedBandsWith(snapshot), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace gdi
