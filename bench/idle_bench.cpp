@@ -30,7 +30,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -38,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "form1.h"
 #include "forms/application.h"
 #include "forms/idle.h"
@@ -52,29 +52,6 @@
 #define IDLE_COUNT_START()
 #define IDLE_COUNT_STOP(name)
 #endif
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Every allocation of the process passes here, the toolkit's included.
-extern "C" void* __libc_malloc(std::size_t size);
-extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
-extern "C" void* __libc_realloc(void* pointer, std::size_t size);
-extern "C" void* malloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-extern "C" void* calloc(std::size_t count, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* pointer, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(pointer, size);
-}
 
 namespace {
 
@@ -155,14 +132,14 @@ void MeasureIdle(benchmark::State& state, const char* name) {
                        [&wakes] { ++wakes; });
   const long idle_runs = forms::IdleRuns();
   for (auto _ : state) {
-    const long allocations = g_allocations.load();
+    const long allocations = allocation_count::SoFar();
     const double cpu = CpuSeconds();
     IDLE_COUNT_START();
     RunLoopFor(kRunMs);
     IDLE_COUNT_STOP(name);
     state.SetIterationTime(CpuSeconds() - cpu);
     const double ticks = double(kRunMs) / kTickMs;
-    state.counters["allocs_per_tick"] = double(g_allocations.load() - allocations) / ticks;
+    state.counters["allocs_per_tick"] = double(allocation_count::SoFar() - allocations) / ticks;
   }
   qApp->removeEventFilter(&counter);
   QObject::disconnect(counting);

@@ -7,33 +7,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTest>
-#include <atomic>
 #include <cstddef>
 
+#include "allocation_count.h"
 #include "editor_fixture.h"
 #include "forms/idle.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-extern "C" void* __libc_malloc(std::size_t size);
-extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
-extern "C" void* __libc_realloc(void* pointer, std::size_t size);
-extern "C" void* malloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-extern "C" void* calloc(std::size_t count, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* pointer, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(pointer, size);
-}
 
 namespace pintora::testing {
 namespace {
@@ -98,10 +76,10 @@ class QuietRefreshTest : public EditorTest {
     const long runs = IdleRuns();
     form->Timer2.SetEnabled(true);
     for (int i = 0; i < count; ++i) {
-      const long before = g_allocations.load();
+      const long before = allocation_count::SoFar();
       EXPECT_TRUE(form->Timer2.Tick());
       (void)RunIdleTasksIfDue();
-      cost.allocations += g_allocations.load() - before;
+      cost.allocations += allocation_count::SoFar() - before;
     }
     form->Timer2.SetEnabled(false);
     cost.idle_runs = IdleRuns() - runs;

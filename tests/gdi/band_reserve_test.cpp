@@ -23,6 +23,7 @@ namespace {
 
 using testing::BandCount;
 using testing::FirstDifference;
+using testing::Noise;
 using testing::Unshared;
 
 // 1000 pixels wide: a band is 64 rows of 256,000 bytes, one piece each; five bands.
@@ -31,16 +32,6 @@ constexpr std::int32_t kHeight = 300;
 constexpr std::size_t kAllPieces = kBandReserveCapBytes / kBandPieceBytes;
 // What a piece holds when it comes back in these tests: no pixel of the surfaces below.
 constexpr Pixel kPoison = 0xFFDEAD01;
-
-Surface Noise(std::int32_t w, std::int32_t h, unsigned seed) {
-  Surface s(w, h);
-  std::mt19937 rng(seed);
-  for (std::int32_t y = 0; y < h; ++y) {
-    Pixel* row = s.MutableRow(y);
-    for (std::int32_t x = 0; x < w; ++x) row[x] = rng() & 0x00FFFFFF;
-  }
-  return s;
-}
 
 // Holds every piece the reserve has or may cut, so that the next taker gets exactly the pieces
 // handed back through it.

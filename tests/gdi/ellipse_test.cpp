@@ -12,9 +12,12 @@
 
 #include "gdi/dc.h"
 #include "gdi/surface.h"
+#include "surface_testing.h"
 
 namespace gdi {
 namespace {
+
+using testing::Noise;
 
 constexpr ColorRef kBlack = 0x000000;
 constexpr ColorRef kRed = 0x0000FF;
@@ -72,7 +75,7 @@ struct PictureCase {
   std::vector<std::string> expected;
 };
 
-class EllipsePicture : public testing::TestWithParam<PictureCase> {};
+class EllipsePicture : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(EllipsePicture, MatchesTheOracle) {
   const PictureCase& c = GetParam();
@@ -86,7 +89,7 @@ TEST_P(EllipsePicture, MatchesTheOracle) {
 // the ones where a walk that steps x after a y step on the updated error term goes wrong.
 INSTANTIATE_TEST_SUITE_P(
     Shapes, EllipsePicture,
-    testing::Values(
+    ::testing::Values(
         PictureCase{"OneByOneDrawsNothing",
                     MakePen(PS_SOLID, 1),
                     SolidBrush(kRed),
@@ -151,21 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
                     NullBrush(),
                     {0, 0, 8, 3},
                     {"..ggg#...", "##....##.", "..ggg#...", "........."}}),
-    [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
 
 // A surface of random colours, so that every bit of a pixel matters.
 std::vector<Pixel> AllPixels(const Surface& s) {
   std::vector<Pixel> all;
   for (std::int32_t y = 0; y < s.height(); ++y) all.insert(all.end(), s.Row(y), s.Row(y) + s.width());
   return all;
-}
-
-Surface NoiseSurface(std::int32_t w, std::int32_t h, std::uint32_t seed) {
-  Surface s(w, h);
-  std::mt19937 rng(seed);
-  for (std::int32_t y = 0; y < h; ++y)
-    for (std::int32_t x = 0; x < w; ++x) s.Set(x, y, rng() & 0x00FFFFFF);
-  return s;
 }
 
 enum class Figure { kEllipse, kRoundRect, kArc, kPie, kChord };
@@ -197,13 +192,13 @@ struct RubberBandCase {
   Rect box;
 };
 
-class RubberBand : public testing::TestWithParam<RubberBandCase> {};
+class RubberBand : public ::testing::TestWithParam<RubberBandCase> {};
 
 // Drawing the same figure twice under R2_NOTXORPEN gives back every bit, whatever the pen,
 // brush and box, including boxes reaching off the surface and reversed corners.
 TEST_P(RubberBand, TwiceUnderNotXorRestoresEveryBit) {
   const RubberBandCase& c = GetParam();
-  Surface s = NoiseSurface(64, 48, 7);
+  Surface s = Noise(64, 48, 7);
   const Surface before = s;
   std::vector<Pixel> original = AllPixels(before);
   DeviceContext dc(s);
@@ -240,7 +235,7 @@ std::vector<RubberBandCase> RubberBandCases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Figures, RubberBand, testing::ValuesIn(RubberBandCases()));
+INSTANTIATE_TEST_SUITE_P(Figures, RubberBand, ::testing::ValuesIn(RubberBandCases()));
 
 // In one draw under R2_NOTXORPEN the brush covers the outline too: every outline pixel ends up
 // as pen XOR brush XOR destination, every inside pixel as NOT (brush XOR destination).
@@ -291,7 +286,7 @@ std::vector<Pixel> Pixels(const std::function<void(DeviceContext&)>& draw,
   return AllPixels(s);
 }
 
-class RoundRectCorners : public testing::TestWithParam<Box> {};
+class RoundRectCorners : public ::testing::TestWithParam<Box> {};
 
 // Corner sizes count without their sign; corners as large as the box or larger give the box's
 // ellipse; a zero corner gives the rectangle.
@@ -321,7 +316,7 @@ TEST_P(RoundRectCorners, MatchTheirEquivalents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, RoundRectCorners,
-                         testing::Values(Box{4, 4, 60, 50}, Box{10, 3, 37, 22}, Box{5, 5, 30, 11},
+                         ::testing::Values(Box{4, 4, 60, 50}, Box{10, 3, 37, 22}, Box{5, 5, 30, 11},
                                          Box{-10, -6, 40, 30}));
 
 // Corners may come in either order; the figure is the same.

@@ -21,20 +21,9 @@ namespace {
 
 using testing::BandCount;
 using testing::FirstDifference;
+using testing::Noise;
 using testing::Unshared;
 
-Surface Noise(std::int32_t w, std::int32_t h, unsigned seed) {
-  Surface s(w, h);
-  std::mt19937 rng(seed);
-  for (std::int32_t y = 0; y < h; ++y) {
-    Pixel* row = s.MutableRow(y);
-    for (std::int32_t x = 0; x < w; ++x) row[x] = rng() & 0x00FFFFFF;
-  }
-  return s;
-}
-
-// A surface with the same pixels and none of the other's memory.
-// The first differing pixel, or "" when every pixel is equal.
 // 1000 pixels wide: 64 rows a band, so 300 rows are four full bands and a short fifth one.
 constexpr std::int32_t kWidth = 1000;
 constexpr std::int32_t kHeight = 300;

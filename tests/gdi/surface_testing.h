@@ -1,14 +1,27 @@
-// Helpers of the surface tests: pictures without shared memory, and where two pictures differ.
+// Helpers of the surface tests: pictures of noise, pictures without shared memory, and where two
+// pictures differ.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "gdi/surface.h"
 
 namespace gdi::testing {
+
+// A w x h picture of seeded random colours.
+inline Surface Noise(std::int32_t w, std::int32_t h, unsigned seed) {
+  Surface s(w, h);
+  std::mt19937 rng(seed);
+  for (std::int32_t y = 0; y < h; ++y) {
+    Pixel* row = s.MutableRow(y);
+    for (std::int32_t x = 0; x < w; ++x) row[x] = rng() & 0x00FFFFFF;
+  }
+  return s;
+}
 
 // A surface with the same pixels and none of the other's memory.
 inline Surface Unshared(const Surface& s) {

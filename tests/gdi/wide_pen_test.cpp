@@ -18,17 +18,12 @@
 #include "gdi/polygon.h"
 #include "gdi/quad_scan.h"
 #include "gdi/wide_pen.h"
+#include "surface_testing.h"
 
 namespace gdi {
 namespace {
 
-Surface Noise(std::int32_t w, std::int32_t h, unsigned seed) {
-  Surface s(w, h);
-  std::mt19937 rng(seed);
-  for (std::int32_t y = 0; y < h; ++y)
-    for (std::int32_t x = 0; x < w; ++x) s.Set(x, y, rng() & 0x00FFFFFF);
-  return s;
-}
+using testing::Noise;
 
 std::string FirstDifference(const Surface& a, const Surface& b) {
   for (std::int32_t y = 0; y < a.height(); ++y)
