@@ -6,6 +6,10 @@
 //
 // Goals: a one-pass effect at most 3 memcpys, the others 3 per pass; the sprays under 2 ms
 // beyond their passes ("Etas" is measured beside its three passes alone).
+//
+// Each command starts on a card left alone for a moment, as one chosen from a menu does, so
+// the editor has readied the next snapshot's rows (see SpareSnapshot); the "AtOnce" runs start
+// right after the card was replaced, before that.
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
@@ -84,11 +88,20 @@ EffectBench& Bench() {
   return *TheBench();
 }
 
-void RunItem(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item, int passes) {
+// How the card stands when the command starts.
+enum class Settled {
+  kYes,  // left alone for a moment, as before any command chosen from a menu
+  kNo,   // just replaced: the command follows at once
+};
+
+void RunItem(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item, int passes,
+             Settled settled = Settled::kYes) {
   EffectBench& bench = Bench();
   for (auto _ : state) {
     state.PauseTiming();
     bench.Reset();
+    // What the editor does once the card has stayed unchanged for a moment.
+    if (settled == Settled::kYes) bench.form->Spare.Prepare();
     Answers().Clear();
     if (item == &pintora::TForm1::Brush1) Answers().Answer(forms::IDCONTINUE);
     state.ResumeTiming();
@@ -217,10 +230,16 @@ BENCHMARK_CAPTURE(RunItem, TheBlack, &TForm1::as41, 1)
 BENCHMARK_CAPTURE(RunItem, EspeciallyLight, &TForm1::Light1, 0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, EspeciallyLightAtOnce, &TForm1::Light1, 0, Settled::kNo)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
 BENCHMARK_CAPTURE(RunItem, CanvasBrushPixels, &TForm1::Brush1, 0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
 BENCHMARK_CAPTURE(RunItem, Etas, &TForm1::Etas1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, EtasAtOnce, &TForm1::Etas1, 3, Settled::kNo)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
 BENCHMARK(BM_EtasPassesAlone)->Unit(benchmark::kMillisecond)->Iterations(kRuns);

@@ -26,6 +26,7 @@
 #include "gdi/types.h"
 #include "graphics/canvas.h"
 #include "random_below.h"
+#include "spare_snapshot.h"
 
 namespace pintora {
 
@@ -342,6 +343,8 @@ class TForm1 : public forms::TForm {
   void About1Click(forms::TObject* sender);
   // Image53 takes the card's size and an independent copy of the card picture.
   void TakeSnapshot();
+  // The next snapshot's rows, copied ahead for the rows the sprays reach: the client height.
+  SpareSnapshot Spare{Image, [this] { return ClientHeight(); }};
   // 0 .. n - 1 from the shared random source; 0 without a draw for n = 0.
   std::int32_t RandomBelow(std::int32_t n) { return Random.Below(n); }
 

@@ -72,7 +72,11 @@ void TForm1::Timer1Timer(TObject*) {
 void TForm1::TakeSnapshot() {
   Image53.SetHeight(Image.Height());
   Image53.SetWidth(Image.Width());
-  Image53.SetPicture(Image.Picture());
+  if (std::unique_ptr<graphics::TGraphic> copy = Spare.TakeCopy()) {
+    Image53.Picture().SetGraphic(std::move(copy));
+  } else {
+    Image53.SetPicture(Image.Picture());
+  }
 }
 
 void TForm1::BindShellHandlers() {

@@ -85,6 +85,14 @@ void CopyPixelsAroundCaches(Pixel* to, const Pixel* from, std::size_t count) {
   std::memcpy(to, from, count * sizeof(Pixel));
 }
 
+void CopyPixels(Pixel* to, const Pixel* from, std::size_t count, bool around_caches) {
+  if (around_caches) {
+    CopyPixelsAroundCaches(to, from, count);
+  } else {
+    std::memcpy(to, from, count * sizeof(Pixel));
+  }
+}
+
 // One allocation holding the pixels of one or more bands, uninitialised until written; a large
 // one on huge pages.
 struct Block {
@@ -306,11 +314,7 @@ void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
   for (std::size_t i = first; i < last; ++i) {
     detail::BandRef& band = bands[i];
     if (band.owner.Unique()) continue;
-    if (keep == Keep::kPixels && around_caches) {
-      CopyPixelsAroundCaches(made[next].pixels, band.pixels, counts[next]);
-    } else if (keep == Keep::kPixels) {
-      std::memcpy(made[next].pixels, band.pixels, counts[next] * sizeof(Pixel));
-    }
+    if (keep == Keep::kPixels) CopyPixels(made[next].pixels, band.pixels, counts[next], around_caches);
     band = std::move(made[next]);
     ++next;
   }
@@ -324,6 +328,56 @@ void Surface::PrepareRows(std::int32_t top, std::int32_t bottom) {
   OwnTable();
   OwnBands(std::size_t(top) >> band_shift_, (std::size_t(bottom - 1) >> band_shift_) + 1,
            Keep::kPixels);
+}
+
+void Surface::UnshareRows(std::int32_t top, std::int32_t bottom) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_);
+  if (bottom <= top || !table_.get()) return;
+  OwnTable();
+  OwnBands(std::size_t(top) >> band_shift_, (std::size_t(bottom - 1) >> band_shift_) + 1,
+           Keep::kPixels);
+}
+
+SpareBands Surface::CopyBands(std::int32_t top, std::int32_t bottom) const {
+  SpareBands spare;
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_);
+  if (bottom <= top || !table_.get() || width_ == 0) return spare;
+  const std::size_t first = std::size_t(top) >> band_shift_;
+  const std::size_t last = (std::size_t(bottom - 1) >> band_shift_) + 1;
+  std::vector<std::size_t> counts;
+  std::size_t total = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    counts.push_back(std::size_t(BandRows(i)) * std::size_t(width_));
+    total += counts.back();
+  }
+  spare.bands_ = NewBandMemory(counts);
+  // Nothing reads the copies until the surface is copied, long after.
+  const bool around_caches = total * sizeof(Pixel) > kCopyAroundCachesBytes;
+  const std::vector<detail::BandRef>& bands = table_.get()->bands;
+  for (std::size_t i = first; i < last; ++i)
+    CopyPixels(spare.bands_[i - first].pixels, bands[i].pixels, counts[i - first], around_caches);
+  spare.stamp_ = ContentStamp();
+  spare.width_ = width_;
+  spare.height_ = height_;
+  spare.top_ = std::int32_t(first << band_shift_);
+  spare.bottom_ = std::min(height_, std::int32_t(last << band_shift_));
+  spare.first_band_ = first;
+  return spare;
+}
+
+Surface Surface::CopyTakingSpare(SpareBands spare) const {
+  Surface copy(*this);
+  if (spare.empty() || spare.width_ != width_ || spare.height_ != height_ ||
+      spare.stamp_ != ContentStamp()) {
+    return copy;
+  }
+  copy.OwnTable();
+  std::vector<detail::BandRef>& bands = copy.table_.get()->bands;
+  for (std::size_t i = 0; i < spare.bands_.size(); ++i)
+    bands[spare.first_band_ + i] = std::move(spare.bands_[i]);
+  return copy;
 }
 
 PendingBands Surface::PrepareRowsInTurn(std::int32_t top, std::int32_t bottom, OldRows old) {

@@ -180,6 +180,31 @@ class PendingBands {
   std::int32_t band_shift_ = 0;
 };
 
+// Copies of some bands of a surface in memory of their own, made ahead of a copy of the
+// surface (see Surface::CopyBands and Surface::CopyTakingSpare), while nothing waits for them.
+class SpareBands {
+ public:
+  SpareBands() = default;
+  SpareBands(SpareBands&&) noexcept = default;
+  SpareBands& operator=(SpareBands&&) noexcept = default;
+  [[nodiscard]] bool empty() const { return bands_.empty(); }
+  // The rows they hold, [top, bottom) of the surface they were copied from.
+  [[nodiscard]] std::int32_t top() const { return top_; }
+  [[nodiscard]] std::int32_t bottom() const { return bottom_; }
+  // The content stamp of the pixels copied.
+  [[nodiscard]] std::uint64_t stamp() const { return stamp_; }
+
+ private:
+  friend class Surface;
+  std::uint64_t stamp_ = 0;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  std::int32_t top_ = 0;
+  std::int32_t bottom_ = 0;
+  std::size_t first_band_ = 0;
+  std::vector<detail::BandRef> bands_;
+};
+
 // Rows of width pixels, top row first, each row contiguous; rows are held in bands of
 // 2^band_shift() rows (a row never spans two bands), the rows of one band contiguous with no
 // padding, in the layout of a top-down 32-bit DIB. Copying a surface shares its pixels; the
@@ -230,6 +255,19 @@ class Surface {
   // bands cut by top or bottom are left alone. The bands that change are marked dirty and
   // change the content stamp; the number of them is returned.
   std::size_t ShareRowsFrom(const Surface& source, std::int32_t top, std::int32_t bottom);
+  // Gives this surface pixels of its own for the bands of rows [top, bottom) that it shares,
+  // ahead of writes there. The pixels stay as they are, and so do the content stamp and the
+  // changed part.
+  void UnshareRows(std::int32_t top, std::int32_t bottom);
+  // Copies of the bands of rows [top, bottom) as they are now (to the band edges), for
+  // CopyTakingSpare. Throws std::bad_alloc when memory is short.
+  [[nodiscard]] SpareBands CopyBands(std::int32_t top, std::int32_t bottom) const;
+  // A copy of this surface, as the copy constructor makes, except that while the spare still
+  // holds this content (the same size and content stamp), the copy takes the spare's bands
+  // instead of sharing these: a write to this surface then finds those bands its own. A spare
+  // of other pixels is dropped.
+  [[nodiscard]] Surface CopyTakingSpare(SpareBands spare) const;
+
   // Whether row y of the two surfaces is one and the same memory.
   [[nodiscard]] bool SharesRowWith(const Surface& other, std::int32_t y) const {
     return Row(y) == other.Row(y);

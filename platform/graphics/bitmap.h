@@ -33,6 +33,9 @@ class TBitmap final : public TGraphic {
   // a size change keeps it, Assign and loading replace it.
   [[nodiscard]] TCanvas& Canvas();
   [[nodiscard]] const gdi::Surface& Surface() const { return surface_; }
+  // Gives the bitmap pixels of its own for rows [top, bottom) where it shares them with copies,
+  // ahead of drawing there. Nothing visible changes: not the pixels, not the changed part.
+  void UnshareRows(std::int32_t top, std::int32_t bottom) { surface_.UnshareRows(top, bottom); }
   // Replaces the pixels; the canvas starts over with the defaults.
   void SetSurface(gdi::Surface surface);
 

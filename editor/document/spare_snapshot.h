@@ -1,0 +1,64 @@
+// The next snapshot of a large card, made ahead while the user leaves the card alone.
+//
+// A snapshot shares the card's pixels, so the first drawing on the card after one copies each
+// band of rows it lands in, there and then: for the sprays of the Effects menu, which reach
+// every row of the client area, some 15 MB on a card 4096 pixels wide. Once the card has been
+// left alone for a moment, this does that copying ahead for the rows of the client area: the
+// card gets pixels of its own there wherever it shares them, and a spare copy of those rows
+// waits. The next snapshot takes the spare while the card still holds what was copied, and
+// drawing on those rows then copies nothing.
+//
+// Small cards are left out: copying their rows on the spot is already quick, and a spare would
+// double their memory for nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "forms/idle.h"
+#include "forms/image.h"
+#include "forms/timer.h"
+#include "gdi/surface.h"
+#include "graphics/graphic.h"
+
+namespace pintora {
+
+class SpareSnapshot {
+ public:
+  // How long the card must stay unchanged before its rows are copied, so that a drag or a run
+  // of commands does not copy after every step.
+  static constexpr unsigned kSettleMilliseconds = 150;
+  // Cards whose rows in question hold fewer bytes get no spare.
+  static constexpr std::size_t kSmallestSpareBytes = std::size_t{4} << 20;
+
+  // rows gives how many rows from the top drawing is expected on.
+  SpareSnapshot(forms::TImage& card, std::function<std::int32_t()> rows);
+
+  // A copy of the card picture for a snapshot, with the spare's rows while the spare still holds
+  // the card as it is; null without a spare, and the caller copies the picture as usual. The
+  // spare is used up either way.
+  [[nodiscard]] std::unique_ptr<graphics::TGraphic> TakeCopy();
+
+  // What the settle timer does: the card's rows are readied now, if the card is a bitmap large
+  // enough. Short of memory, nothing is readied.
+  void Prepare();
+  [[nodiscard]] bool Ready() const { return !spare_.empty(); }
+
+ private:
+  // Run before each wait of the event loop after something was drawn: a card that changed
+  // drops its spare and starts the settle timer again.
+  void Watch();
+  [[nodiscard]] std::uint64_t CardStamp() const;
+
+  forms::TImage& card_;
+  std::function<std::int32_t()> rows_;
+  forms::TTimer settle_{nullptr};
+  // The content stamp of the card when it was last seen; 0 for none.
+  std::uint64_t seen_ = 0;
+  gdi::SpareBands spare_;
+  forms::IdleTask watch_{[this] { Watch(); }};
+};
+
+}  // namespace pintora

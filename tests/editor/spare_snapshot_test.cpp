@@ -1,0 +1,198 @@
+// The snapshot of a large card made ahead: once the card has been left alone in the event loop,
+// a command's snapshot takes the readied rows, and everything the user sees is as without
+// them: the card after the command, the snapshot, Undo, the clipboard. A spare of a card that
+// changed since is never taken.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "effects_fixture.h"
+#include "forms/clipboard.h"
+#include "forms/idle.h"
+#include "graphics/bitmap.h"
+
+namespace pintora::testing {
+namespace {
+
+using namespace forms;
+using gdi::Pixel;
+using gdi::Surface;
+
+// The rows of the client area on a card this wide hold more than the smallest spare.
+constexpr int kClientWidth = 1200;
+constexpr int kClientHeight = 960;
+constexpr int kCardWidth = 1200;
+constexpr int kCardHeight = 1100;
+constexpr std::uint64_t kSeed = 515151;
+
+class SpareSnapshotTest : public EffectsTest {
+ protected:
+  void SetUp() override {
+    EffectsTest::SetUp();
+    // Neither the start-up step nor the standard card load may run while the tests wait.
+    form->Start.SetEnabled(false);
+    form->Timer1.SetEnabled(false);
+    form->SetClientWidth(kClientWidth);
+    form->SetClientHeight(kClientHeight);
+    static_assert(std::size_t{kCardWidth} * kClientHeight * 4 >= SpareSnapshot::kSmallestSpareBytes);
+  }
+  void StartCard() {
+    CellCard(kCardWidth, kCardHeight);
+    form->Image.Canvas().Brush().SetColor(kEffectBrush);
+    form->Random.Seed(std::uint32_t(kSeed));
+  }
+  // Leaves the card alone in the event loop until the spare is ready. The loop's waits run the
+  // idle tasks first, which a wait in a test does not.
+  bool Settle(int milliseconds = 5000) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!form->Spare.Ready() && !deadline.hasExpired()) {
+      (void)RunIdleTasksIfDue();
+      QTest::qWait(20);
+    }
+    return form->Spare.Ready();
+  }
+  // The first pixel of every band of the client area's rows.
+  [[nodiscard]] std::vector<const Pixel*> ClientBands() {
+    std::vector<const Pixel*> rows;
+    const Surface& card = CardPixels();
+    for (int y = 0; y < kClientHeight; y += 1 << card.band_shift()) rows.push_back(card.Row(y));
+    return rows;
+  }
+};
+
+struct Command {
+  const char* name;
+  forms::TMenuItem TForm1::*item;
+  // The answers the command meets.
+  std::function<void(ScriptedDialogHost&)> answers;
+  // Only sets pixels: the card's client rows are written where they are.
+  bool in_place;
+};
+
+TEST_F(SpareSnapshotTest, ACommandOnASettledCardLooksAsWithoutTheSpare) {
+  const Command commands[] = {
+      {"Especially Light", &TForm1::Light1, [](ScriptedDialogHost&) {}, true},
+      {"Canvas Brush-Pixels", &TForm1::Brush1,
+       [](ScriptedDialogHost& d) {
+         d.Answer(IDCONTINUE);
+         d.AnswerColor(graphics::clRed);
+       },
+       true},
+      {"Etas", &TForm1::Etas1, [](ScriptedDialogHost& d) { d.AnswerCancel(); }, false},
+      {"Cut Black", &TForm1::Cutx1, [](ScriptedDialogHost&) {}, false},
+  };
+  const Surface before = CellPixels(kCardWidth, kCardHeight);
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    // Without the spare first: the card as the command leaves it.
+    StartCard();
+    dialogs.Clear();
+    c.answers(dialogs);
+    Choose((*form).*c.item);
+    EXPECT_FALSE(form->Spare.Ready());
+    const Surface expected = CardPixels();
+
+    StartCard();
+    ASSERT_TRUE(Settle());
+    const std::vector<const Pixel*> bands = ClientBands();
+    dialogs.Clear();
+    c.answers(dialogs);
+    Choose((*form).*c.item);
+    EXPECT_TRUE(SamePixels(expected, CardPixels()));
+    EXPECT_TRUE(SamePixels(before, SnapshotPixels()));
+    if (c.in_place) {
+      EXPECT_EQ(ClientBands(), bands);
+      EXPECT_FALSE(CardPixels().SharesRowWith(SnapshotPixels(), 0));
+      EXPECT_TRUE(CardPixels().SharesRowWith(SnapshotPixels(), kCardHeight - 1));
+    }
+
+    // The next spare is of the card as the command left it.
+    ASSERT_TRUE(Settle());
+    Choose(form->Protected1);
+    EXPECT_TRUE(SamePixels(expected, SnapshotPixels()));
+    EXPECT_TRUE(SamePixels(expected, CardPixels()));
+    Choose(form->Light1);
+    Choose(form->Annul1);
+    EXPECT_TRUE(SamePixels(expected, CardPixels()));
+  }
+  EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+TEST_F(SpareSnapshotTest, ASpareOfACardThatChangedIsNotTaken) {
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"a line drawn",
+       [this] {
+         form->Image.Canvas().MoveTo(0, 1050);
+         form->Image.Canvas().LineTo(1199, 1050);
+       }},
+      {"a paste",
+       [this] {
+         Clipboard().Assign(graphics::TBitmap(Surface(30, 30, 0x00FF00)));
+         Choose(form->Paste21);
+       }},
+      {"another card of the same size",
+       [this] { SetCard(Surface(kCardWidth, kCardHeight, 0x808080)); }},
+      {"Undo to an earlier card",
+       [this] {
+         form->Image53.Picture().SetGraphic(
+             std::make_unique<graphics::TBitmap>(Surface(kCardWidth, kCardHeight, 0x0000FF)));
+         form->Annul1.SetEnabled(true);
+         Choose(form->Annul1);
+       }},
+      {"a metafile card", [this] { MetafileCard(); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    // The next wait of the event loop drops the spare.
+    StartCard();
+    ASSERT_TRUE(Settle());
+    change.apply();
+    RunIdleTasks();
+    EXPECT_FALSE(form->Spare.Ready());
+
+    // A snapshot before that wait does not take it.
+    StartCard();
+    ASSERT_TRUE(Settle());
+    change.apply();
+    Choose(form->Protected1);
+    const graphics::TGraphic* card = form->Image.Picture().Graphic();
+    const graphics::TGraphic* snapshot = form->Image53.Picture().Graphic();
+    ASSERT_NE(snapshot, nullptr);
+    ASSERT_EQ(snapshot->Kind(), card->Kind());
+    if (card->Kind() == graphics::GraphicKind::kBitmap) {
+      EXPECT_TRUE(SamePixels(CardPixels(), SnapshotPixels()));
+      EXPECT_TRUE(CardPixels().SharesPixelsWith(SnapshotPixels()));
+    }
+  }
+  // The spare taken away is not readied again while the card is no bitmap.
+  EXPECT_FALSE(Settle(3 * SpareSnapshot::kSettleMilliseconds));
+}
+
+// The clipboard holds the card's pixels when the command starts: the card then copies the rows
+// it writes, and the clipboard keeps the card as it was.
+TEST_F(SpareSnapshotTest, TheClipboardKeepsTheCardItWasGiven) {
+  StartCard();
+  ASSERT_TRUE(Settle());
+  Choose(form->Copy1);
+  Choose(form->Light1);
+  const Surface before = CellPixels(kCardWidth, kCardHeight);
+  const auto copy = Clipboard().GetBitmap();
+  ASSERT_TRUE(copy.has_value());
+  EXPECT_TRUE(SamePixels(before, *copy));
+  EXPECT_TRUE(SamePixels(before, SnapshotPixels()));
+  Choose(form->Annul1);
+  EXPECT_TRUE(SamePixels(before, CardPixels()));
+}
+
+}  // namespace
+}  // namespace pintora::testing
