@@ -27,6 +27,8 @@
 #include "forms/application.h"
 #include "forms/dialogs_file_scripted.h"
 #include "forms/image_view.h"
+#include "gdi/background_release.h"
+#include "gdi/band_reserve.h"
 #include "gdi/constants.h"
 #include "graphics/bitmap.h"
 
@@ -101,7 +103,12 @@ void RunItem(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item, i
     state.PauseTiming();
     bench.Reset();
     // What the editor does once the card has stayed unchanged for a moment.
-    if (settled == Settled::kYes) bench.form->Spare.Prepare();
+    if (settled == Settled::kYes) {
+      bench.form->Spare.Prepare();
+      // The background work that follows ends before the user picks the command.
+      gdi::WaitForBackgroundReleases();
+      gdi::WaitForWarmBandReserve();
+    }
     Answers().Clear();
     if (item == &pintora::TForm1::Brush1) Answers().Answer(forms::IDCONTINUE);
     state.ResumeTiming();
@@ -200,28 +207,55 @@ BENCHMARK(BM_MemcpyIntoFreshMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyIntoFreshHugePages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpraysAlone)->Arg(3)->Arg(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintAlone)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, NormalCutAtOnce, &TForm1::Normal1, 1, Settled::kNo)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
 BENCHMARK_CAPTURE(RunItem, NormalCut, &TForm1::Normal1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, CutBlackAtOnce, &TForm1::Cutx1, 1, Settled::kNo)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
 BENCHMARK_CAPTURE(RunItem, CutBlack, &TForm1::Cutx1, 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, ColorRefAllCopyAtOnce, &TForm1::as1, 1, Settled::kNo)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
 BENCHMARK_CAPTURE(RunItem, ColorRefAllCopy, &TForm1::as1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, ColorTramEffectAtOnce, &TForm1::ColorTram1, 4, Settled::kNo)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
 BENCHMARK_CAPTURE(RunItem, ColorTramEffect, &TForm1::ColorTram1, 4)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, PenColorEffectAtOnce, &TForm1::PenColorref1, 1, Settled::kNo)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
 BENCHMARK_CAPTURE(RunItem, PenColorEffect, &TForm1::PenColorref1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, ColorTrCutAtOnce, &TForm1::ColorrefCopy1, 1, Settled::kNo)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
 BENCHMARK_CAPTURE(RunItem, ColorTrCut, &TForm1::ColorrefCopy1, 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, TramAs2AtOnce, &TForm1::as21, 1, Settled::kNo)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
 BENCHMARK_CAPTURE(RunItem, TramAs2, &TForm1::as21, 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, TramAs3AtOnce, &TForm1::as31, 1, Settled::kNo)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
 BENCHMARK_CAPTURE(RunItem, TramAs3, &TForm1::as31, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(RunItem, TheBlackAtOnce, &TForm1::as41, 1, Settled::kNo)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
 BENCHMARK_CAPTURE(RunItem, TheBlack, &TForm1::as41, 1)
