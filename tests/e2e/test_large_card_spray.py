@@ -1,0 +1,93 @@
+"""A large card opened through File > Open and then left alone, so that the editor readies the
+next restore point's rows in the background: "Especially Light" adds only white and black
+pixels and Ctrl+U brings back the card exactly as the file holds it; after two sprays, Ctrl+U
+brings back the card as the first left it."""
+
+import os
+import time
+
+from PIL import Image
+
+import e2e
+import pintora
+
+WIDTH, HEIGHT = 2400, 1600
+# The part of the card the checks read from the screen: inside the window on any layout.
+SEEN = (700, 500)
+WHITE, BLACK = (255, 255, 255), (0, 0, 0)
+EFFECTS_MENU_INDEX = 8  # "Especially Light" in the Effects menu
+
+
+def cells() -> Image.Image:
+    """Cells of 50 x 36 pixels, each of its own colour, none white or black."""
+    card = Image.new("RGB", (WIDTH, HEIGHT))
+    pixels = card.load()
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            pixels[x, y] = ((x // 50 * 53) % 200 + 20, (y // 36 * 71) % 200 + 20, 90)
+    return card
+
+
+def test(s: e2e.Session) -> None:
+    ed = pintora.Editor(s)
+    path = os.path.join(s.temp, "large.bmp")
+    card = cells()
+    card.save(path, "BMP")
+    seen = card.crop((0, 0, *SEEN))
+
+    s.menu("f")
+    entry = s.accessible("menu item", "Open...", app="Pintora")
+    e2e.check(s.wait_until(lambda: s.accessible_box(entry).width > 0, timeout=5),
+              "the menu item 'Open...' is not shown")
+    s.click(*s.accessible_box(entry).center)
+    dialog = s.wait_window("Öffnen", timeout=5)
+    s.accessible("push button", "Abbrechen", app="Pintora", timeout=5)
+    s.type(path)
+    s.key("Return")
+    s.wait_window_gone(dialog)
+    s.settle(quiet=0.5)
+    ed.expect_card({}, base=seen, what="the opened card")
+
+    def especially_light() -> None:
+        # Left alone a while first, as a person takes to reach for the menu.
+        time.sleep(0.5)
+        ed.focus_card()
+        s.menu("f")
+        s.key("Right", "Right", "Right", "Right")
+        s.key(*(["Down"] * EFFECTS_MENU_INDEX), "Return")
+        s.settle(quiet=0.3)
+
+    def sprayed() -> None:
+        shot = ed.card_screenshot(*SEEN)
+        changed = [(x, y) for y in range(SEEN[1]) for x in range(SEEN[0])
+                   if shot.getpixel((x, y)) != seen.getpixel((x, y))]
+        e2e.check(len(changed) > 1000, f"Especially Light changed only {len(changed)} pixels")
+        marker = ed.marker_box()
+        wrong = [p for p in changed if shot.getpixel(p) not in (WHITE, BLACK) and not (
+            marker[0] <= p[0] < marker[2] and marker[1] <= p[1] < marker[3])]
+        e2e.check(not wrong, f"Especially Light set {len(wrong)} pixels of other colours than "
+                             f"white and black, the first {wrong[:1]}")
+
+    def undo(what: str) -> None:
+        ed.focus_card()
+        s.key("ctrl+u")
+        s.settle(quiet=0.3)
+        ed.expect_card({}, base=seen, what=f"card after undo of {what}")
+
+    especially_light()
+    sprayed()
+    undo("Especially Light")
+
+    # Two sprays: the second one's restore point is the card as the first left it.
+    especially_light()
+    sprayed()
+    first = ed.card_screenshot(*SEEN)
+    especially_light()
+    ed.focus_card()
+    s.key("ctrl+u")
+    s.settle(quiet=0.3)
+    ed.expect_card({}, base=first, what="card after undo of the second spray")
+
+
+if __name__ == "__main__":
+    e2e.main(test, accessibility=True)
