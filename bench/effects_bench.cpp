@@ -119,6 +119,20 @@ void RunItem(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item, i
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCardBytes));
 }
 
+// The work a pause on a large card costs the editor: the client rows of the card made its own
+// and a spare copy of them for the next restore point (two copies of 15 MiB).
+void BM_ReadyTheRestorePoint(benchmark::State& state) {
+  EffectBench& bench = Bench();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.Reset();
+    gdi::WaitForBackgroundReleases();
+    gdi::WaitForWarmBandReserve();
+    state.ResumeTiming();
+    bench.form->Spare.Prepare();
+  }
+}
+
 void BM_Memcpy(benchmark::State& state) {
   std::vector<gdi::Pixel> from(std::size_t(kSide) * kSide, 0x123456);
   std::vector<gdi::Pixel> to(from.size());
@@ -206,6 +220,7 @@ BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyIntoFreshMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyIntoFreshHugePages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpraysAlone)->Arg(3)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadyTheRestorePoint)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
 BENCHMARK(BM_RepaintAlone)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
 BENCHMARK_CAPTURE(RunItem, NormalCutAtOnce, &TForm1::Normal1, 1, Settled::kNo)
     ->Unit(benchmark::kMillisecond)
