@@ -362,7 +362,6 @@ SpareBands Surface::CopyBands(std::int32_t top, std::int32_t bottom) const {
   spare.width_ = width_;
   spare.height_ = height_;
   spare.top_ = std::int32_t(first << band_shift_);
-  spare.bottom_ = std::min(height_, std::int32_t(last << band_shift_));
   spare.first_band_ = first;
   return spare;
 }

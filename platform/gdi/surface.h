@@ -188,9 +188,8 @@ class SpareBands {
   SpareBands(SpareBands&&) noexcept = default;
   SpareBands& operator=(SpareBands&&) noexcept = default;
   [[nodiscard]] bool empty() const { return bands_.empty(); }
-  // The rows they hold, [top, bottom) of the surface they were copied from.
+  // The first row they hold of the surface they were copied from: the top of its band.
   [[nodiscard]] std::int32_t top() const { return top_; }
-  [[nodiscard]] std::int32_t bottom() const { return bottom_; }
   // The content stamp of the pixels copied.
   [[nodiscard]] std::uint64_t stamp() const { return stamp_; }
 
@@ -200,7 +199,6 @@ class SpareBands {
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   std::int32_t top_ = 0;
-  std::int32_t bottom_ = 0;
   std::size_t first_band_ = 0;
   std::vector<detail::BandRef> bands_;
 };
@@ -257,7 +255,7 @@ class Surface {
   std::size_t ShareRowsFrom(const Surface& source, std::int32_t top, std::int32_t bottom);
   // Gives this surface pixels of its own for the bands of rows [top, bottom) that it shares,
   // ahead of writes there. The pixels stay as they are, and so do the content stamp and the
-  // changed part.
+  // changed part. Throws std::bad_alloc when memory is short, with nothing changed.
   void UnshareRows(std::int32_t top, std::int32_t bottom);
   // Copies of the bands of rows [top, bottom) as they are now (to the band edges), for
   // CopyTakingSpare. Throws std::bad_alloc when memory is short.
