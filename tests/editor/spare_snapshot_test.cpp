@@ -178,20 +178,27 @@ TEST_F(SpareSnapshotTest, ASpareOfACardThatChangedIsNotTaken) {
   EXPECT_FALSE(Settle(3 * SpareSnapshot::kSettleMilliseconds));
 }
 
-// The clipboard holds the card's pixels when the command starts: the card then copies the rows
-// it writes, and the clipboard keeps the card as it was.
+// The clipboard holds the card's pixels when the command starts: it keeps the card as it was.
+// Copied before the pause, the card's client rows are made the card's own during the pause and
+// the spray writes them in place; copied after it, the spray copies the bands it writes.
 TEST_F(SpareSnapshotTest, TheClipboardKeepsTheCardItWasGiven) {
-  StartCard();
-  ASSERT_TRUE(Settle());
-  Choose(form->Copy1);
-  Choose(form->Light1);
-  const Surface before = CellPixels(kCardWidth, kCardHeight);
-  const auto copy = Clipboard().GetBitmap();
-  ASSERT_TRUE(copy.has_value());
-  EXPECT_TRUE(SamePixels(before, *copy));
-  EXPECT_TRUE(SamePixels(before, SnapshotPixels()));
-  Choose(form->Annul1);
-  EXPECT_TRUE(SamePixels(before, CardPixels()));
+  for (const bool copied_before_the_pause : {true, false}) {
+    SCOPED_TRACE(copied_before_the_pause ? "copied before the pause" : "copied after it");
+    StartCard();
+    if (copied_before_the_pause) Choose(form->Copy1);
+    ASSERT_TRUE(Settle());
+    if (!copied_before_the_pause) Choose(form->Copy1);
+    const std::vector<const Pixel*> bands = ClientBands();
+    Choose(form->Light1);
+    EXPECT_EQ(ClientBands() == bands, copied_before_the_pause);
+    const Surface before = CellPixels(kCardWidth, kCardHeight);
+    const auto copy = Clipboard().GetBitmap();
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_TRUE(SamePixels(before, *copy));
+    EXPECT_TRUE(SamePixels(before, SnapshotPixels()));
+    Choose(form->Annul1);
+    EXPECT_TRUE(SamePixels(before, CardPixels()));
+  }
 }
 
 }  // namespace
