@@ -9,11 +9,17 @@ namespace pintora {
 
 namespace {
 
-const graphics::TBitmap* CardBitmap(forms::TImage& card) {
-  return dynamic_cast<const graphics::TBitmap*>(card.Picture().Graphic());
+graphics::TBitmap* CardBitmap(forms::TImage& card) {
+  return dynamic_cast<graphics::TBitmap*>(card.Picture().Graphic());
 }
 
 }  // namespace
+
+std::int32_t SpareSnapshot::RowsToReady(const gdi::Surface& pixels) const {
+  const std::int32_t rows = std::clamp(rows_(), 0, pixels.height());
+  const std::size_t bytes = std::size_t(pixels.width()) * std::size_t(rows) * sizeof(gdi::Pixel);
+  return bytes < kSmallestSpareBytes ? 0 : rows;
+}
 
 SpareSnapshot::SpareSnapshot(forms::TImage& card, std::function<std::int32_t()> rows)
     : card_(card), rows_(std::move(rows)) {
@@ -22,30 +28,26 @@ SpareSnapshot::SpareSnapshot(forms::TImage& card, std::function<std::int32_t()> 
   settle_.OnTimer = [this](forms::TObject*) { Prepare(); };
 }
 
-std::uint64_t SpareSnapshot::CardStamp() const {
-  const graphics::TBitmap* bitmap = CardBitmap(card_);
-  return bitmap != nullptr ? bitmap->Surface().ContentStamp() : 0;
-}
-
 void SpareSnapshot::Watch() {
-  const std::uint64_t stamp = CardStamp();
+  const graphics::TBitmap* bitmap = CardBitmap(card_);
+  const std::uint64_t stamp = bitmap != nullptr ? bitmap->Surface().ContentStamp() : 0;
   if (stamp == seen_) return;
   seen_ = stamp;
   spare_ = {};
-  // Restarted, not left running: the card must stay unchanged for the whole interval.
+  // Restarted, not left running: the card must stay unchanged for the whole interval. A card
+  // that would get no spare starts no timer.
   settle_.SetEnabled(false);
-  if (stamp != 0) settle_.SetEnabled(true);
+  if (bitmap != nullptr && RowsToReady(bitmap->Surface()) != 0) settle_.SetEnabled(true);
 }
 
 void SpareSnapshot::Prepare() {
   settle_.SetEnabled(false);
   spare_ = {};
-  auto* bitmap = dynamic_cast<graphics::TBitmap*>(card_.Picture().Graphic());
+  graphics::TBitmap* bitmap = CardBitmap(card_);
   if (bitmap == nullptr) return;
   const gdi::Surface& pixels = bitmap->Surface();
-  const std::int32_t rows = std::clamp(rows_(), 0, pixels.height());
-  if (std::size_t(pixels.width()) * std::size_t(rows) * sizeof(gdi::Pixel) < kSmallestSpareBytes)
-    return;
+  const std::int32_t rows = RowsToReady(pixels);
+  if (rows == 0) return;
   try {
     bitmap->UnshareRows(0, rows);
     spare_ = pixels.CopyBands(0, rows);

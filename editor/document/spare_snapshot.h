@@ -50,7 +50,8 @@ class SpareSnapshot {
   // Run before each wait of the event loop after something was drawn: a card that changed
   // drops its spare and starts the settle timer again.
   void Watch();
-  [[nodiscard]] std::uint64_t CardStamp() const;
+  // How many rows from the top a spare of these pixels holds; 0 when they get none.
+  [[nodiscard]] std::int32_t RowsToReady(const gdi::Surface& pixels) const;
 
   forms::TImage& card_;
   std::function<std::int32_t()> rows_;

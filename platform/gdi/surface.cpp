@@ -314,7 +314,8 @@ void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
   for (std::size_t i = first; i < last; ++i) {
     detail::BandRef& band = bands[i];
     if (band.owner.Unique()) continue;
-    if (keep == Keep::kPixels) CopyPixels(made[next].pixels, band.pixels, counts[next], around_caches);
+    if (keep == Keep::kPixels)
+      CopyPixels(made[next].pixels, band.pixels, counts[next], around_caches);
     band = std::move(made[next]);
     ++next;
   }

@@ -70,6 +70,11 @@ BRUSH_BAR = {
     "BrushColor": (7, 136, 25, 25),
 }
 
+# The Effects menu's items, top to bottom.
+EFFECTS = ["Normal Cut", "Cut Black", "Color-ref All Copy", "Color Tram-Effect",
+           "Pen-Color Effect", "Color-tr Cut", "Tram-As2", "Tram-As3", "Especially Light",
+           "Etas", "Canvas Brush-Pixels", "The Black"]
+
 # The placement marker cur: 33 x 33 at (CursorCol * 10 - 15, CursorRow * 10 - 15) on the card.
 MARKER_SIZE = 33
 
@@ -144,6 +149,34 @@ class Editor:
                 self.toolbar_top + TOOLBAR_HEIGHT + top + height // 2)
 
     # ----- actions
+
+    def choose(self, menu: str, item: str) -> None:
+        """Opens a menu by its letter and clicks one of its items."""
+        s = self.s
+        s.menu(menu)
+        entry = s.accessible("menu item", item, app="Pintora")
+        e2e.check(s.wait_until(lambda: s.accessible_box(entry).width > 0, timeout=5),
+                  f"the menu item {item!r} is not shown")
+        s.click(*s.accessible_box(entry).center)
+
+    def open_file(self, path: str) -> None:
+        """File > Open..., the path typed into the dialog and Return; waits for the dialog to
+        close."""
+        self.choose("f", "Open...")
+        dialog = self.s.wait_window("Öffnen", timeout=5)
+        self.s.accessible("push button", "Abbrechen", app="Pintora", timeout=5)
+        self.s.type(path)
+        self.s.key("Return")
+        self.s.wait_window_gone(dialog)
+
+    def choose_effect(self, caption: str) -> None:
+        """An item of the Effects menu through the keyboard: Alt+F, four menus to the right,
+        down to the item, Return."""
+        self.focus_card()
+        self.s.menu("f")
+        self.s.key("Right", "Right", "Right", "Right")
+        self.s.key(*(["Down"] * EFFECTS.index(caption)), "Return")
+        self.s.settle(quiet=0.3)
 
     def click_tool(self, name: str) -> None:
         """Clicks a control of the toolbar; PenButton and BrushButton toggle their bars."""

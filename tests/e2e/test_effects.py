@@ -12,10 +12,6 @@ from PIL import Image, ImageOps
 import e2e
 import pintora
 
-EFFECTS = ["Normal Cut", "Cut Black", "Color-ref All Copy", "Color Tram-Effect",
-           "Pen-Color Effect", "Color-tr Cut", "Tram-As2", "Tram-As3", "Especially Light",
-           "Etas", "Canvas Brush-Pixels", "The Black"]
-
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 
 
@@ -24,13 +20,6 @@ def test(s: e2e.Session) -> None:
     ed.click_tool("PenButton")
     s.settle(quiet=0.3)
     standard = ed.standard
-
-    def choose(caption: str) -> None:
-        ed.focus_card()
-        s.menu("f")
-        s.key("Right", "Right", "Right", "Right")
-        s.key(*(["Down"] * EFFECTS.index(caption)), "Return")
-        s.settle(quiet=0.3)
 
     def undo(what: str) -> None:
         ed.focus_card()
@@ -75,24 +64,24 @@ def test(s: e2e.Session) -> None:
 
     # "Cut Black": the card is inverted, and the copy mode DSTINVERT makes a stamp invert the
     # stamped area back.
-    choose("Cut Black")
+    ed.choose_effect("Cut Black")
     inverted = ImageOps.invert(standard)
     ed.expect_card({}, base=inverted, what="card after Cut Black")
     ed.expect_card({}, base=stamp(inverted, invert=True), what="stamp after Cut Black")
     undo("Cut Black")
 
     # "Tram-As3" changes no pixel and leaves SRCCOPY: the stamp is copied.
-    choose("Tram-As3")
+    ed.choose_effect("Tram-As3")
     ed.expect_card({}, what="card after Tram-As3")
     ed.expect_card({}, base=stamp(standard, invert=False), what="stamp after Tram-As3")
     undo("Tram-As3")
 
-    choose("The Black")
+    ed.choose_effect("The Black")
     ed.expect_card({}, base=Image.new("RGB", standard.size, BLACK), what="card after The Black")
     undo("The Black")
 
     # "Color-ref All Copy" with red chosen in the colour dialog (its HTML field).
-    choose("Color-ref All Copy")
+    ed.choose_effect("Color-ref All Copy")
     pick_red()
     red = Image.merge("RGB", (standard.getchannel("R"), Image.new("L", standard.size, 0),
                               Image.new("L", standard.size, 0)))
@@ -104,7 +93,7 @@ def test(s: e2e.Session) -> None:
     # hatch is transparent, keep the card.
     ed.click_tool("BrushButton")
     ed.click_brush_bar("CrossBrush")
-    choose("Color-ref All Copy")
+    ed.choose_effect("Color-ref All Copy")
     pick_red()
     hatched = standard.copy()
     pixels = hatched.load()
@@ -117,7 +106,7 @@ def test(s: e2e.Session) -> None:
     ed.click_tool("BrushButton")
 
     # "Etas", its dialog cancelled: only blue remains anywhere.
-    choose("Etas")
+    ed.choose_effect("Etas")
     s.wait_window("Farbe")
     s.key("Escape")
     s.settle(quiet=0.3)
@@ -127,7 +116,7 @@ def test(s: e2e.Session) -> None:
     undo("Etas")
 
     # "Especially Light": white and black pixels over the card, nothing else.
-    choose("Especially Light")
+    ed.choose_effect("Especially Light")
     shot = ed.card_screenshot()
     changed = [(x, y) for (x, y), c in card_pixels() if c != standard.getpixel((x, y))]
     e2e.check(len(changed) > 1000, f"Especially Light changed only {len(changed)} pixels")

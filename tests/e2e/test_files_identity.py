@@ -12,23 +12,6 @@ import e2e
 import pintora
 
 
-def choose(s: e2e.Session, menu: str, item: str) -> None:
-    s.menu(menu)
-    entry = s.accessible("menu item", item, app="Pintora")
-    e2e.check(s.wait_until(lambda: s.accessible_box(entry).width > 0, timeout=5),
-              f"the menu item {item!r} is not shown")
-    s.click(*s.accessible_box(entry).center)
-
-
-def open_card(s: e2e.Session, path: str) -> None:
-    choose(s, "f", "Open...")
-    dialog = s.wait_window("Öffnen", timeout=5)
-    s.accessible("push button", "Abbrechen", app="Pintora", timeout=5)
-    s.type(path)
-    s.key("Return")
-    s.wait_window_gone(dialog)
-
-
 def test(s: e2e.Session) -> None:
     ed = pintora.Editor(s)
     folder = os.path.join(s.temp, "cards")
@@ -39,12 +22,12 @@ def test(s: e2e.Session) -> None:
     os.link(card, other_name)
     inode = os.stat(card).st_ino
 
-    open_card(s, card)
+    ed.open_file(card)
     s.settle()
     ed.click_tool("LineButton")
     ed.drag_on_card((20, 150), (380, 150))
     before = os.stat(card).st_mtime_ns
-    choose(s, "f", "Save")
+    ed.choose("f", "Save")
     e2e.check(s.wait_until(lambda: os.stat(card).st_mtime_ns != before, timeout=5),
               "Save did not write the card")
     s.settle(quiet=0.3)
@@ -56,7 +39,7 @@ def test(s: e2e.Session) -> None:
 
     pipe = os.path.join(folder, "<b>card.bmp")
     os.mkfifo(pipe)
-    open_card(s, pipe)
+    ed.open_file(pipe)
     box = s.wait_window("^Pintora$", timeout=5)
     text = s.accessible("label", lambda name: "kann nicht ge" in name, app="Pintora", timeout=5)
     e2e.check(text.name == f"Datei {pipe} kann nicht geöffnet werden.",

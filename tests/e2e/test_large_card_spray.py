@@ -15,7 +15,6 @@ WIDTH, HEIGHT = 2400, 1600
 # The part of the card the checks read from the screen: inside the window on any layout.
 SEEN = (700, 500)
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
-EFFECTS_MENU_INDEX = 8  # "Especially Light" in the Effects menu
 
 
 def cells() -> Image.Image:
@@ -35,27 +34,14 @@ def test(s: e2e.Session) -> None:
     card.save(path, "BMP")
     seen = card.crop((0, 0, *SEEN))
 
-    s.menu("f")
-    entry = s.accessible("menu item", "Open...", app="Pintora")
-    e2e.check(s.wait_until(lambda: s.accessible_box(entry).width > 0, timeout=5),
-              "the menu item 'Open...' is not shown")
-    s.click(*s.accessible_box(entry).center)
-    dialog = s.wait_window("Öffnen", timeout=5)
-    s.accessible("push button", "Abbrechen", app="Pintora", timeout=5)
-    s.type(path)
-    s.key("Return")
-    s.wait_window_gone(dialog)
+    ed.open_file(path)
     s.settle(quiet=0.5)
     ed.expect_card({}, base=seen, what="the opened card")
 
     def especially_light() -> None:
         # Left alone a while first, as a person takes to reach for the menu.
         time.sleep(0.5)
-        ed.focus_card()
-        s.menu("f")
-        s.key("Right", "Right", "Right", "Right")
-        s.key(*(["Down"] * EFFECTS_MENU_INDEX), "Return")
-        s.settle(quiet=0.3)
+        ed.choose_effect("Especially Light")
 
     def sprayed() -> None:
         shot = ed.card_screenshot(*SEEN)

@@ -15,14 +15,6 @@ import pintora
 BOX_TEXT = "Ein Bild kann nur geändert werden, wenn es ein Bitmap enthält."
 
 
-def choose(s: e2e.Session, menu: str, item: str) -> None:
-    s.menu(menu)
-    entry = s.accessible("menu item", item, app="Pintora")
-    e2e.check(s.wait_until(lambda: s.accessible_box(entry).width > 0, timeout=5),
-              f"the menu item {item!r} is not shown")
-    s.click(*s.accessible_box(entry).center)
-
-
 def boxes(s: e2e.Session) -> list[int]:
     return s.find_windows("^Pintora$")
 
@@ -37,11 +29,7 @@ def test(s: e2e.Session) -> None:
     s.move(*ed.card_point(120, 90))
     s.release(*ed.card_point(700, 500), button=3)
 
-    choose(s, "f", "Open...")
-    dialog = s.wait_window("Öffnen", timeout=5)
-    s.type(picture)
-    s.key("Return")
-    s.wait_window_gone(dialog)
+    ed.open_file(picture)
     s.settle()
 
     for i in range(5):

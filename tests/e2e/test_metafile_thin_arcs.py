@@ -20,15 +20,7 @@ def test(s: e2e.Session) -> None:
     shutil.copy(os.path.join(GOLDEN, "thin-arcs.wmf"), picture)
     expected = Image.open(os.path.join(GOLDEN, "thin-arcs.bmp")).convert("RGB")
 
-    s.menu("f")
-    entry = s.accessible("menu item", "Open...", app="Pintora")
-    e2e.check(s.wait_until(lambda: s.accessible_box(entry).width > 0, timeout=5),
-              "the menu item 'Open...' is not shown")
-    s.click(*s.accessible_box(entry).center)
-    dialog = s.wait_window("Öffnen", timeout=5)
-    s.type(picture)
-    s.key("Return")
-    s.wait_window_gone(dialog)
+    ed.open_file(picture)
     s.settle()
     # The pointer away from the card, so that nothing of it covers the picture.
     s.move(*ed.card_point(expected.width + 40, expected.height + 40))

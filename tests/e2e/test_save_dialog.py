@@ -11,15 +11,6 @@ import e2e
 import pintora
 
 
-def choose(s: e2e.Session, menu: str, item: str) -> None:
-    """Opens a menu by its letter and clicks one of its items."""
-    s.menu(menu)
-    entry = s.accessible("menu item", item, app="Pintora")
-    e2e.check(s.wait_until(lambda: s.accessible_box(entry).width > 0, timeout=5),
-              f"the menu item {item!r} is not shown")
-    s.click(*s.accessible_box(entry).center)
-
-
 def expect_file_is_card(ed: pintora.Editor, path: str, what: str) -> None:
     e2e.check(ed.s.wait_until(lambda: os.path.exists(path), timeout=5), f"{path} was not written")
     ed.s.settle(quiet=0.2)
@@ -34,7 +25,7 @@ def test(s: e2e.Session) -> None:
     ed.drag_on_card((50, 50), (250, 200))
     path = os.path.join(ed.cwd, "card.bmp")
 
-    choose(s, "f", "Save")
+    ed.choose("f", "Save")
     dialog = s.wait_window("Speichern unter")
     s.type(path)
     s.key("Return")
@@ -45,7 +36,7 @@ def test(s: e2e.Session) -> None:
     ed.click_tool("LineButton")
     ed.drag_on_card((10, 250), (390, 250))
     time.sleep(0.05)
-    choose(s, "f", "Save")
+    ed.choose("f", "Save")
     e2e.check(s.wait_until(lambda: os.stat(path).st_mtime_ns != first, timeout=5),
               "the second Save did not write the file")
     e2e.check(not s.find_windows("Speichern unter"), "the second Save asked for a name again")

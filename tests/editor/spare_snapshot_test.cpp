@@ -30,6 +30,8 @@ constexpr int kClientHeight = 960;
 constexpr int kCardWidth = 1200;
 constexpr int kCardHeight = 1100;
 constexpr std::uint64_t kSeed = 515151;
+static_assert(std::size_t{kCardWidth} * kClientHeight * sizeof(Pixel) >=
+              SpareSnapshot::kSmallestSpareBytes);
 
 class SpareSnapshotTest : public EffectsTest {
  protected:
@@ -40,7 +42,6 @@ class SpareSnapshotTest : public EffectsTest {
     form->Timer1.SetEnabled(false);
     form->SetClientWidth(kClientWidth);
     form->SetClientHeight(kClientHeight);
-    static_assert(std::size_t{kCardWidth} * kClientHeight * 4 >= SpareSnapshot::kSmallestSpareBytes);
   }
   void StartCard() {
     CellCard(kCardWidth, kCardHeight);

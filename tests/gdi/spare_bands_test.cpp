@@ -39,8 +39,8 @@ bool InBandsOf(const Rows& rows, std::int32_t y) {
 
 TEST(SpareBands, ACopyTakingThemOwnsTheirBandsAndTheSurfaceThenWritesInPlace) {
   // Whole bands, rows cutting bands, one row, the short last band, beyond the surface.
-  for (const Rows rows : {Rows{0, kHeight}, Rows{130, 250}, Rows{0, 1}, Rows{400, 500},
-                          Rows{-20, 900}}) {
+  for (const Rows rows :
+       {Rows{0, kHeight}, Rows{130, 250}, Rows{0, 1}, Rows{400, 500}, Rows{-20, 900}}) {
     SCOPED_TRACE(Name(rows));
     Surface card = Noise(kWidth, kHeight, 7);
     // Another holder of the pixels, as the clipboard or an older snapshot is.
