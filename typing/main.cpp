@@ -2,8 +2,18 @@
 #include "form1.h"
 #include "forms/application.h"
 
-int main() {
+namespace {
+
+const forms::TProgramInfo kCommandLine{"Keyvane", PINTORA_VERSION, "A one-minute typing test.",
+                                       forms::TFileOperands::None};
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using forms::Application;
+  if (const auto exit_code = Application->ReadCommandLine(argc, argv, kCommandLine)) {
+    return *exit_code;
+  }
   Application->Initialize();
   Application->SetTitle("Keyvane");
   keyvane::TForm1* Form1 = nullptr;

@@ -75,9 +75,13 @@ void TForm1::NewCard1Click(TObject*) {
 
 void TForm1::Open1Click(TObject*) {
   if (!OpenDialog1.Execute()) return;
+  OpenCardFile(OpenDialog1.FileName());
+}
+
+void TForm1::OpenCardFile(const std::string& path) {
   // Loading raises before the picture changes; the old name then stays too.
-  Image.Picture().LoadFromFile(OpenDialog1.FileName());
-  DocumentPath = OpenDialog1.FileName();
+  Image.Picture().LoadFromFile(path);
+  DocumentPath = path;
   DocumentPathOwner = TPathOwner::Card;
 }
 
@@ -137,6 +141,7 @@ void TForm1::BindDocumentHandlers() {
   Saveas1.OnClick = [this](TObject* sender) { SaveAs1Click(sender); };
   ExportasOrvane1.OnClick = [this](TObject* sender) { ExportasOrvane1Click(sender); };
   Print1.OnClick = [this](TObject* sender) { Print1Click(sender); };
+  BindOutsideFileHandlers();
 }
 
 }  // namespace pintora

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "forms/comctrls.h"
 #include "forms/dialogs_color.h"
@@ -389,6 +390,17 @@ class TForm1 : public forms::TForm {
   void SaveAs1Click(forms::TObject* sender);
   void ExportasOrvane1Click(forms::TObject* sender);
   void Print1Click(forms::TObject* sender);
+  // The second half of Open: the card picture loaded from the file by its extension's reader,
+  // and the file's name as DocumentPath. A file that cannot be read raises and changes nothing.
+  void OpenCardFile(const std::string& path);
+
+  // --- Cards from outside: the command line and files dropped on the window (editor/document)
+  // Opens the file as Open does once the start-up is over (the standard card loaded and the
+  // window uncovered), so that it and not the standard card ends up as the card.
+  void OpenOnceStarted(std::string path);
+  // A drop of local files opens the first as Open does.
+  void FormDropFiles(forms::TObject* sender, const std::vector<std::string>& files);
+  void BindOutsideFileHandlers();
 
   // Who gave DocumentPath its name. The card's Save writes without a question only to a name
   // that a card command chose; a name the object editor opened or saved is the object

@@ -11,6 +11,8 @@
 #include <QTranslator>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 
@@ -78,12 +80,50 @@ TApplication::~TApplication() {
   for (auto& form : forms_) static_cast<void>(form.release());
 }
 
+std::optional<int> TApplication::ReadCommandLine(int argc, const char* const* argv,
+                                                 const TProgramInfo& program) {
+  const std::vector<std::string> arguments(argv, argv + argc);
+  TCommandLine command_line = ParseCommandLine(arguments, program);
+  switch (command_line.action) {
+    case TCommandAction::ShowHelp:
+      std::fputs(HelpText(program).c_str(), stdout);
+      return 0;
+    case TCommandAction::ShowVersion:
+      std::fputs(VersionText(program).c_str(), stdout);
+      return 0;
+    case TCommandAction::Refuse:
+      std::fprintf(stderr, "%s\n", command_line.error.c_str());
+      return 2;
+    case TCommandAction::Run:
+      break;
+  }
+  const std::string missing = MissingDisplay(command_line, program, [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value != nullptr ? value : "");
+  });
+  if (!missing.empty()) {
+    std::fprintf(stderr, "%s\n", missing.c_str());
+    return 1;
+  }
+  toolkit_arguments_ = std::move(command_line.toolkit_arguments);
+  files_ = std::move(command_line.files);
+  return std::nullopt;
+}
+
 void TApplication::Initialize() {
   if (QCoreApplication::instance() == nullptr) {
-    static int argc = 1;
-    static std::string program = ExecutablePath().empty() ? "program" : ExecutablePath();
-    static char* argv[] = {program.data(), nullptr};
-    new QApplication(argc, argv);
+    // The toolkit keeps the arguments for the life of the program. It is given only its own
+    // options: a file name after "--" that looks like one of them stays a file name.
+    static std::vector<std::string> arguments;
+    arguments = toolkit_arguments_;
+    const std::string program = ExecutablePath().empty() ? "program" : ExecutablePath();
+    if (arguments.empty()) arguments.push_back(program);
+    arguments.front() = program;
+    static std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    static int argc = static_cast<int>(arguments.size());
+    new QApplication(argc, argv.data());
   }
   // The program ends when its main form closes (or on Terminate), not with its last window.
   QGuiApplication::setQuitOnLastWindowClosed(false);

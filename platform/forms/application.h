@@ -3,11 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "graphics/errors.h"
 
+#include "forms/command_line.h"
 #include "forms/component.h"
 #include "forms/form.h"
 #include "forms/handler.h"
@@ -19,6 +21,15 @@ class TApplication : public TComponent {
  public:
   TApplication();
   ~TApplication() override;
+
+  // Reads the program's command line before the toolkit starts. Help and version are printed
+  // to standard output (exit code 0), a mistake in one line to standard error (2), a missing
+  // display likewise (1); the returned exit code then ends the program, which has made no
+  // window. Otherwise it returns nothing, Initialize hands the toolkit its own options, and
+  // Files holds the file names given.
+  [[nodiscard]] std::optional<int> ReadCommandLine(int argc, const char* const* argv,
+                                                   const TProgramInfo& program);
+  [[nodiscard]] const std::vector<std::string>& Files() const { return files_; }
 
   // Makes the toolkit ready (one application instance, font substitutes). Safe to call again.
   void Initialize();
@@ -67,6 +78,8 @@ class TApplication : public TComponent {
   void AdoptForm(std::unique_ptr<TForm> form);
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* main_form_ = nullptr;
+  std::vector<std::string> toolkit_arguments_;
+  std::vector<std::string> files_;
   std::string title_;
   bool title_set_ = false;
   bool terminated_ = false;

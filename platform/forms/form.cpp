@@ -17,6 +17,7 @@
 
 #include "forms/accessible.h"
 #include "forms/application.h"
+#include "forms/file_drop.h"
 #include "forms/handler.h"
 #include "forms/menus.h"
 #include "forms/stdctrls.h"
@@ -139,6 +140,14 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, new FormWindow) {
 TForm::~TForm() {
   if (modal_loop_ != nullptr) modal_loop_->exit(mrCancel);
   if (menu_ != nullptr) menu_->DetachFrom(this);
+}
+
+void TForm::SetAcceptFiles(bool accept) {
+  accept_files_ = accept;
+  // The window takes the drags over the parts of it that take none themselves; the router
+  // takes those over its edit fields.
+  Widget()->setAcceptDrops(accept);
+  if (accept) RouteFileDropsToForms();
 }
 
 void TForm::DoCreate() {

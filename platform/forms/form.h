@@ -6,8 +6,10 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/control.h"
 #include "forms/modal.h"
@@ -58,6 +60,10 @@ class TBorderIcons {
 constexpr TBorderIcons operator|(TBorderIcon a, TBorderIcon b) {
   return TBorderIcons(a) | TBorderIcons(b);
 }
+
+// Local files dropped on a form, in the drag's order.
+using TDropFilesEvent =
+    std::function<void(TObject* sender, const std::vector<std::string>& files)>;
 
 class TForm : public TWinControl {
  public:
@@ -118,6 +124,12 @@ class TForm : public TWinControl {
   [[nodiscard]] TButton* DefaultButton() const;
   [[nodiscard]] TButton* CancelButton() const;
 
+  // Whether files dragged from other programs may be dropped on the window, anywhere on it;
+  // each drop raises OnDropFiles. Off by default: the window refuses them.
+  [[nodiscard]] bool AcceptFiles() const { return accept_files_; }
+  void SetAcceptFiles(bool accept);
+  TDropFilesEvent OnDropFiles;
+
   // Raised once after the form is built (by TApplication::CreateForm, or by DoCreate).
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
@@ -161,6 +173,7 @@ class TForm : public TWinControl {
   int modal_result_ = mrNone;
   bool modal_ = false;
   bool created_ = false;
+  bool accept_files_ = false;
   bool window_resizing_ = false;
   QEventLoop* modal_loop_ = nullptr;
   std::unique_ptr<graphics::TBitmap> canvas_bitmap_;

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "forms/file_drop.h"
 #include "forms/handler.h"
 #include "forms/scrollbar_style.h"
 
@@ -25,9 +26,18 @@ std::string LineOf(const QTextBlock& block) {
 // The box's widget. A middle click on X11 pastes the selection, and text dragged in from
 // anywhere (another program, or a selection of the box itself) is dropped into it; both are
 // pastes like Ctrl+V, and like Ctrl+V they reach the key handlers first. A handler that takes
-// the key (sets it to 0) refuses the paste or the drop.
+// the key (sets it to 0) refuses the paste or the drop. A dragged file is no text: the box
+// refuses it rather than take the file's address as typed words.
 class RichEditWidget : public Bridged<QTextEdit> {
  protected:
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (RefuseFiles(event)) return;
+    Bridged<QTextEdit>::dragEnterEvent(event);
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (RefuseFiles(event)) return;
+    Bridged<QTextEdit>::dragMoveEvent(event);
+  }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::MiddleButton && WouldPasteSelection() && PasteRefused()) {
       event->accept();
@@ -37,6 +47,7 @@ class RichEditWidget : public Bridged<QTextEdit> {
   }
 
   void dropEvent(QDropEvent* event) override {
+    if (RefuseFiles(event)) return;
     const bool would_insert =
         !isReadOnly() && event->mimeData() != nullptr && canInsertFromMimeData(event->mimeData());
     if (would_insert && PasteRefused()) {
@@ -51,6 +62,13 @@ class RichEditWidget : public Bridged<QTextEdit> {
   }
 
  private:
+  [[nodiscard]] static bool RefuseFiles(QDropEvent* event) {
+    if (!NamesLocalFiles(event->mimeData())) return false;
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+    return true;
+  }
+
   // Runs the key handlers for a Ctrl+V; true when one of them took the key.
   [[nodiscard]] bool PasteRefused() {
     auto* box = static_cast<TRichEdit*>(control);
