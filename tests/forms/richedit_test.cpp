@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextEdit>
+#include <QUrl>
 
 #include <cstdint>
 #include <string>
@@ -46,10 +47,14 @@ class TextBox : public ::testing::Test {
   bool Drop(const QString& text, Qt::DropActions actions = Qt::CopyAction) {
     QMimeData data;
     data.setText(text);
+    return Drop(data, actions);
+  }
+  bool Drop(QMimeData& data, Qt::DropActions actions = Qt::CopyAction) {
     QWidget* viewport = box.Editor()->viewport();
     const QPointF at(40, 20);
     QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
+    entered = enter.isAccepted();
     QDragMoveEvent move(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
@@ -60,6 +65,7 @@ class TextBox : public ::testing::Test {
   TForm form{nullptr};
   TRichEdit box{&form};
   Handler handler = Handler::LeavesTheKey;
+  bool entered = false;  // whether the box took the last drag as it came in
   std::vector<std::uint16_t> keys;
   bool ctrl_held = false;
 };
@@ -111,6 +117,42 @@ TEST_F(TextBox, DropThatInsertsNothingIsNoKey) {
   QApplication::sendEvent(viewport, &drop);
   EXPECT_EQ(box.Lines().Text(), "");
   EXPECT_TRUE(keys.empty());
+}
+
+// A file dragged from a file manager is no text: the box refuses it from the moment it comes
+// in, whatever text the drag carries beside it, and no key is sent. An address of the web
+// dragged with its text is text and stays a paste.
+TEST_F(TextBox, DraggedFilesAreRefusedAndWebAddressesStayText) {
+  const struct {
+    const char* what;
+    QList<QUrl> urls;
+    const char* text;  // nullptr: the drag carries no text
+    bool taken;
+  } cases[] = {
+      {"a file", {QUrl::fromLocalFile("/tmp/card.bmp")}, nullptr, false},
+      {"a file with its path as text",
+       {QUrl::fromLocalFile("/tmp/card.bmp")},
+       "/tmp/card.bmp",
+       false},
+      {"a folder and a web page",
+       {QUrl("https://example.org/"), QUrl::fromLocalFile("/tmp")},
+       "https://example.org/",
+       false},
+      {"a web page with its text", {QUrl("https://example.org/words")}, "three dropped words",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    box.Lines().Clear();
+    keys.clear();
+    QMimeData data;
+    data.setUrls(c.urls);
+    if (c.text != nullptr) data.setText(c.text);
+    EXPECT_EQ(Drop(data), c.taken);
+    EXPECT_EQ(entered, c.taken);
+    EXPECT_EQ(box.Lines().Text(), c.taken ? std::string(c.text) + "\r\n" : "");
+    EXPECT_EQ(keys.empty(), !c.taken);
+  }
 }
 
 }  // namespace
