@@ -71,7 +71,8 @@ def test(s: e2e.Session) -> None:
     keyvane = s.start("Keyvane")
     events = watch.stop()
     e2e.check("MapNotify" in events, "the watch saw no window mapped for Keyvane")
-    s.xdotool("windowclose", keyvane.window)
+    keyvane.process.terminate()
+    keyvane.process.wait(timeout=5)
 
     for program in PROGRAMS:
         for args, line in [(["--bogus"], f"{program}: unknown option '--bogus'"),
