@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace forms {
 
@@ -61,8 +62,7 @@ TCommandLine Refused(std::string error) {
 
 }  // namespace
 
-TCommandLine ParseCommandLine(std::span<const std::string> arguments,
-                              const TProgramInfo& program) {
+TCommandLine ParseCommandLine(std::span<const std::string> arguments, const TProgramInfo& program) {
   TCommandLine result;
   result.toolkit_arguments.push_back(arguments.empty() ? program.name : arguments.front());
   const std::string prefix = program.name + ": ";
@@ -91,8 +91,8 @@ TCommandLine ParseCommandLine(std::span<const std::string> arguments,
     name.remove_prefix(name.starts_with("--") ? 2 : 1);
     const std::size_t equals = name.find('=');
     const ToolkitOption* option = FindToolkitOption(name.substr(0, equals));
-    if (option == nullptr || (equals != std::string_view::npos &&
-                              option->value != TValue::SeparateOrJoined)) {
+    if (option == nullptr ||
+        (equals != std::string_view::npos && option->value != TValue::SeparateOrJoined)) {
       return Refused(prefix + "unknown option " + Quoted(argument) + hint);
     }
     result.toolkit_arguments.push_back(argument);
@@ -108,8 +108,8 @@ TCommandLine ParseCommandLine(std::span<const std::string> arguments,
     return Refused(prefix + "takes no file, but was given " + Quoted(result.files.front()) + hint);
   }
   if (result.files.size() > 1) {
-    return Refused(prefix + "opens one file, but was given " +
-                   std::to_string(result.files.size()) + hint);
+    return Refused(prefix + "opens one file, but was given " + std::to_string(result.files.size()) +
+                   hint);
   }
   return result;
 }

@@ -62,8 +62,7 @@ constexpr TBorderIcons operator|(TBorderIcon a, TBorderIcon b) {
 }
 
 // Local files dropped on a form, in the drag's order.
-using TDropFilesEvent =
-    std::function<void(TObject* sender, const std::vector<std::string>& files)>;
+using TDropFilesEvent = std::function<void(TObject* sender, const std::vector<std::string>& files)>;
 
 class TForm : public TWinControl {
  public:

@@ -138,7 +138,9 @@ TEST_F(TextBox, DraggedFilesAreRefusedAndWebAddressesStayText) {
        {QUrl("https://example.org/"), QUrl::fromLocalFile("/tmp")},
        "https://example.org/",
        false},
-      {"a web page with its text", {QUrl("https://example.org/words")}, "three dropped words",
+      {"a web page with its text",
+       {QUrl("https://example.org/words")},
+       "three dropped words",
        true},
   };
   for (const auto& c : cases) {
