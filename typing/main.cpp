@@ -5,6 +5,7 @@
 int main() {
   using forms::Application;
   Application->Initialize();
+  Application->SetDesktopFileName("org.vellmoor.Keyvane");
   Application->SetTitle("Keyvane");
   keyvane::TForm1* Form1 = nullptr;
   Application->CreateForm(Form1);

@@ -6,6 +6,7 @@
 int main() {
   using forms::Application;
   Application->Initialize();
+  Application->SetDesktopFileName("org.vellmoor.Pintora");
   pintora::TForm1* Form1 = nullptr;
   Application->CreateForm(Form1);
   Application->CreateForm(pintora::NewBMPForm);
