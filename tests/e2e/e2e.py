@@ -576,6 +576,9 @@ def main(test: Callable[[Session], None], accessibility: bool = False,
         with Session(accessibility=accessibility, window_manager=window_manager) as session:
             try:
                 test(session)
+            except Skip:
+                # A tool the test needs only once it runs (a compositor) is missing: one line.
+                raise
             except Exception:
                 _report_failure(session, name)
                 raise
