@@ -1,7 +1,8 @@
 """On X, every window of both programs carries the id of the program's desktop entry as the
 class of its WM_CLASS, which is what the entry's StartupWMClass names, so a shell finds the menu
 entry, icon and name for the window: the main windows, and a message box the editor shows (the
-standard card missing from the working folder). The instance part stays the command's name, and
+standard card missing from the working folder) and the toolkit's own file dialog. The instance
+part stays the command's name, and
 the titles stay the programs' own."""
 
 import os
@@ -44,13 +45,21 @@ def test(s: e2e.Session) -> None:
         app = s.start(name, cwd=s.workdir(standard_card=False))
         e2e.check(s.window_title(app.window) == title,
                   f"{name}'s window is titled {s.window_title(app.window)!r}")
-        windows = {"main window": app.window}
-        if name == "Pintora":
-            windows["message box"] = s.wait_window("^Pintora$")
-        for what, window in windows.items():
+        def expect_class(what: str, window: int) -> None:
             e2e.check(window_class(s, window) == [name, desktop_id],
                       f"{name}'s {what} has the WM_CLASS {window_class(s, window)}, "
                       f"not {[name, desktop_id]}")
+
+        expect_class("main window", app.window)
+        if name == "Pintora":
+            box = s.wait_window("^Pintora$")
+            expect_class("message box", box)
+            s.activate(box)
+            s.key("Return")
+            s.wait_window_gone(box)
+            s.activate(app.window)
+            s.key("alt+f", "o")
+            expect_class("file dialog", s.wait_window("Öffnen"))
         app.process.terminate()
         app.process.wait(timeout=10)
 
