@@ -35,6 +35,12 @@ def startup_class(desktop_id: str) -> str:
     return ""
 
 
+def check_class(s: e2e.Session, name: str, desktop_id: str, what: str, window: int) -> None:
+    found = window_class(s, window)
+    e2e.check(found == [name, desktop_id],
+              f"{name}'s {what} has the WM_CLASS {found}, not {[name, desktop_id]}")
+
+
 def test(s: e2e.Session) -> None:
     e2e.require_tools("xprop")
     for name, desktop_id, title in PROGRAMS:
@@ -45,11 +51,7 @@ def test(s: e2e.Session) -> None:
         app = s.start(name, cwd=s.workdir(standard_card=False))
         e2e.check(s.window_title(app.window) == title,
                   f"{name}'s window is titled {s.window_title(app.window)!r}")
-        def expect_class(what: str, window: int) -> None:
-            e2e.check(window_class(s, window) == [name, desktop_id],
-                      f"{name}'s {what} has the WM_CLASS {window_class(s, window)}, "
-                      f"not {[name, desktop_id]}")
-
+        expect_class = lambda what, window: check_class(s, name, desktop_id, what, window)
         expect_class("main window", app.window)
         if name == "Pintora":
             box = s.wait_window("^Pintora$")
