@@ -24,6 +24,9 @@ if wants --test "$@"; then
   packages+=(dpkg-dev lintian desktop-file-utils appstream)
   # Window-manager requests (maximise, full screen, resize) sent from outside by the tests.
   packages+=(wmctrl)
+  # Both programs as Wayland clients: the compositor (headless, and nested in Xvfb for real
+  # input), the toolkit's Wayland plugin; the desktop's MIME queries of the installed entries.
+  packages+=(weston qt6-wayland libglib2.0-bin xdg-utils)
 fi
 # The toolkit's own texts in German (buttons and labels of the file and colour dialogs), the
 # platform's language; the programs need them at run time.

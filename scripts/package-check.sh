@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package and tries it on a fresh Debian 12: a minimal system made with
 # debootstrap (once, then copied afresh for every check), the package installed there with
-# apt-get, and both programs started from their menu entries under Xvfb, in the home folder
-# (tests/e2e/test_installed_desktop_entries.py with E2E_INSTALLED_PREFIX=/usr).
+# apt-get, and both programs started from their menu entries under Xvfb, in the home folder, the
+# desktop's MIME queries asked for the editor, and a card file opened with `pintora FILE`
+# (tests/e2e/test_installed_*.py with E2E_INSTALLED_PREFIX=/usr).
 # Runs as root; uses the Debian mirror this machine's apt uses. Takes a few minutes the first
 # time (debootstrap), about two after.
 #
@@ -55,7 +56,7 @@ done
 cp /etc/resolv.conf "$system/etc/resolv.conf"
 cp "$package" "$system/tmp/"
 mkdir -p "$system/opt/check"
-cp tests/e2e/e2e*.py tests/e2e/test_installed_desktop_entries.py "$system/opt/check/"
+cp tests/e2e/e2e*.py tests/e2e/test_installed_*.py "$system/opt/check/"
 
 in_system() { chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
   DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 "$@"; }
@@ -64,13 +65,19 @@ in_system apt-get update -qq
 in_system apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$package")" \
   >"$base/install.log" 2>&1 || { cat "$base/install.log"; exit 1; }
 echo "installed $(basename "$package") on a fresh Debian 12"
-# Then the display server, window manager and tools the check drives it with.
+# Then the display server, window manager and tools the check drives it with, and what a desktop
+# answers "which programs open this file?" with: the MIME cache made from the menu entries
+# (desktop-file-utils, which notices the package's entries by its trigger), gio and xdg-mime.
 in_system apt-get install -y -qq --no-install-recommends xvfb xauth openbox xdotool x11-apps \
-  x11-utils imagemagick python3 python3-pil >>"$base/install.log" 2>&1 \
+  x11-utils imagemagick python3 python3-pil desktop-file-utils libglib2.0-bin xdg-utils \
+  >>"$base/install.log" 2>&1 \
   || { cat "$base/install.log"; exit 1; }
 status=0
-in_system env E2E_INSTALLED_PREFIX=/usr E2E_ARTIFACTS=/tmp/artifacts E2E_DISPLAY_RANGE=81-99 \
-  XDG_RUNTIME_DIR=/tmp python3 /opt/check/test_installed_desktop_entries.py || status=$?
+for check in "$system"/opt/check/test_installed_*.py; do
+  in_system env E2E_INSTALLED_PREFIX=/usr E2E_ARTIFACTS=/tmp/artifacts \
+    E2E_DISPLAY_RANGE="${E2E_DISPLAY_RANGE:-81-99}" XDG_RUNTIME_DIR=/tmp \
+    python3 "/opt/check/$(basename "$check")" || status=$?
+done
 # The screenshots of both programs as started there, kept for a look.
 rm -rf "$base/screenshots"
 cp -r "$system/tmp/artifacts" "$base/screenshots" 2>/dev/null &&

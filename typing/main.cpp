@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     return *exit_code;
   }
   Application->Initialize();
+  Application->SetDesktopFileName("org.vellmoor.Keyvane");
   Application->SetTitle("Keyvane");
   keyvane::TForm1* Form1 = nullptr;
   Application->CreateForm(Form1);

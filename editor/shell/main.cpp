@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     return *exit_code;
   }
   Application->Initialize();
+  Application->SetDesktopFileName("org.vellmoor.Pintora");
   pintora::TForm1* Form1 = nullptr;
   Application->CreateForm(Form1);
   Application->CreateForm(pintora::NewBMPForm);

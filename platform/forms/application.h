@@ -63,6 +63,11 @@ class TApplication : public TComponent {
   // stop icon.
   void ShowException(const std::string& message);
 
+  // The id of the program's desktop entry ("org.vellmoor.Pintora", without ".desktop"), by which
+  // the desktop matches the program's windows to its menu entry: their Wayland app_id and the
+  // class of their X WM_CLASS. Call after Initialize, before the first window is shown.
+  void SetDesktopFileName(const std::string& desktop_id);
+
   // The program's icon, shown by the desktop for the program and for windows without their own.
   void SetIcon(const QImage& icon);
 

@@ -565,15 +565,20 @@ def artifacts_dir() -> str:
     return folder
 
 
-def main(test: Callable[[Session], None], accessibility: bool = False) -> None:
-    """Runs test(session) and exits 0 (passed), 1 (failed) or 77 (skipped)."""
+def main(test: Callable[[Session], None], accessibility: bool = False,
+         window_manager: bool = True) -> None:
+    """Runs test(session) and exits 0 (passed), 1 (failed) or 77 (skipped). Without the window
+    manager the display is bare (for a nested compositor that takes the whole screen)."""
     name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
     session = None
     try:
         build_dir()
-        with Session(accessibility=accessibility) as session:
+        with Session(accessibility=accessibility, window_manager=window_manager) as session:
             try:
                 test(session)
+            except Skip:
+                # A tool the test needs only once it runs (a compositor) is missing: one line.
+                raise
             except Exception:
                 _report_failure(session, name)
                 raise
