@@ -108,7 +108,9 @@ def test(s: e2e.Session) -> None:
         # The menu finds the program on its search path, and starts it in the home folder.
         env = {"PATH": os.path.join(prefix, "bin") + os.pathsep + os.environ.get("PATH", ""),
                "HOME": home}
-        app = s.start(program, cwd=home, args=command[1:], env=env)
+        # Started from the menu with no file, a launcher drops the field codes (%f).
+        args = [word for word in command[1:] if not word.startswith("%")]
+        app = s.start(program, cwd=home, args=args, env=env)
         if name == "Pintora":
             s.locate(card.convert("RGB"), timeout=10)
         e2e.check(app.running(), f"{name} ended: {app.log()}")
