@@ -3,7 +3,6 @@
 #include <QAccessibleWidget>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSize>
 #include <QWidget>
 
 #include <algorithm>
@@ -97,14 +96,10 @@ class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterf
 };
 
 // A picture is an image; unless the program describes it, its description is its size.
-class ImageAccessible : public QAccessibleWidget, public QAccessibleImageInterface {
+class ImageAccessible : public QAccessibleWidget {
  public:
   explicit ImageAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
 
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::ImageInterface) return static_cast<QAccessibleImageInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-  }
   [[nodiscard]] QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Description) return QAccessibleWidget::text(t);
     TImage* image = ControlOf<TImage>(widget());
@@ -112,17 +107,10 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleImageInterfa
     if (!image->AccessibleDescription().empty()) {
       return QString::fromStdString(image->AccessibleDescription());
     }
-    const QSize size = imageSize();
-    if (size.isEmpty()) return QStringLiteral("No picture");
-    return QStringLiteral("%1 × %2 pixels").arg(size.width()).arg(size.height());
+    const graphics::TGraphic* graphic = image->Picture().Graphic();
+    if (graphic == nullptr || graphic->Empty()) return QStringLiteral("No picture");
+    return QStringLiteral("%1 × %2 pixels").arg(graphic->Width()).arg(graphic->Height());
   }
-  [[nodiscard]] QString imageDescription() const override { return text(QAccessible::Description); }
-  [[nodiscard]] QSize imageSize() const override {
-    TImage* image = ControlOf<TImage>(widget());
-    const graphics::TGraphic* graphic = image != nullptr ? image->Picture().Graphic() : nullptr;
-    return graphic != nullptr ? QSize(graphic->Width(), graphic->Height()) : QSize();
-  }
-  [[nodiscard]] QPoint imagePosition() const override { return rect().topLeft(); }
 };
 
 }  // namespace
