@@ -118,6 +118,7 @@ class TLabel : public TGraphicControl {
 
  private:
   void AdjustSize();
+  void ShowText();
   bool auto_size_ = true;
   bool transparent_ = false;
   TWinControl* focus_control_ = nullptr;

@@ -183,6 +183,11 @@ TEST_F(AccessibleWindow, FieldIsNamedByItsLabelOrItsOwnNameNeverByItsText) {
   ASSERT_EQ(relations.size(), 1);
   EXPECT_EQ(relations.front().first->object(), label.Widget());
 
+  // A doubled ampersand is one shown ampersand, in the name as on the screen.
+  label.SetCaption("Fish && Chips:");
+  EXPECT_EQ(NameOf(field), "Fish & Chips:");
+  EXPECT_EQ(NameOf(label), "Fish & Chips:");
+
   auto& other = Add<TEdit>(60, 24, 41, 21);
   other.SetAccessibleName("Pen width");
   other.SetText("5");
