@@ -10,6 +10,7 @@
 #include "forms/image.h"
 #include "forms/scrollbox.h"
 #include "forms/speedbutton.h"
+#include "forms/stdctrls.h"
 #include "forms/updown.h"
 
 namespace forms {
@@ -119,6 +120,10 @@ QAccessibleInterface* NewControlAccessible(QWidget* widget, TControl& control) {
   if (dynamic_cast<TSpeedButton*>(&control) != nullptr) return new SpeedButtonAccessible(widget);
   if (dynamic_cast<TUpDown*>(&control) != nullptr) return new UpDownAccessible(widget);
   if (dynamic_cast<TImage*>(&control) != nullptr) return new ImageAccessible(widget);
+  // A bevel only draws a line or a frame around other controls.
+  if (dynamic_cast<TBevel*>(&control) != nullptr) {
+    return new QAccessibleWidget(widget, QAccessible::Separator);
+  }
   // A scroll box is a pane like a panel, not a frame of its own.
   if (dynamic_cast<TScrollBox*>(&control) != nullptr) {
     return new QAccessibleWidget(widget, QAccessible::Pane);

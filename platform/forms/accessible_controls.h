@@ -1,6 +1,7 @@
 // What screen readers see of the controls whose widget the toolkit does not describe: speed
 // buttons (buttons that can be pressed through the screen reader), up-downs (spin buttons with a
-// value), pictures (images with their size) and scroll boxes (panes). Used by the factory.
+// value), pictures (images with their size), scroll boxes (panes) and bevels (separators). Used
+// by the factory.
 #pragma once
 
 class QAccessibleInterface;

@@ -229,6 +229,11 @@ def test(s: e2e.Session) -> None:
     s.settle(quiet=0.2)
     s.key("n")
     dialog = s.wait_window("Bitmap Dimensions", timeout=5)
+    box = s.accessible("dialog", "Bitmap Dimensions", app="Pintora", timeout=5)
+    wrong = unnamed_controls(box)
+    e2e.check(not wrong, f"the dialog has controls without a role or a name: {wrong}")
+    for name in ("Width", "Height"):
+        e2e.check(find(box, "text", name) is not None, f"no field named {name!r} in the dialog")
     s.type("200")
     s.key("Tab")
     s.type("100")

@@ -232,6 +232,12 @@ TEST_F(AccessibleWindow, ScrollBoxIsANamedPaneWithNamedBars) {
   EXPECT_EQ(bars, 2);
 }
 
+TEST_F(AccessibleWindow, BevelIsASeparator) {
+  auto& bevel = Add<TBevel>(8, 8, 200, 60);
+  ASSERT_NE(Iface(bevel), nullptr);
+  EXPECT_EQ(Iface(bevel)->role(), QAccessible::Separator);
+}
+
 TEST_F(AccessibleWindow, EmptyStatusBarAndMenusHaveNames) {
   auto& bar = Add<TStatusBar>(0, 180, 300, 19);
   bar.Panels().Add().SetWidth(150);
