@@ -22,10 +22,10 @@ Control* ControlOf(QWidget* widget) {
   return bridge != nullptr ? dynamic_cast<Control*>(bridge->control) : nullptr;
 }
 
-// A speed button is a push button; in a group it stays down, as a radio button when one of
-// the group is always down, as a toggle button when all may be up. Its press action clicks it
-// as the user does, after the screen reader's call has returned: the click may open a modal
-// dialog, whose loop must not run inside that call.
+// A speed button is a push button; in a group it is checked while down: a radio button when one
+// of the group is always down, a push button that stays pressed when all may be up. Its press
+// action clicks it as the user does, after the screen reader's call has returned: the click may
+// open a modal dialog, whose loop must not run inside that call.
 class SpeedButtonAccessible : public QAccessibleWidget {
  public:
   explicit SpeedButtonAccessible(QWidget* widget)
