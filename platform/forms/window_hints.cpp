@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -103,6 +105,15 @@ void MakeTransientFor(QWidget* window, QWidget* owner) {
   if (handle == nullptr) return;
   if (owner != nullptr) owner->winId();
   handle->setTransientParent(owner != nullptr ? owner->windowHandle() : nullptr);
+}
+
+void WriteDialogHintsOnceShown(QWidget& dialog, DialogFrame frame) {
+  const MotifHints hints = MotifHintsOf(frame == DialogFrame::kSizeable ? bsSizeable : bsDialog,
+                                        TBorderIcons{biSystemMenu});
+  // The dialog's own loop starts after the toolkit has shown it and written its hints.
+  QTimer::singleShot(0, &dialog, [target = QPointer<QWidget>(&dialog), hints] {
+    if (target != nullptr && target->isVisible()) WriteMotifHints(target, hints);
+  });
 }
 
 }  // namespace forms

@@ -55,4 +55,10 @@ void WriteMotifHints(QWidget* window, MotifHints hints);
 // Makes a window of its own (a form) the transient of its owner for its next showing.
 void MakeTransientFor(QWidget* window, QWidget* owner);
 
+// Tells the window manager, once the toolkit's box or dialog is on screen, that it has a
+// dialog's frame: no minimise or maximise box, and a size of its own unless it is sizeable.
+// The toolkit offers resizing to every framed window it shows.
+enum class DialogFrame : std::uint8_t { kFixed, kSizeable };
+void WriteDialogHintsOnceShown(QWidget& dialog, DialogFrame frame);
+
 }  // namespace forms

@@ -1,8 +1,8 @@
 """Message boxes and dialogs are dialog windows of the window they were opened from: the window
 manager is told their type (dialog), their owner (WM_TRANSIENT_FOR the main window) and that
-they have no minimise or maximise box (motif hints), and it offers no maximising for the boxes
-of a fixed size. The main window, which has both boxes, shows the checks can fail. Read from
-outside with xprop."""
+they have no minimise or maximise box and, but for the file dialog, a size of their own (motif
+hints); it offers neither maximising nor resizing for those of a fixed size. The main window,
+which has both boxes, shows that the checks can fail. Read from outside with xprop."""
 
 from __future__ import annotations
 
@@ -11,8 +11,8 @@ import re
 import e2e
 import pintora
 
-MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 8, 16
-DECOR_MINIMIZE, DECOR_MAXIMIZE = 32, 64
+MOTIF_RESIZE, MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 2, 8, 16
+DECOR_RESIZE_HANDLE, DECOR_MINIMIZE, DECOR_MAXIMIZE = 4, 32, 64
 
 
 def prop(s: e2e.Session, window: int, name: str) -> str:
@@ -41,6 +41,11 @@ def check_dialog(s: e2e.Session, window: int, main: int, what: str, fixed_size: 
               f"{what} offers the functions {facts['functions']:#x}")
     e2e.check(facts["decorations"] & (DECOR_MINIMIZE | DECOR_MAXIMIZE) == 0,
               f"{what} asks for the decorations {facts['decorations']:#x}")
+    # A box of a fixed size says so; the file dialog may be resized.
+    resizable = bool(facts["functions"] & MOTIF_RESIZE), bool(
+        facts["decorations"] & DECOR_RESIZE_HANDLE)
+    e2e.check(resizable == (not fixed_size, not fixed_size),
+              f"{what} offers resizing {resizable} (function, handle)")
     if fixed_size:
         for action in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
                        "_NET_WM_ACTION_RESIZE"):
