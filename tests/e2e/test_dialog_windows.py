@@ -6,6 +6,7 @@ which has both boxes, shows that the checks can fail. Read from outside with xpr
 
 from __future__ import annotations
 
+import os
 import re
 
 import e2e
@@ -91,6 +92,17 @@ def test(s: e2e.Session) -> None:
         check_dialog(s, window, main, what, fixed_size)
         s.key("Escape")
         s.wait_window_gone(window)
+
+    # An error box of a timer that fires while another program's window is active belongs to
+    # the main window too: New Card without the standard card, then Keyvane in front.
+    other = s.start("Keyvane")
+    os.remove(os.path.join(ed.cwd, "Data", "Land1", "Edit1.bmp"))
+    s.activate(main)
+    ed.choose("f", "New Card")
+    s.activate(other.window)
+    box = s.wait_window("^Pintora$", timeout=5)
+    s.settle(quiet=0.2)
+    check_dialog(s, box, main, "the error box of a timer", True)
 
 
 if __name__ == "__main__":
