@@ -1,8 +1,9 @@
 """Message boxes and dialogs are dialog windows of the window they were opened from: the window
 manager is told their type (dialog), their owner (WM_TRANSIENT_FOR the main window) and that
 they have no minimise or maximise box and, but for the file dialog, a size of their own (motif
-hints); it offers neither maximising nor resizing for those of a fixed size. The main window,
-which has both boxes, shows that the checks can fail. Read from outside with xprop."""
+hints); it offers neither maximising nor resizing for those of a fixed size. So does an error
+box that a timer shows while another program is in front. The main window, which has both
+boxes, shows that the checks can fail. Read from outside with xprop."""
 
 from __future__ import annotations
 
