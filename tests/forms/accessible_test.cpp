@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/comctrls.h"
 #include "forms/form.h"
@@ -49,15 +50,16 @@ class AccessibleWindow : public ::testing::Test {
 
   template <class Control>
   Control& Add(int left, int top, int width, int height) {
-    auto owned = std::make_unique<Control>(&form);
-    Control& control = *owned;
+    controls_.push_back(std::make_unique<Control>(&form));
+    auto& control = static_cast<Control&>(*controls_.back());
     control.SetParent(&form);
     control.SetBounds(left, top, width, height);
-    owned.release();  // the form owns it
     return control;
   }
 
   TForm form{nullptr};
+  // Gone before the form.
+  std::vector<std::unique_ptr<TControl>> controls_;
 };
 
 TEST_F(AccessibleWindow, SpeedButtonRoleFollowsItsGroup) {
