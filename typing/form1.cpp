@@ -64,6 +64,10 @@ void TForm1::SetUpProgress() {
   ProgressBar1.SetMax(100);
   ProgressBar1.SetStep(1);
   ProgressBar1.SetPosition(0);
+  // For screen readers: the box is named by the status line under it, which tells what to do
+  // and how the test stands; the bar by what it counts.
+  Label1.SetFocusControl(&RichEdit1);
+  ProgressBar1.SetAccessibleName("Test progress");
 }
 
 void TForm1::SetUpButtons() {

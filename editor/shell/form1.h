@@ -551,6 +551,8 @@ class TForm1 : public forms::TForm {
   void LayoutDrawingArea();
   void LayoutComponents();
   void LoadPictures();
+  // The names screen readers give the controls that no caption names (layout_names.cpp).
+  void NameForScreenReaders();
   // Binds the events of the shell's and the drawing tools' handlers.
   void BindShellHandlers();
   void BindDrawingHandlers();

@@ -51,6 +51,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   LayoutDrawingArea();
   LayoutComponents();
   LoadPictures();
+  NameForScreenReaders();
   BindShellHandlers();
   BindDrawingHandlers();
   BindDocumentHandlers();

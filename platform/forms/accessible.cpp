@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/accessible_controls.h"
 #include "forms/comctrls.h"
 #include "forms/control.h"
 #include "forms/form.h"
@@ -121,6 +122,11 @@ class StatusBarAccessible : public QAccessibleWidget {
     for (const ShownPanel& panel : Shown()) {
       if (!panel.text.empty()) texts << QString::fromStdString(panel.text);
     }
+    // With nothing shown the bar is still there to be found, by its name or by what it is.
+    if (texts.isEmpty()) {
+      const QString own = QAccessibleWidget::text(t);
+      return own.isEmpty() ? QStringLiteral("Status bar") : own;
+    }
     return texts.join(QStringLiteral(", "));
   }
   [[nodiscard]] QString PanelText(int index) const {
@@ -172,6 +178,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (ControlOf<TForm>(object) != nullptr) return new FormAccessible(widget);
   // A panel is a pane, named by its caption (the control sets the accessible name).
   if (ControlOf<TPanel>(object) != nullptr) return new QAccessibleWidget(widget, QAccessible::Pane);
+  if (TControl* control = ControlOf<TControl>(object))
+    return NewControlAccessible(widget, *control);
   return nullptr;
 }
 
@@ -196,6 +204,26 @@ void AccessibleTextsChanged(QWidget* widget) {
       QAccessible::updateAccessibility(&changed);
     }
   }
+}
+
+void AccessibleDescriptionChanged(QWidget* widget) {
+  if (widget == nullptr || !QAccessible::isActive()) return;
+  QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&event);
+}
+
+void AccessibleCheckedChanged(QWidget* widget) {
+  if (widget == nullptr || !QAccessible::isActive()) return;
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(widget, changed);
+  QAccessible::updateAccessibility(&event);
+}
+
+void AccessibleValueChanged(QWidget* widget, int value) {
+  if (widget == nullptr || !QAccessible::isActive()) return;
+  QAccessibleValueChangeEvent event(widget, value);
+  QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace forms

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "forms/accessible.h"
 #include "forms/form.h"
 #include "forms/handler.h"
 #include "forms/idle.h"
@@ -60,6 +61,7 @@ QColor ToQColor(TColor color) {
 }  // namespace
 
 TControl::TControl(TComponent* owner, QWidget* widget) : TComponent(owner), widget_(widget) {
+  InstallAccessibleFactory();
   if (auto* bridge = dynamic_cast<ControlBridge*>(widget)) bridge->control = this;
   widget->hide();
   font_.OnChange = [this] {
@@ -162,7 +164,28 @@ void TControl::SetCaption(const std::string& caption) {
 }
 
 void TControl::CaptionChanged() {
-  if (widget_) widget_->setAccessibleName(QString::fromStdString(StripAccessMarks(caption_)));
+  if (NamedByCaption()) ApplyAccessibleName();
+}
+
+void TControl::SetAccessibleName(const std::string& name) {
+  if (accessible_name_ == name) return;
+  accessible_name_ = name;
+  ApplyAccessibleName();
+}
+
+void TControl::ApplyAccessibleName() {
+  if (!widget_) return;
+  const std::string name = !accessible_name_.empty() ? accessible_name_
+                           : NamedByCaption()        ? StripAccessMarks(caption_)
+                                                     : std::string();
+  const QString shown = QString::fromStdString(name);
+  if (widget_->accessibleName() != shown) widget_->setAccessibleName(shown);
+}
+
+void TControl::SetAccessibleDescription(const std::string& description) {
+  if (accessible_description_ == description) return;
+  accessible_description_ = description;
+  if (widget_) widget_->setAccessibleDescription(QString::fromStdString(description));
 }
 
 void TControl::SetColor(TColor color) {

@@ -69,6 +69,15 @@ class TControl : public TComponent {
   [[nodiscard]] std::string Text() const { return Caption(); }
   void SetText(const std::string& text) { SetCaption(text); }
 
+  // What screen readers call the control where neither its caption nor a label tied to it
+  // (TLabel::FocusControl) says what it is: a button that shows only a glyph, a picture, an
+  // up-down, a field without a label. It takes the place of the caption.
+  [[nodiscard]] const std::string& AccessibleName() const { return accessible_name_; }
+  void SetAccessibleName(const std::string& name);
+  // What screen readers add about the control, beyond its name.
+  [[nodiscard]] const std::string& AccessibleDescription() const { return accessible_description_; }
+  void SetAccessibleDescription(const std::string& description);
+
   [[nodiscard]] TColor Color() const { return color_; }
   void SetColor(TColor color);
   [[nodiscard]] TFont& Font() { return font_; }
@@ -115,6 +124,12 @@ class TControl : public TComponent {
 
   // Hooks for subclasses: the caption, colour or font changed and must reach the widget.
   virtual void CaptionChanged();
+  // Whether screen readers name the control by its caption when it has no name of its own; not
+  // a field, whose caption is its content.
+  [[nodiscard]] virtual bool NamedByCaption() const { return true; }
+  // Gives the widget the name screen readers see: the accessible name, else the caption where
+  // it names the control, else none (a label tied to the control names it then).
+  virtual void ApplyAccessibleName();
   virtual void ColorChanged();
   virtual void FontChanged();
   // Sets the caption without applying it, for widgets that changed their text themselves.
@@ -144,6 +159,8 @@ class TControl : public TComponent {
   bool pressed_inside_ = false;
   TAlign align_ = alNone;
   std::string caption_;
+  std::string accessible_name_;
+  std::string accessible_description_;
   TColor color_ = clBtnFace;
   TFont font_;
 };

@@ -7,6 +7,7 @@
 #include "forms/application.h"
 #include "forms/dialogs_file.h"
 #include "forms/modal.h"
+#include "forms/window_hints.h"
 
 namespace forms {
 namespace {
@@ -45,9 +46,10 @@ std::optional<ColorDialogAnswer> RunQtColorDialog(const ColorDialogRequest& requ
   for (int i = 0; i < kCustomColorCount; ++i) {
     QColorDialog::setCustomColor(i, ToQColor(request.custom_colors[std::size_t(i)]));
   }
-  QColorDialog dialog(ToQColor(request.color), QApplication::activeWindow());
+  QColorDialog dialog(ToQColor(request.color), ModalOwnerWindow());
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setWindowTitle(QStringLiteral("Farbe"));
+  WriteDialogHintsOnceShown(dialog, DialogFrame::kFixed);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   ColorDialogAnswer answer;
   answer.color = FromQColor(dialog.selectedColor());

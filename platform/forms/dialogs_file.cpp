@@ -8,6 +8,7 @@
 
 #include "forms/application.h"
 #include "forms/modal.h"
+#include "forms/window_hints.h"
 
 namespace forms {
 namespace {
@@ -111,7 +112,7 @@ std::optional<FileDialogAnswer> RunQtFileDialog(const FileDialogRequest& request
   const QString title = !request.title.empty() ? QString::fromStdString(request.title)
                         : save                 ? QStringLiteral("Speichern unter")
                                                : QStringLiteral("Öffnen");
-  QFileDialog dialog(QApplication::activeWindow(), title);
+  QFileDialog dialog(ModalOwnerWindow(), title);
   // Qt's own dialog works on every desktop and under every platform plugin.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -136,6 +137,7 @@ std::optional<FileDialogAnswer> RunQtFileDialog(const FileDialogRequest& request
   }
   if (!request.file_name.empty()) dialog.selectFile(name.fileName());
 
+  WriteDialogHintsOnceShown(dialog, DialogFrame::kSizeable);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;

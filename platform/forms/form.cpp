@@ -381,6 +381,8 @@ int TForm::ShowModal() {
 
 int TForm::RunModalLoop() {
   QWidget* window = Widget();
+  // A modal form belongs to the window it was opened from, as a message box does.
+  MakeTransientFor(window, ModalOwnerWindow(window));
   window->setWindowModality(Qt::ApplicationModal);
   Show();
   QEventLoop loop;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include "forms/accessible.h"
 #include "forms/image_view.h"
 #include "forms/keyed_image.h"
 #include "graphics/bitmap.h"
@@ -122,6 +123,12 @@ void TImage::PictureChanged() {
     SetBounds(Left(), Top(), w, h);
   }
   ShowGraphic(graphic);
+  // Screen readers describe a picture by its size.
+  if (w != described_width_ || h != described_height_) {
+    described_width_ = w;
+    described_height_ = h;
+    AccessibleDescriptionChanged(Widget());
+  }
 }
 
 void TImage::ShowGraphic(graphics::TGraphic* graphic) {

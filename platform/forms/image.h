@@ -85,6 +85,9 @@ class TImage : public TGraphicControl {
   bool shown_transparent_ = false;
   QSize shown_target_;
   bool following_ = false;
+  // The size screen readers were last told of.
+  std::int32_t described_width_ = 0;
+  std::int32_t described_height_ = 0;
 };
 
 }  // namespace forms

@@ -32,7 +32,13 @@ void TMenuItem::Apply() {
   action_->setChecked(checked_);
   const std::string text = ShortCutToText(shortcut_);
   action_->setShortcut(QKeySequence(QString::fromStdString(text), QKeySequence::PortableText));
-  if (submenu_) submenu_->setTitle(QString::fromStdString(caption_));
+  if (submenu_) NameSubmenu();
+}
+
+// The menu bar shows a menu by its title; screen readers name it by its window title.
+void TMenuItem::NameSubmenu() {
+  submenu_->setTitle(QString::fromStdString(caption_));
+  submenu_->setWindowTitle(QString::fromStdString(StripAccessMarks(caption_)));
 }
 
 void TMenuItem::SetCaption(const std::string& caption) {
@@ -59,7 +65,7 @@ void TMenuItem::SetChecked(bool checked) {
 void TMenuItem::EnsureSubmenu() {
   if (submenu_) return;
   submenu_ = std::make_unique<QMenu>();
-  submenu_->setTitle(QString::fromStdString(caption_));
+  NameSubmenu();
   action_->setMenu(submenu_.get());
 }
 
@@ -120,6 +126,7 @@ bool TMainMenu::IsShortCut(TShortCut shortcut) {
 void TMainMenu::AttachTo(TForm* form, QWidget* window) {
   form_ = form;
   bar_ = new QMenuBar(window);
+  bar_->setAccessibleName(QStringLiteral("Menu bar"));
   Rebuild();
   bar_->show();
 }

@@ -56,6 +56,7 @@ class TMenuItem : public TComponent {
  private:
   void Apply();
   void EnsureSubmenu();
+  void NameSubmenu();
   std::string caption_;
   TShortCut shortcut_ = scNone;
   bool enabled_ = true;

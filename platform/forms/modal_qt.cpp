@@ -16,6 +16,7 @@
 
 #include "forms/form.h"
 #include "forms/modal.h"
+#include "forms/window_hints.h"
 
 namespace forms {
 
@@ -95,7 +96,7 @@ class QtModalHost : public ModalHost {
  public:
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
     QMessageBox box(IconOf(flags), QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+                    QMessageBox::NoButton, ModalOwnerWindow());
     // The text is shown as it is: a file name such as "<b>card</b>.bmp" is no markup.
     box.setTextFormat(Qt::PlainText);
     if (caption.empty()) ShowEmptyTitle(box);
@@ -111,6 +112,7 @@ class QtModalHost : public ModalHost {
     if (default_index < ids.size()) box.setDefaultButton(ids[default_index].first);
     // Without a Cancel button the box cannot be closed without an answer, as on the desktop.
     if (escape != nullptr) box.setEscapeButton(escape);
+    WriteDialogHintsOnceShown(box, DialogFrame::kFixed);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (const auto& [button, id] : ids) {

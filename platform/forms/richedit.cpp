@@ -139,6 +139,8 @@ TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner, new RichEditWidget)
   editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   UsePlatformLook(*editor->verticalScrollBar());
+  editor->horizontalScrollBar()->setAccessibleName(QStringLiteral("Horizontal scroll bar"));
+  editor->verticalScrollBar()->setAccessibleName(QStringLiteral("Vertical scroll bar"));
   QObject::connect(editor, &QTextEdit::textChanged, [this] { Fire(OnChange, this); });
 }
 

@@ -55,6 +55,8 @@ class TRichEdit : public TWinControl {
 
  protected:
   void CaptionChanged() override;
+  // The box's caption is its text, never its name.
+  [[nodiscard]] bool NamedByCaption() const override { return false; }
   void ColorChanged() override;
   [[nodiscard]] bool WantsTab() const override { return want_tabs_; }
 

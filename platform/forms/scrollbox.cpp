@@ -89,6 +89,8 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, new ScrollBoxWidg
   };
   horizontal_ = new QScrollBar(Qt::Horizontal, frame);
   vertical_ = new QScrollBar(Qt::Vertical, frame);
+  horizontal_->setAccessibleName(QStringLiteral("Horizontal scroll bar"));
+  vertical_->setAccessibleName(QStringLiteral("Vertical scroll bar"));
   UsePlatformLook(*horizontal_);
   UsePlatformLook(*vertical_);
   viewport_ = new Viewport(frame, this, horizontal_, vertical_);

@@ -6,6 +6,7 @@
 #include <QStylePainter>
 #include <QWidget>
 
+#include "forms/accessible.h"
 #include "forms/keyed_image.h"
 
 namespace forms {
@@ -150,6 +151,7 @@ void TSpeedButton::CaptionChanged() {
 void TSpeedButton::UpdateFace() {
   auto* face = static_cast<SpeedButtonWidget*>(Widget());
   if (!face) return;
+  const bool went = face->down != down_;
   face->down = down_;
   face->flat = flat_;
   face->glyph = GlyphPixmap(glyph_);
@@ -158,6 +160,7 @@ void TSpeedButton::UpdateFace() {
   caption.remove(QLatin1Char('&'));
   face->caption = caption;
   face->update();
+  if (went) AccessibleCheckedChanged(face);
 }
 
 }  // namespace forms

@@ -291,9 +291,27 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner, new Bridged<QLabel>) 
   AdjustSize();
 }
 
+void TLabel::SetFocusControl(TWinControl* control) {
+  focus_control_ = control;
+  // The toolkit's buddy is what screen readers read the field's name and its label from.
+  static_cast<QLabel*>(Widget())->setBuddy(control != nullptr ? control->Widget() : nullptr);
+  ShowText();
+  if (control != nullptr) AccessibleTextsChanged(control->Widget());
+}
+
+void TLabel::ShowText() {
+  QString text = QString::fromStdString(StripAccessMarks(Caption()));
+  // A label with a buddy reads an ampersand as a mnemonic of the toolkit's own; the form
+  // handles the access letters, so an ampersand left in the text is shown as one.
+  if (focus_control_ != nullptr) text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  static_cast<QLabel*>(Widget())->setText(text);
+}
+
 void TLabel::CaptionChanged() {
   TGraphicControl::CaptionChanged();
-  static_cast<QLabel*>(Widget())->setText(QString::fromStdString(StripAccessMarks(Caption())));
+  ShowText();
+  // The field tied to the label is named by it: its name changed too.
+  if (focus_control_ != nullptr) AccessibleTextsChanged(focus_control_->Widget());
   // An empty label shows nothing, not even its background.
   Widget()->setAutoFillBackground(!transparent_ && !Caption().empty());
   AdjustSize();
@@ -327,8 +345,7 @@ void TLabel::AdjustSize() {
   const std::string stripped = StripAccessMarks(Caption());
   const QString text = stripped.empty() ? QStringLiteral(" ") : QString::fromStdString(stripped);
   // Whole pixels that hold the text: the advance and the cell (ascent plus descent) rounded up.
-  const int width =
-      static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
+  const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
   // The height is the cell of the font the label names, also when a substitute of other
   // metrics draws it, so that the label covers what it covers with the named font.
   const int height = DesignedCellHeight(Font()).value_or(

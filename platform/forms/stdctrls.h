@@ -86,6 +86,8 @@ class TEdit : public TWinControl {
  protected:
   void CaptionChanged() override;
   void ColorChanged() override;
+  // A field's caption is its content, never its name.
+  [[nodiscard]] bool NamedByCaption() const override { return false; }
 
  private:
   void TextEdited(const std::string& text);
@@ -104,9 +106,10 @@ class TLabel : public TGraphicControl {
   [[nodiscard]] bool Transparent() const { return transparent_; }
   void SetTransparent(bool transparent);
   // The control that the label's access letter gives the focus to; none by default. It must
-  // outlive the label or be reset first.
+  // outlive the label or be reset first. Screen readers take the label as the control's name,
+  // and tell the two belong together.
   [[nodiscard]] TWinControl* FocusControl() const { return focus_control_; }
-  void SetFocusControl(TWinControl* control) { focus_control_ = control; }
+  void SetFocusControl(TWinControl* control);
 
  protected:
   void CaptionChanged() override;
@@ -115,6 +118,7 @@ class TLabel : public TGraphicControl {
 
  private:
   void AdjustSize();
+  void ShowText();
   bool auto_size_ = true;
   bool transparent_ = false;
   TWinControl* focus_control_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <charconv>
 
+#include "forms/accessible.h"
 #include "forms/handler.h"
 #include "forms/stdctrls.h"
 
@@ -87,6 +88,7 @@ TUpDown::TUpDown(TComponent* owner) : TWinControl(owner, new UpDownWidget) {
   QObject::connect(widget->buttons[1], &QToolButton::clicked, [this] { Press(btPrev); });
   SetTabStop(false);
   Widget()->setFocusPolicy(Qt::NoFocus);
+  NameArrows();
 }
 
 TUpDown::~TUpDown() {
@@ -114,11 +116,32 @@ void TUpDown::SetPosition(int position) {
 
 void TUpDown::ShowPosition() {
   if (associate_ != nullptr) associate_->SetText(std::to_string(position_));
+  AccessibleValueChanged(Widget(), position_);
 }
 
 void TUpDown::SetOrientation(TUDOrientation orientation) {
   orientation_ = orientation;
   Layout();
+  NameArrows();
+}
+
+void TUpDown::ApplyAccessibleName() {
+  TWinControl::ApplyAccessibleName();
+  NameArrows();
+}
+
+void TUpDown::NameArrows() {
+  auto* widget = static_cast<UpDownWidget*>(Widget());
+  if (widget == nullptr) return;
+  const bool vertical = orientation_ == udVertical;
+  const QString field = widget->accessibleName();
+  const QString names[2] = {vertical ? QStringLiteral("up") : QStringLiteral("right"),
+                            vertical ? QStringLiteral("down") : QStringLiteral("left")};
+  for (int i = 0; i < 2; ++i) {
+    QString name = field.isEmpty() ? names[i] : field + QLatin1Char(' ') + names[i];
+    if (field.isEmpty()) name[0] = name[0].toUpper();
+    if (widget->buttons[i]->accessibleName() != name) widget->buttons[i]->setAccessibleName(name);
+  }
 }
 
 void TUpDown::Layout() {

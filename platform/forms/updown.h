@@ -51,8 +51,13 @@ class TUpDown : public TWinControl {
   std::function<void(TObject* sender, TUDBtnType button)> OnClick;
   TNotifyEvent OnChanging;
 
+ protected:
+  // The arrows are named after the up-down and their direction ("Pen width up").
+  void ApplyAccessibleName() override;
+
  private:
   void ShowPosition();
+  void NameArrows();
   void Layout();
   // The attached field's text as a position, when it is a whole number within range.
   [[nodiscard]] std::optional<int> TypedPosition() const;

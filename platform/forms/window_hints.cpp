@@ -1,10 +1,16 @@
 #include "forms/window_hints.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <array>
 #include <cstdlib>
+
+#include "forms/application.h"
 
 #if PINTORA_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -79,6 +85,35 @@ void WriteMotifHints(QWidget* window, MotifHints hints) {
   (void)window;
   (void)hints;
 #endif
+}
+
+QWidget* ModalOwnerWindow(const QWidget* box) {
+  QWidget* owner = QApplication::activeWindow();
+  if (owner == nullptr || owner == box || !owner->isVisible()) {
+    const TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
+    owner = main != nullptr ? main->Widget() : nullptr;
+  }
+  if (owner == nullptr || owner == box || !owner->isVisible()) return nullptr;
+  return owner;
+}
+
+void MakeTransientFor(QWidget* window, QWidget* owner) {
+  if (window == nullptr) return;
+  // The native windows must exist for the toolkit to tell the window manager at the showing.
+  window->winId();
+  QWindow* handle = window->windowHandle();
+  if (handle == nullptr) return;
+  if (owner != nullptr) owner->winId();
+  handle->setTransientParent(owner != nullptr ? owner->windowHandle() : nullptr);
+}
+
+void WriteDialogHintsOnceShown(QWidget& dialog, DialogFrame frame) {
+  const MotifHints hints = MotifHintsOf(frame == DialogFrame::kSizeable ? bsSizeable : bsDialog,
+                                        TBorderIcons{biSystemMenu});
+  // The dialog's own loop starts after the toolkit has shown it and written its hints.
+  QTimer::singleShot(0, &dialog, [target = QPointer<QWidget>(&dialog), hints] {
+    if (target != nullptr && target->isVisible()) WriteMotifHints(target, hints);
+  });
 }
 
 }  // namespace forms

@@ -47,4 +47,18 @@ enum MotifDecoration : std::uint32_t {
 // Where the windows are not X windows there is nothing to write.
 void WriteMotifHints(QWidget* window, MotifHints hints);
 
+// The window a modal box or dialog belongs to, which the window manager keeps it above and
+// tells the user it belongs to: the program's active window, else its main form's window;
+// never the box itself, and nullptr when there is none.
+[[nodiscard]] QWidget* ModalOwnerWindow(const QWidget* box = nullptr);
+
+// Makes a window of its own (a form) the transient of its owner for its next showing.
+void MakeTransientFor(QWidget* window, QWidget* owner);
+
+// Tells the window manager, once the toolkit's box or dialog is on screen, that it has a
+// dialog's frame: no minimise or maximise box, and a size of its own unless it is sizeable.
+// The toolkit offers resizing to every framed window it shows.
+enum class DialogFrame : std::uint8_t { kFixed, kSizeable };
+void WriteDialogHintsOnceShown(QWidget& dialog, DialogFrame frame);
+
 }  // namespace forms

@@ -2,6 +2,7 @@
 // state, and where keys go after a click on Reset. Ticks are delivered by the test.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -101,6 +102,19 @@ TEST_F(Keyvane, WindowAsDesigned) {
   EXPECT_EQ(form->Label1.Height(), 24);
   ExpectWaiting();
   EXPECT_EQ(form->ProgressBar1.Position(), 0);
+}
+
+// For screen readers the box is named by the status line, which it follows, and the bar by what
+// it counts.
+TEST_F(Keyvane, BoxAndBarHaveNames) {
+  auto name_of = [](const TControl& control) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control.Widget());
+    return iface != nullptr ? iface->text(QAccessible::Name).toStdString() : std::string("<none>");
+  };
+  EXPECT_EQ(name_of(form->RichEdit1), "Start typing to begin test");
+  EXPECT_EQ(name_of(form->ProgressBar1), "Test progress");
+  QTest::keyClick(form->RichEdit1.Widget(), Qt::Key_A);
+  EXPECT_EQ(name_of(form->RichEdit1), "Test Started");
 }
 
 TEST_F(Keyvane, FirstKeyStartsAndTheSixtiethTickEndsTheTest) {

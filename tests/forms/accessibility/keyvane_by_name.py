@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Drives Keyvane through the accessibility tree, as a screen reader does: finds the text box and
-the buttons "Reset" and "Exit" by role and name, types into the box, presses "Reset" through its
-action, reads the progress bar back and ends the program with "Exit". Exits 0 on success, 1 on a failure, 77 when the
-accessibility library is missing."""
+"""Drives Keyvane through the accessibility tree, as a screen reader does: finds the text box, the
+progress bar and the buttons "Reset" and "Exit" by role and name, types into the box, presses
+"Reset" through its action, reads the progress bar back and ends the program with "Exit". Exits
+0 on success, 1 on a failure, 77 when the accessibility library is missing."""
 import sys
 import time
 
@@ -65,12 +65,13 @@ def progress(bar):
 
 def main():
     app = wait_for("the application Keyvane", lambda: application("Keyvane"))
-    box = wait_for("the text box", lambda: find(app, "text"))
+    # The box is named by the status line under it, the bar by what it counts.
+    box = wait_for("the text box", lambda: find(app, "text", "Start typing to begin test"))
     reset = wait_for('the button "Reset"', lambda: find(app, "push button", "Reset"))
     exit_button = wait_for('the button "Exit"', lambda: find(app, "push button", "Exit"))
     wait_for('the label "Start typing to begin test"',
              lambda: find(app, "label", "Start typing to begin test"))
-    bar = wait_for("the progress bar", lambda: find(app, "progress bar"))
+    bar = wait_for("the progress bar", lambda: find(app, "progress bar", "Test progress"))
 
     # Type into the box: the keys start the test.
     box.queryComponent().grabFocus()
@@ -78,6 +79,7 @@ def main():
     pyatspi.Registry.generateKeyboardEvent(0, "hello", pyatspi.KEY_STRING)
     wait_for("the typed text", lambda: box.queryText().getText(0, -1) == "hello")
     wait_for('the label "Test Started"', lambda: find(app, "label", "Test Started"))
+    wait_for("the box named by the new status", lambda: box.name == "Test Started")
     # The bar steps once a second while the test runs.
     wait_for("the progress bar to reach 2", lambda: progress(bar) >= 2)
 

@@ -1,0 +1,110 @@
+"""Message boxes and dialogs are dialog windows of the window they were opened from: the window
+manager is told their type (dialog), their owner (WM_TRANSIENT_FOR the main window) and that
+they have no minimise or maximise box and, but for the file dialog, a size of their own (motif
+hints); it offers neither maximising nor resizing for those of a fixed size. So does an error
+box that a timer shows while another program is in front. The main window, which has both
+boxes, shows that the checks can fail. Read from outside with xprop."""
+
+from __future__ import annotations
+
+import os
+import re
+
+import e2e
+import pintora
+
+MOTIF_RESIZE, MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 2, 8, 16
+DECOR_RESIZE_HANDLE, DECOR_MINIMIZE, DECOR_MAXIMIZE = 4, 32, 64
+
+
+def prop(s: e2e.Session, window: int, name: str) -> str:
+    return s._output(["xprop", "-id", str(window), name])
+
+
+def window_facts(s: e2e.Session, window: int) -> dict:
+    types = re.findall(r"_NET_WM_WINDOW_TYPE_\w+", prop(s, window, "_NET_WM_WINDOW_TYPE"))
+    owner = re.search(r"window id # (0x[0-9a-f]+)", prop(s, window, "WM_TRANSIENT_FOR"))
+    motif = [int(v, 16) for v in re.findall(r"0x[0-9a-f]+", prop(s, window, "_MOTIF_WM_HINTS"))]
+    allowed = re.findall(r"_NET_WM_ACTION_\w+", prop(s, window, "_NET_WM_ALLOWED_ACTIONS"))
+    return {"type": types[0] if types else None,
+            "owner": int(owner.group(1), 16) if owner else None,
+            "functions": motif[1] if len(motif) >= 3 else None,
+            "decorations": motif[2] if len(motif) >= 3 else None,
+            "allowed": allowed}
+
+
+def check_dialog(s: e2e.Session, window: int, main: int, what: str, fixed_size: bool) -> None:
+    facts = window_facts(s, window)
+    e2e.check(facts["type"] == "_NET_WM_WINDOW_TYPE_DIALOG", f"{what} is a {facts['type']}")
+    e2e.check(facts["owner"] == main,
+              f"{what} is transient for {facts['owner']}, not the main window {main}")
+    e2e.check(facts["functions"] is not None, f"{what} gives the window manager no motif hints")
+    e2e.check(facts["functions"] & (MOTIF_MINIMIZE | MOTIF_MAXIMIZE) == 0,
+              f"{what} offers the functions {facts['functions']:#x}")
+    e2e.check(facts["decorations"] & (DECOR_MINIMIZE | DECOR_MAXIMIZE) == 0,
+              f"{what} asks for the decorations {facts['decorations']:#x}")
+    # A box of a fixed size says so; the file dialog may be resized.
+    resizable = bool(facts["functions"] & MOTIF_RESIZE), bool(
+        facts["decorations"] & DECOR_RESIZE_HANDLE)
+    e2e.check(resizable == (not fixed_size, not fixed_size),
+              f"{what} offers resizing {resizable} (function, handle)")
+    if fixed_size:
+        for action in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                       "_NET_WM_ACTION_RESIZE"):
+            e2e.check(action not in facts["allowed"],
+                      f"the window manager offers {action} for {what}: {facts['allowed']}")
+
+
+def open_menu(s: e2e.Session, ed: pintora.Editor, menu: str, item: str) -> None:
+    """A menu of the bar and one of its items, both clicked where the screen reader sees
+    them (the Color and Help menus have no access letter)."""
+    ed.focus_card()
+    entry = s.accessible("menu item", menu, app="Pintora")
+    s.click(*s.accessible_box(entry).center)
+    choice = s.accessible("menu item", item, app="Pintora")
+    e2e.check(s.wait_until(lambda: s.accessible_box(choice).width > 0, timeout=5),
+              f"the menu item {item!r} is not shown")
+    s.click(*s.accessible_box(choice).center)
+
+
+def test(s: e2e.Session) -> None:
+    e2e.require_tools("xprop")
+    ed = pintora.Editor(s)
+    main = ed.app.window
+
+    # The main window is a normal window of its own, with both boxes.
+    facts = window_facts(s, main)
+    e2e.check(facts["type"] == "_NET_WM_WINDOW_TYPE_NORMAL" and facts["owner"] is None,
+              f"the main window is {facts}")
+    e2e.check(facts["functions"] & MOTIF_MAXIMIZE and facts["decorations"] & DECOR_MAXIMIZE,
+              f"the main window has no maximise box: {facts}")
+
+    # (menu, item, the window's title, fixed size, what the test calls it)
+    cases = [
+        ("Help", "About", "About: Vellmoor Orvane Editor", True, "the message box"),
+        ("File", "New", "Bitmap Dimensions", True, 'the "Bitmap Dimensions" dialog'),
+        ("File", "Open...", "Öffnen", False, "the file dialog"),
+        ("Color", "Pen Color ref", "Farbe", True, "the colour dialog"),
+    ]
+    for menu, item, title, fixed_size, what in cases:
+        open_menu(s, ed, menu, item)
+        window = s.wait_window(title, timeout=5)
+        s.settle(quiet=0.2)
+        check_dialog(s, window, main, what, fixed_size)
+        s.key("Escape")
+        s.wait_window_gone(window)
+
+    # An error box of a timer that fires while another program's window is active belongs to
+    # the main window too: New Card without the standard card, then Keyvane in front.
+    other = s.start("Keyvane")
+    os.remove(os.path.join(ed.cwd, "Data", "Land1", "Edit1.bmp"))
+    s.activate(main)
+    ed.choose("f", "New Card")
+    s.activate(other.window)
+    box = s.wait_window("^Pintora$", timeout=5)
+    s.settle(quiet=0.2)
+    check_dialog(s, box, main, "the error box of a timer", True)
+
+
+if __name__ == "__main__":
+    e2e.main(test, accessibility=True)
