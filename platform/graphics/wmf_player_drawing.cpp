@@ -149,9 +149,15 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       ExtendBox(b.left, b.top, b.right, b.bottom);
       const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       RealizePen();
-      dc_.RoundRect(r.left, r.top, r.right, r.bottom,
-                    static_cast<std::int32_t>(std::lround(w * std::abs(ScaleX()))),
-                    static_cast<std::int32_t>(std::lround(h * std::abs(ScaleY()))));
+      const auto cw = static_cast<std::int32_t>(std::lround(w * std::abs(ScaleX())));
+      const auto ch = static_cast<std::int32_t>(std::lround(h * std::abs(ScaleY())));
+      // Corners of two pixels or less leave a plain rectangle, and under a scaling mapping
+      // that is the rectangle of the picture, through the box's last column and row.
+      if (Scaled() && gdi::RoundRectIsRectangle(r, cw, ch)) {
+        DrawRectangle({r.left, r.top, r.right + 1, r.bottom + 1});
+        return true;
+      }
+      dc_.RoundRect(r.left, r.top, r.right, r.bottom, cw, ch);
       return true;
     }
     case kArc:

@@ -225,6 +225,22 @@ scenes['thin-arcs'] = (wmf(window(0, 0, 160, 70) + [
 ] + [arc(f[0], f[1], f[2] + 30, f[3], f[4] + 30, f[5], f[6] + 30, f[7], f[8] + 30)
      for f in thin[::3]], (0, 0, 160, 70), 96), (0, 0, 160, 70), (160, 70))
 
+# Round rectangles at three pixels a unit with a one-unit pen (three pixels): corners that come
+# out two pixels or less leave the picture's rectangle, through the box's last column and row
+# as the rectangle beside them, while corners of three pixels or more stay round. Then the same
+# with a dashed cosmetic pen over a hatch brush, and through a mirrored window.
+scenes['zero-corner-roundrects'] = (wmf(window(0, 0, 100, 60) + [
+    pen(0, 1, (0, 0, 160)), select(0), brush(0, (255, 200, 0)), select(1),
+    rectangle(4, 4, 20, 18), roundrect(24, 4, 40, 18, 0, 0), roundrect(44, 4, 60, 18, 0, 6),
+    roundrect(64, 4, 80, 18, 6, 0), roundrect(84, 4, 97, 18, -1, -1),
+    roundrect(4, 22, 20, 36, 1, 1), roundrect(24, 22, 40, 36, 6, 4),
+    delete(0), pen(2, 0, (160, 0, 0)), select(0), rec(0x0102, 1), brush(2, (0, 160, 0), 5), select(2),
+    rectangle(44, 22, 60, 36), roundrect(64, 22, 80, 36, 0, 0)] +
+    [rec(0x020B, 60, 100), rec(0x020C, -60, -100),
+     delete(0), pen(0, 1, (0, 0, 160)), select(0),
+     roundrect(90, 20, 70, 5, 0, 0), rectangle(60, 20, 40, 5), roundrect(30, 20, 10, 5, 4, 4)],
+    (0, 0, 100, 60), 96), (0, 0, 300, 180), (300, 180))
+
 if __name__ == '__main__':
     for name, (data, rect, surface) in scenes.items():
         with open(name + '.wmf', 'wb') as f:

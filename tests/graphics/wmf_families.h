@@ -1,0 +1,159 @@
+// Seeded families of small metafiles around the playback edges: each seed gives one picture,
+// the rectangle it plays into, and the oracle script that renders the reference for it. The
+// families are written out by wmf_family_writer for the oracle (see
+// wmf_golden/family_hashes.py) and rebuilt here by the tests, which compare digests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wmf_builder.h"
+
+namespace wmftest {
+
+// The minimal standard generator, so that a seed gives the same picture everywhere.
+class Lcg {
+ public:
+  explicit Lcg(unsigned seed) : state_(seed + 1) {}
+  // A number in [0, n).
+  int operator()(int n) {
+    state_ = state_ * 48271 % 2147483647;
+    return static_cast<int>(state_ % std::uint64_t(n));
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+struct FamilyCase {
+  std::vector<std::uint8_t> wmf;
+  std::int32_t width = 0, height = 0;  // the surface; the picture plays onto all of it
+  // The oracle script after its surface line; "{wmf}" stands for the metafile's file name.
+  std::string oracle;
+};
+
+namespace family {
+
+inline constexpr std::uint32_t kPenColor = 0xA00000;    // COLORREF of 0000A0
+inline constexpr std::uint32_t kBrushColor = 0x00C8FF;  // COLORREF of FFC800
+
+inline void Window(WmfBuilder& b, int x, int y, int w, int h) {
+  b.Record(0x020B, {y, x});
+  b.Record(0x020C, {h, w});
+}
+inline void PenAndBrush(WmfBuilder& b, int style, int width) {
+  b.Record(0x02FA, {style, width, 0, WmfBuilder::Lo(kPenColor), WmfBuilder::Hi(kPenColor)});
+  b.Record(0x012D, {0});
+  b.Record(0x02FC, {0, WmfBuilder::Lo(kBrushColor), WmfBuilder::Hi(kBrushColor), 0});
+  b.Record(0x012D, {1});
+}
+inline std::string Playwmf(int w, int h) {
+  return "playwmf {wmf} 0 0 " + std::to_string(w) + " " + std::to_string(h) + "\n";
+}
+
+}  // namespace family
+
+// Round rectangles whose corners come out zero, a pixel or two, or more, beside rectangles,
+// under 1, 2 or 3 units a picture pixel and 1, 2 or 3 device pixels a picture pixel, with
+// cosmetic, dashed and wide pens, the window sometimes mirrored.
+inline FamilyCase ZeroCornerCase(unsigned seed) {
+  Lcg r(seed);
+  const int w = 60 + r(41), h = 40 + r(31);
+  const int u = 1 + r(3), g = 1 + r(3);
+  const int pen_units = r(4) * u;
+  const int style = r(3) == 0 ? 1 : 0;
+  const bool mirror = r(4) == 0;
+  WmfBuilder b;
+  b.Placeable({0, 0, std::int16_t(w), std::int16_t(h), 96});
+  if (mirror) {
+    family::Window(b, w * u, h * u, -w * u, -h * u);
+  } else {
+    family::Window(b, 0, 0, w * u, h * u);
+  }
+  family::PenAndBrush(b, style, pen_units);
+  for (int i = 0; i < 4; ++i) {
+    const int cx = (i % 2) * (w / 2), cy = (i / 2) * (h / 2);
+    const int l = cx + 3 + r(4), t = cy + 3 + r(4);
+    const int rt = cx + w / 2 - 3 - r(4), bt = cy + h / 2 - 3 - r(4);
+    const int cw = r(3) == 0 ? 0 : r(4 * u), ch = r(3) == 0 ? 0 : r(4 * u);
+    if (r(5) == 0) {
+      b.Record(0x041B, {bt * u, rt * u, t * u, l * u});
+    } else {
+      b.Record(0x061C, {ch, cw, bt * u, rt * u, t * u, l * u});
+    }
+  }
+  return {b.Bytes(), w * g, h * g, family::Playwmf(w * g, h * g)};
+}
+
+// A rectangle, an ellipse and a line under a window whose origin lies far from 0 with the
+// picture at one unit a pixel; the box starts at the window's origin or at 0.
+inline FamilyCase FarOriginCase(unsigned seed) {
+  Lcg r(seed);
+  const int w = 100 + r(101), h = 60 + r(61);
+  const int ox = r(6001) - 3000, oy = r(6001) - 3000;
+  const bool box_at_origin = r(2) == 0;
+  const int pen_width = r(4);
+  WmfBuilder b;
+  if (box_at_origin) {
+    b.Placeable(
+        {std::int16_t(ox), std::int16_t(oy), std::int16_t(ox + w), std::int16_t(oy + h), 96});
+  } else {
+    b.Placeable({0, 0, std::int16_t(w), std::int16_t(h), 96});
+  }
+  family::Window(b, ox, oy, w, h);
+  family::PenAndBrush(b, 0, pen_width);
+  b.Record(0x041B, {oy + h - 4 - r(10), ox + w / 3 + r(10), oy + h / 2 + r(10), ox + 4 + r(10)});
+  b.Record(0x0418, {oy + h - 4 - r(20), ox + w - 4 - r(20), oy + 4 + r(10), ox + w / 3 + r(20)});
+  b.Record(0x0214, {oy + 4 + r(20), ox + 4 + r(20)});
+  b.Record(0x0213, {oy + h - 4 - r(20), ox + w - 4 - r(40)});
+  return {b.Bytes(), w, h, family::Playwmf(w, h)};
+}
+
+// Figures with an inside-frame pen two to seven pixels wide, played at exactly one unit a
+// pixel: a 6775 x 5075 box at 2540 units an inch is 256 x 192 pixels of the reference screen
+// without remainder. The reference is the oracle drawing the same figures directly.
+inline FamilyCase InsideFrameCase(unsigned seed) {
+  Lcg r(seed);
+  const int pen_width = 2 + r(6);
+  WmfBuilder b;
+  b.Placeable({0, 0, 6775, 5075, 2540});
+  family::Window(b, 0, 0, 256, 192);
+  family::PenAndBrush(b, 6, pen_width);
+  std::string direct =
+      "pen insideframe " + std::to_string(pen_width) + " 0000A0\nbrush solid FFC800\n";
+  for (int i = 0; i < 6; ++i) {
+    const int cx = (i % 3) * 85, cy = (i / 3) * 96;
+    const int l = cx + 2 + r(10), t = cy + 2 + r(10);
+    const int rt = cx + 83 - r(20), bt = cy + 94 - r(20);
+    const auto box = std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(rt) + " " +
+                     std::to_string(bt);
+    switch (r(3)) {
+      case 0:
+        b.Record(0x041B, {bt, rt, t, l});
+        direct += "rectangle " + box + "\n";
+        break;
+      case 1:
+        b.Record(0x0418, {bt, rt, t, l});
+        direct += "ellipse " + box + "\n";
+        break;
+      default: {
+        const int cw = 10 + r(20), ch = 10 + r(20);
+        b.Record(0x061C, {ch, cw, bt, rt, t, l});
+        direct += "roundrect " + box + " " + std::to_string(cw) + " " + std::to_string(ch) + "\n";
+      }
+    }
+  }
+  return {b.Bytes(), 256, 192, direct};
+}
+
+struct Family {
+  const char* name;
+  FamilyCase (*make)(unsigned seed);
+};
+inline constexpr Family kFamilies[] = {{"zero-corner", ZeroCornerCase},
+                                       {"far-origin", FarOriginCase},
+                                       {"inside-frame", InsideFrameCase}};
+inline constexpr unsigned kSeedsPerFamily = 20;
+
+}  // namespace wmftest
