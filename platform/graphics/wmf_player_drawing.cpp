@@ -61,6 +61,30 @@ void Playback::DrawRectangle(const gdi::Rect& box) {
   dc_.Polyline(outline);
 }
 
+// Under a scaling mapping an ellipse is the round rectangle whose corners are the figure's own
+// size, its last unit inside the box, mapped as the span from the logical origin with each end
+// rounded. Where the origin lies far from 0 that span can come out a pixel short of the box,
+// and the figure is then two corner halves joined by a one-pixel run.
+void Playback::DrawEllipse(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
+                           const gdi::Rect& box) {
+  if (!Scaled()) {
+    dc_.Ellipse(box.left, box.top, box.right, box.bottom);
+    return;
+  }
+  const gdi::Rect n = gdi::Rect{l, t, r, b}.Normalized();
+  const gdi::Point origin = Map(0, 0);
+  const gdi::Point size = Map(n.right - 1 - n.left, n.bottom - 1 - n.top);
+  const std::int64_t cw = std::llabs(std::int64_t{size.x} - origin.x);
+  const std::int64_t ch = std::llabs(std::int64_t{size.y} - origin.y);
+  const gdi::Rect d = box.Normalized();
+  if (cw >= d.Width() && ch >= d.Height()) {
+    dc_.Ellipse(box.left, box.top, box.right, box.bottom);
+    return;
+  }
+  dc_.RoundRect(box.left, box.top, box.right, box.bottom, static_cast<std::int32_t>(cw),
+                static_cast<std::int32_t>(ch));
+}
+
 namespace {
 
 // The fields of records that list a box as bottom, right, top, left.
@@ -137,7 +161,7 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
         const gdi::Rect box = Scaled() ? gdi::Rect{r.left, r.top, r.right + 1, r.bottom + 1} : r;
         DrawRectangle(box);
       } else {
-        dc_.Ellipse(r.left, r.top, r.right, r.bottom);
+        DrawEllipse(b.left, b.top, b.right, b.bottom, r);
       }
       return true;
     }

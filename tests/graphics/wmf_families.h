@@ -86,8 +86,8 @@ inline FamilyCase ZeroCornerCase(unsigned seed) {
   return {b.Bytes(), w * g, h * g, family::Playwmf(w * g, h * g)};
 }
 
-// A rectangle, an ellipse and a line under a window whose origin lies far from 0 with the
-// picture at one unit a pixel; the box starts at the window's origin or at 0.
+// A rectangle, ellipses and a line under a window whose origin lies far from 0 with the picture
+// at one unit a pixel; the box starts at the window's origin or at 0.
 inline FamilyCase FarOriginCase(unsigned seed) {
   Lcg r(seed);
   const int w = 100 + r(101), h = 60 + r(61);
@@ -107,6 +107,10 @@ inline FamilyCase FarOriginCase(unsigned seed) {
   b.Record(0x0418, {oy + h - 4 - r(20), ox + w - 4 - r(20), oy + 4 + r(10), ox + w / 3 + r(20)});
   b.Record(0x0214, {oy + 4 + r(20), ox + 4 + r(20)});
   b.Record(0x0213, {oy + h - 4 - r(20), ox + w - 4 - r(40)});
+  for (int i = 0; i < 8; ++i) {
+    const int l = ox + r(w - 20), t = oy + r(h - 20);
+    b.Record(0x0418, {t + 12 + r(oy + h - t - 11), l + 12 + r(ox + w - l - 11), t, l});
+  }
   return {b.Bytes(), w, h, family::Playwmf(w, h)};
 }
 

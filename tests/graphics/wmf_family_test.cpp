@@ -66,6 +66,19 @@ TEST(WmfFamily, ZeroCornerRoundRectsMatchTheOracle) {
   ExpectFamily("zero-corner", expected);
 }
 
+// Under a window origin far from 0 an ellipse's own size is mapped from the logical origin, and
+// half pixels fall as the single-precision offset has them.
+TEST(WmfFamily, FarWindowOriginsMatchTheOracle) {
+  const std::uint64_t expected[] = {
+      0x90FA88C6F566C3F6ull, 0xE58F610AFD6462C0ull, 0x21D06DB5B35671EFull, 0xF60612C23B66AC15ull,
+      0x80AF9A8462D5524Dull, 0x8EAB981B8C129EFEull, 0x68BE1C4EEC595446ull, 0xA4093026F4D92279ull,
+      0xA4AD07218142F151ull, 0xD072270C1AEF1885ull, 0xFEDEC653D2BAF9F4ull, 0xCE5155989C82AD06ull,
+      0x525251F7FEDC085Bull, 0xA4A860622F16E2C7ull, 0x907B0F1FCF586A4Full, 0x1C3D72619D7D0A96ull,
+      0xD1E7C6C290544C15ull, 0x7033DF7C14CC2299ull, 0xCD14A82A47C90921ull, 0x40AF0D0FA02FA777ull,
+  };
+  ExpectFamily("far-origin", expected);
+}
+
 // Played at exactly one unit a pixel, an inside-frame pen keeps the figure inside its box, as
 // the oracle draws it directly (its own playback strokes such pens centred; see
 // tools/gdi-compare/inside_frame_playback.py).
