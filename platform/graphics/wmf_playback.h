@@ -109,8 +109,6 @@ class Playback {
                                     std::int32_t b) const;
   [[nodiscard]] double ScaleX() const;
   [[nodiscard]] double ScaleY() const;
-  // Whether logical units are not device pixels one to one.
-  [[nodiscard]] bool Scaled() const { return ScaleX() != 1 || ScaleY() != 1; }
   void SetMapMode(int mode);
   // Rectangle, right and bottom excluded, with the outline starting where playback starts it.
   void DrawRectangle(const gdi::Rect& box);

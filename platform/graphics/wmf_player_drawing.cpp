@@ -19,14 +19,13 @@ bool Playback::ReadPoints(ParamReader& in, std::size_t count,
   return !in.failed();
 }
 
-// Under a scaling mapping GDI takes a figure's box as including its right and bottom edges
-// and maps the last unit inside the box, (right - 1, bottom - 1), so the box comes out in
-// device pixels with its right and bottom inclusive. Rectangle then draws through that last
-// column and row; the ellipse family excludes them as usual. Without scaling the box is
-// mapped as it is.
+// Played back, a figure's box counts as including its right and bottom edges, whatever the
+// mapping, even one unit a pixel exactly: the last unit inside the box, (right - 1,
+// bottom - 1), is mapped, so the box comes out in device pixels with its right and bottom
+// inclusive. Rectangle then draws through that last column and row; the ellipse family
+// excludes them as usual.
 gdi::Rect Playback::FigureBox(std::int32_t l, std::int32_t t, std::int32_t r,
                               std::int32_t b) const {
-  if (!Scaled()) return MapRect(l, t, r, b);
   const gdi::Rect n = gdi::Rect{l, t, r, b}.Normalized();
   const gdi::Point a = Map(n.left, n.top);
   const gdi::Point c = Map(n.right - 1, n.bottom - 1);
@@ -61,16 +60,12 @@ void Playback::DrawRectangle(const gdi::Rect& box) {
   dc_.Polyline(outline);
 }
 
-// Under a scaling mapping an ellipse is the round rectangle whose corners are the figure's own
-// size, its last unit inside the box, mapped as the span from the logical origin with each end
-// rounded. Where the origin lies far from 0 that span can come out a pixel short of the box,
-// and the figure is then two corner halves joined by a one-pixel run.
+// Played back, an ellipse is the round rectangle whose corners are the figure's own size, its
+// last unit inside the box, mapped as the span from the logical origin with each end rounded.
+// Where the origin lies far from 0 that span can come out a pixel short of the box, and the
+// figure is then two corner halves joined by a one-pixel run.
 void Playback::DrawEllipse(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
                            const gdi::Rect& box) {
-  if (!Scaled()) {
-    dc_.Ellipse(box.left, box.top, box.right, box.bottom);
-    return;
-  }
   const gdi::Rect n = gdi::Rect{l, t, r, b}.Normalized();
   const gdi::Point origin = Map(0, 0);
   const gdi::Point size = Map(n.right - 1 - n.left, n.bottom - 1 - n.top);
@@ -158,8 +153,7 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       RealizePen();
       if (function == kRectangle) {
-        const gdi::Rect box = Scaled() ? gdi::Rect{r.left, r.top, r.right + 1, r.bottom + 1} : r;
-        DrawRectangle(box);
+        DrawRectangle({r.left, r.top, r.right + 1, r.bottom + 1});
       } else {
         DrawEllipse(b.left, b.top, b.right, b.bottom, r);
       }
@@ -175,9 +169,9 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       RealizePen();
       const auto cw = static_cast<std::int32_t>(std::lround(w * std::abs(ScaleX())));
       const auto ch = static_cast<std::int32_t>(std::lround(h * std::abs(ScaleY())));
-      // Corners of two pixels or less leave a plain rectangle, and under a scaling mapping
-      // that is the rectangle of the picture, through the box's last column and row.
-      if (Scaled() && gdi::RoundRectIsRectangle(r, cw, ch)) {
+      // Corners of two pixels or less leave a plain rectangle: the rectangle of the picture,
+      // through the box's last column and row.
+      if (gdi::RoundRectIsRectangle(r, cw, ch)) {
         DrawRectangle({r.left, r.top, r.right + 1, r.bottom + 1});
         return true;
       }

@@ -114,15 +114,22 @@ inline FamilyCase FarOriginCase(unsigned seed) {
   return {b.Bytes(), w, h, family::Playwmf(w, h)};
 }
 
-// Figures with an inside-frame pen two to seven pixels wide, played at exactly one unit a
-// pixel: a 6775 x 5075 box at 2540 units an inch is 256 x 192 pixels of the reference screen
-// without remainder. The reference is the oracle drawing the same figures directly.
+// The exact one-to-one mapping: a 6775 x 5075 box at 2540 units an inch is 256 x 192 pixels of
+// the reference screen without remainder, and the window is 256 x 192 units.
+inline void OneToOne(WmfBuilder& b) {
+  b.Placeable({0, 0, 6775, 5075, 2540});
+  family::Window(b, 0, 0, 256, 192);
+}
+
+// Rectangles and round rectangles with corners of two pixels or less, drawn with an inside-frame
+// pen two to seven pixels wide at exactly one unit a pixel. The reference is the oracle drawing
+// the same figures directly, which keeps the frame inside the box; its own playback strokes
+// such pens centred on these figures alone (tools/gdi-compare/inside_frame_playback.py).
 inline FamilyCase InsideFrameCase(unsigned seed) {
   Lcg r(seed);
   const int pen_width = 2 + r(6);
   WmfBuilder b;
-  b.Placeable({0, 0, 6775, 5075, 2540});
-  family::Window(b, 0, 0, 256, 192);
+  OneToOne(b);
   family::PenAndBrush(b, 6, pen_width);
   std::string direct =
       "pen insideframe " + std::to_string(pen_width) + " 0000A0\nbrush solid FFC800\n";
@@ -132,23 +139,55 @@ inline FamilyCase InsideFrameCase(unsigned seed) {
     const int rt = cx + 83 - r(20), bt = cy + 94 - r(20);
     const auto box = std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(rt) + " " +
                      std::to_string(bt);
-    switch (r(3)) {
-      case 0:
-        b.Record(0x041B, {bt, rt, t, l});
-        direct += "rectangle " + box + "\n";
-        break;
-      case 1:
-        b.Record(0x0418, {bt, rt, t, l});
-        direct += "ellipse " + box + "\n";
-        break;
-      default: {
-        const int cw = 10 + r(20), ch = 10 + r(20);
-        b.Record(0x061C, {ch, cw, bt, rt, t, l});
-        direct += "roundrect " + box + " " + std::to_string(cw) + " " + std::to_string(ch) + "\n";
-      }
+    if (r(2) == 0) {
+      b.Record(0x041B, {bt, rt, t, l});
+    } else {
+      b.Record(0x061C, {r(3), r(3), bt, rt, t, l});
     }
+    direct += "rectangle " + box + "\n";
   }
   return {b.Bytes(), 256, 192, direct};
+}
+
+// Every other kind of figure at exactly one unit a pixel, with cosmetic, dashed, wide and
+// inside-frame pens: the boxes count as including their right and bottom edges even so.
+inline FamilyCase OneToOneCase(unsigned seed) {
+  Lcg r(seed);
+  static constexpr int kPens[][2] = {{0, 0}, {0, 1}, {0, 3}, {0, 5}, {1, 0},
+                                     {2, 0}, {6, 3}, {6, 5}, {6, 0}};
+  const auto& pen = kPens[r(9)];
+  WmfBuilder b;
+  OneToOne(b);
+  family::PenAndBrush(b, pen[0], pen[1]);
+  for (int i = 0; i < 6; ++i) {
+    const int cx = (i % 3) * 85, cy = (i / 3) * 96;
+    const int l = cx + 4 + r(11), t = cy + 4 + r(11);
+    const int rt = cx + 81 - r(21), bt = cy + 92 - r(21);
+    switch (r(6)) {
+      case 0:
+        b.Record(0x0418, {bt, rt, t, l});
+        break;
+      case 1:
+        b.Record(0x061C, {4 + r(27), 4 + r(27), bt, rt, t, l});
+        break;
+      case 2:
+      case 3: {
+        // Arc, pie or chord with radials anywhere in the cell.
+        static constexpr std::uint16_t kCurves[] = {0x0817, 0x081A, 0x0830};
+        const std::uint16_t function = kCurves[r(3)];
+        const int xs = cx + r(86), ys = cy + r(97), xe = cx + r(86), ye = cy + r(97);
+        b.Record(function, {ye, xe, ys, xs, bt, rt, t, l});
+        break;
+      }
+      case 4:
+        b.Record(0x0324, {3, l, t, rt, t + 5, l + 10, bt});
+        break;
+      default:
+        b.Record(0x0214, {t, l});
+        b.Record(0x0213, {bt, rt});
+    }
+  }
+  return {b.Bytes(), 256, 192, family::Playwmf(256, 192)};
 }
 
 struct Family {
@@ -157,7 +196,8 @@ struct Family {
 };
 inline constexpr Family kFamilies[] = {{"zero-corner", ZeroCornerCase},
                                        {"far-origin", FarOriginCase},
-                                       {"inside-frame", InsideFrameCase}};
+                                       {"inside-frame", InsideFrameCase},
+                                       {"one-to-one", OneToOneCase}};
 inline constexpr unsigned kSeedsPerFamily = 20;
 
 }  // namespace wmftest

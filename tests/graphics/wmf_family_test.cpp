@@ -79,18 +79,31 @@ TEST(WmfFamily, FarWindowOriginsMatchTheOracle) {
   ExpectFamily("far-origin", expected);
 }
 
-// Played at exactly one unit a pixel, an inside-frame pen keeps the figure inside its box, as
-// the oracle draws it directly (its own playback strokes such pens centred; see
-// tools/gdi-compare/inside_frame_playback.py).
-TEST(WmfFamily, InsideFramePensAtOneToOneDrawAsDirectly) {
+// Rectangles drawn with an inside-frame pen at exactly one unit a pixel keep the frame inside
+// their box, as the oracle draws them directly (its own playback strokes such pens centred on
+// rectangles alone; see tools/gdi-compare/inside_frame_playback.py).
+TEST(WmfFamily, InsideFrameRectanglesKeepTheFrameInside) {
   const std::uint64_t expected[] = {
-      0xD303FF11F1ADCECFull, 0x3D931423CBEA515Full, 0xB14E74871B3EF10Full, 0x8BD2EDBA69ECBCE5ull,
-      0x4D8F42A95A425627ull, 0x5BC4EB3844D656EDull, 0x9DFBFD4CB3B3985Full, 0x18B8998762B26119ull,
-      0xF31DE3E688EAD7A3ull, 0x9D325A30DF1C4277ull, 0xC27F96B0A843051Bull, 0xB04AD9819E6E5F4Dull,
-      0x83518AA223728487ull, 0x2EBEB8C5DEA90651ull, 0x575B05C93E073911ull, 0x04DECB025FE30B84ull,
-      0x8E8E6FC08693D79Bull, 0x6BB5B3A7C5B3A0F5ull, 0x4AA2CD6999D33EF9ull, 0xD65492CDB1BE366Dull,
+      0x855306D321DDD74Bull, 0xAA6D5C2D6CE7750Bull, 0x233E5FA8D1028B75ull, 0x7EEA28A9E03BA203ull,
+      0x7DE19BFCAD49CFDDull, 0xCBA00945F8B95EF3ull, 0xEE85E3E8EB8A7AB3ull, 0x3D4D5F5DEB396DF5ull,
+      0x941D63F3089358D3ull, 0x271303BA5F4F97FDull, 0xBFA96892008AAFC1ull, 0x790745F8CB002DEDull,
+      0xC159FBD918DA1721ull, 0x672F2F889D73AE7Bull, 0x88DD63C52775E08Dull, 0xF6D06D382CD7A4E3ull,
+      0x25DBD0848B6F213Full, 0x340A9DA86D5C684Full, 0x7633A31A1DB09C39ull, 0xA08C24E3159F9A83ull,
   };
   ExpectFamily("inside-frame", expected);
+}
+
+// At exactly one unit a pixel the boxes of the other figures still count as including their
+// right and bottom edges.
+TEST(WmfFamily, OneToOnePlaybackMatchesTheOracle) {
+  const std::uint64_t expected[] = {
+      0x82B5650DE128DF8Aull, 0xBA309EE4D5B92B0Dull, 0x1069C47D7FDDA3CEull, 0x26B33B871519B10Dull,
+      0x5B460BB84D4A2BE0ull, 0x1FB3B47FA1A9825Dull, 0x931BF3BA8C34CE61ull, 0xD92171AD51C46C04ull,
+      0x8CFC82442C4F61ACull, 0x2E8A4E801A951BC3ull, 0x0423B2A771002691ull, 0x59383050DE09ADF9ull,
+      0x0ADCA6D9FA281A1Eull, 0x457B205BF0363A1Eull, 0x58EDD4D33AAA3F3Dull, 0xB618633DB7F8F69Bull,
+      0xDAA9B5AE00B27D22ull, 0x91A150E17D89407Aull, 0xB2BEF59CE8092422ull, 0x2A5B4762537B6B5Bull,
+  };
+  ExpectFamily("one-to-one", expected);
 }
 
 }  // namespace

@@ -299,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, WmfGolden,
                                          "fractional-scale", "regions-and-patterns",
                                          "dib-transfers", "plain-fit-to-content", "opaque-text-box",
                                          "scaled-arcs", "styled-rectangles", "thin-arcs",
-                                         "zero-corner-roundrects", "far-window-origin"));
+                                         "zero-corner-roundrects", "far-window-origin",
+                                         "inside-frame-rectangles"));
 
 // ---- The corpus ----------------------------------------------------------------------------
 

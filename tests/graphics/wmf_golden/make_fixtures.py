@@ -259,11 +259,38 @@ scenes['far-window-origin'] = (wmf(window(-1000, -500, 260, 120) + [
     ellipse(-1000 + 205, -464 + 10, -1000 + 255, -464 + 55)],
     (0, 0, 260, 120), 96), (0, 0, 260, 120), (260, 120))
 
+# Rectangles and round rectangles without corners drawn with inside-frame pens at exactly one
+# unit a pixel (a 6775 x 5075 box at 2540 units an inch is 256 x 192 pixels of the reference
+# screen without remainder). The golden is the oracle drawing the same figures directly, which
+# keeps the frame inside the box; the oracle's own playback strokes these pens centred on
+# rectangles alone (tools/gdi-compare/inside_frame_playback.py), and the player keeps the frame
+# inside as drawing does.
+inside_frame = [(6, 3, [(10, 10, 70, 60), (90, 12, 160, 80)]),
+                (6, 5, [(180, 10, 246, 70), (12, 100, 80, 180)]),
+                (0, 3, [(100, 100, 150, 140)]), (6, 1, [(170, 110, 240, 170)])]
+records, direct = window(0, 0, 256, 192) + [brush(0, (255, 200, 0)), select(0)], ''
+direct += 'brush solid FFC800\n'
+for i, (style, width, boxes) in enumerate(inside_frame):
+    if i:
+        records.append(delete(1))
+    records += [pen(style, width, (0, 0, 160)), select(1)]
+    direct += 'pen %s %d 0000A0\n' % ('insideframe' if style == 6 else 'solid', width)
+    for j, box in enumerate(boxes):
+        records.append(roundrect(*box, 0, 0) if j % 2 else rectangle(*box))
+        direct += 'rectangle %d %d %d %d\n' % box
+scenes['inside-frame-rectangles'] = (wmf(records, (0, 0, 6775, 5075), 2540), (0, 0, 256, 192),
+                                     (256, 192), direct)
+
 if __name__ == '__main__':
-    for name, (data, rect, surface) in scenes.items():
+    for name, (data, rect, surface, *direct) in scenes.items():
         with open(name + '.wmf', 'wb') as f:
             f.write(data)
         with open(name + '.gdi', 'w') as f:
+            if direct:
+                f.write('# golden of the metafile player: what %s.wmf draws, drawn directly\n' % name)
+                f.write('surface %d %d 24\n' % surface)
+                f.write(direct[0])
+                continue
             f.write('# golden of the metafile player: %s.wmf through playwmf\n' % name)
             f.write('surface %d %d 24\n' % surface)
             f.write('playwmf %s.wmf %d %d %d %d\n' % ((name,) + rect))
