@@ -1,5 +1,6 @@
 // The player's lines, figures and pixels.
 #include <cmath>
+#include <cstdlib>
 
 #include "wmf_playback.h"
 
@@ -69,8 +70,11 @@ void Playback::DrawEllipse(std::int32_t l, std::int32_t t, std::int32_t r, std::
   const gdi::Rect n = gdi::Rect{l, t, r, b}.Normalized();
   const gdi::Point origin = Map(0, 0);
   const gdi::Point size = Map(n.right - 1 - n.left, n.bottom - 1 - n.top);
-  const std::int64_t cw = std::llabs(std::int64_t{size.x} - origin.x);
-  const std::int64_t ch = std::llabs(std::int64_t{size.y} - origin.y);
+  // Corner sizes are 32-bit, and the round rectangle limits them to the box.
+  const std::int64_t cw =
+      std::min<std::int64_t>(std::llabs(std::int64_t{size.x} - origin.x), INT32_MAX);
+  const std::int64_t ch =
+      std::min<std::int64_t>(std::llabs(std::int64_t{size.y} - origin.y), INT32_MAX);
   const gdi::Rect d = box.Normalized();
   if (cw >= d.Width() && ch >= d.Height()) {
     dc_.Ellipse(box.left, box.top, box.right, box.bottom);
