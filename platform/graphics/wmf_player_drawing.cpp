@@ -171,8 +171,9 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       ExtendBox(b.left, b.top, b.right, b.bottom);
       const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       RealizePen();
-      const auto cw = static_cast<std::int32_t>(std::lround(w * std::abs(ScaleX())));
-      const auto ch = static_cast<std::int32_t>(std::lround(h * std::abs(ScaleY())));
+      const gdi::Point o = Map(0, 0), e = Map(w, h);
+      const auto cw = static_cast<std::int32_t>(std::llabs(std::int64_t{e.x} - o.x));
+      const auto ch = static_cast<std::int32_t>(std::llabs(std::int64_t{e.y} - o.y));
       // Corners of two pixels or less leave a plain rectangle: the rectangle of the picture,
       // through the box's last column and row.
       if (gdi::RoundRectIsRectangle(r, cw, ch)) {

@@ -12,14 +12,16 @@
 
 namespace wmftest {
 
-// The minimal standard generator, so that a seed gives the same picture everywhere.
+// The minimal standard generator, so that a seed gives the same picture everywhere. The seed is
+// spread over the state and numbers are taken from the high bits: small seeds and the low bits
+// of this generator follow each other closely.
 class Lcg {
  public:
-  explicit Lcg(unsigned seed) : state_(seed + 1) {}
+  explicit Lcg(unsigned seed) : state_(std::uint64_t(seed) * 2654435761u % 2147483646 + 1) {}
   // A number in [0, n).
   int operator()(int n) {
     state_ = state_ * 48271 % 2147483647;
-    return static_cast<int>(state_ % std::uint64_t(n));
+    return static_cast<int>(state_ * std::uint64_t(n) >> 31);
   }
 
  private:
@@ -86,14 +88,20 @@ inline FamilyCase ZeroCornerCase(unsigned seed) {
   return {b.Bytes(), w * g, h * g, family::Playwmf(w * g, h * g)};
 }
 
-// A rectangle, ellipses and a line under a window whose origin lies far from 0 with the picture
-// at one unit a pixel; the box starts at the window's origin or at 0.
+// A rectangle, ellipses and a line under a window whose origin lies far from 0, most often with
+// the picture at one unit a pixel, else at 1/3 to 3 units a pixel; the box starts at the
+// window's origin or at 0.
 inline FamilyCase FarOriginCase(unsigned seed) {
   Lcg r(seed);
+  static constexpr int kUnits[][2] = {{1, 1}, {1, 1}, {1, 1}, {1, 3}, {1, 2}, {2, 1}, {3, 1}};
   const int w = 100 + r(101), h = 60 + r(61);
   const int ox = r(6001) - 3000, oy = r(6001) - 3000;
   const bool box_at_origin = r(2) == 0;
-  const int pen_width = r(4);
+  const auto& k = kUnits[r(7)];
+  const int pen_width = r(4) * k[0] / k[1];
+  // Picture pixels to logical units.
+  const auto x = [&](int px) { return ox + px * k[0] / k[1]; };
+  const auto y = [&](int py) { return oy + py * k[0] / k[1]; };
   WmfBuilder b;
   if (box_at_origin) {
     b.Placeable(
@@ -101,15 +109,15 @@ inline FamilyCase FarOriginCase(unsigned seed) {
   } else {
     b.Placeable({0, 0, std::int16_t(w), std::int16_t(h), 96});
   }
-  family::Window(b, ox, oy, w, h);
+  family::Window(b, ox, oy, x(w) - ox, y(h) - oy);
   family::PenAndBrush(b, 0, pen_width);
-  b.Record(0x041B, {oy + h - 4 - r(10), ox + w / 3 + r(10), oy + h / 2 + r(10), ox + 4 + r(10)});
-  b.Record(0x0418, {oy + h - 4 - r(20), ox + w - 4 - r(20), oy + 4 + r(10), ox + w / 3 + r(20)});
-  b.Record(0x0214, {oy + 4 + r(20), ox + 4 + r(20)});
-  b.Record(0x0213, {oy + h - 4 - r(20), ox + w - 4 - r(40)});
-  for (int i = 0; i < 8; ++i) {
-    const int l = ox + r(w - 20), t = oy + r(h - 20);
-    b.Record(0x0418, {t + 12 + r(oy + h - t - 11), l + 12 + r(ox + w - l - 11), t, l});
+  b.Record(0x041B, {y(h - 4 - r(10)), x(w / 3 + r(10)), y(h / 2 + r(10)), x(4 + r(10))});
+  b.Record(0x0418, {y(h - 4 - r(20)), x(w - 4 - r(20)), y(4 + r(10)), x(w / 3 + r(20))});
+  b.Record(0x0214, {y(4 + r(20)), x(4 + r(20))});
+  b.Record(0x0213, {y(h - 4 - r(20)), x(w - 4 - r(40))});
+  for (int i = 0; i < 12; ++i) {
+    const int l = r(w - 20), t = r(h - 20);
+    b.Record(0x0418, {y(t + 12 + r(h - t - 11)), x(l + 12 + r(w - l - 11)), y(t), x(l)});
   }
   return {b.Bytes(), w, h, family::Playwmf(w, h)};
 }
@@ -190,6 +198,35 @@ inline FamilyCase OneToOneCase(unsigned seed) {
   return {b.Bytes(), 256, 192, family::Playwmf(256, 192)};
 }
 
+// Round rectangles under 1/3 to 3 units a pixel, with the window's origin at 0 or far from it:
+// the corners are mapped, as the pen's width is, as the span from the logical origin.
+inline FamilyCase RoundRectCornerCase(unsigned seed) {
+  Lcg r(seed);
+  static constexpr int kInches[] = {96, 288, 1440};
+  static constexpr int kUnits[][2] = {{1, 3}, {1, 2}, {1, 1}, {2, 1}, {3, 1}};
+  const int inch = kInches[r(3)];
+  const int w = 100 + r(101), h = 60 + r(61);
+  const auto& k = kUnits[r(5)];
+  const int ww = w * inch / 96 * k[0] / k[1], wh = h * inch / 96 * k[0] / k[1];
+  const bool far = r(2) == 0;
+  const int ox = far ? r(6001) - 3000 : 0, oy = far ? r(6001) - 3000 : 0;
+  static constexpr int kPens[][2] = {{0, 0}, {0, 1}, {0, 3}, {2, 0}};
+  const auto& pen = kPens[r(4)];
+  WmfBuilder b;
+  b.Placeable(
+      {0, 0, std::int16_t(w * inch / 96), std::int16_t(h * inch / 96), std::uint16_t(inch)});
+  family::Window(b, ox, oy, ww, wh);
+  family::PenAndBrush(b, pen[0], pen[1] * ww / w);
+  for (int i = 0; i < 6; ++i) {
+    const int cx = (i % 3) * ww / 3, cy = (i / 3) * wh / 2;
+    const int l = ox + cx + ww / 60 + r(ww / 30 + 1), t = oy + cy + wh / 40 + r(wh / 20 + 1);
+    const int rt = ox + cx + ww / 3 - ww / 60 - r(ww / 12 + 1);
+    const int bt = oy + cy + wh / 2 - wh / 40 - r(wh / 8 + 1);
+    b.Record(0x061C, {(bt - t) / (2 + r(5)), (rt - l) / (2 + r(5)), bt, rt, t, l});
+  }
+  return {b.Bytes(), w, h, family::Playwmf(w, h)};
+}
+
 struct Family {
   const char* name;
   FamilyCase (*make)(unsigned seed);
@@ -197,7 +234,8 @@ struct Family {
 inline constexpr Family kFamilies[] = {{"zero-corner", ZeroCornerCase},
                                        {"far-origin", FarOriginCase},
                                        {"inside-frame", InsideFrameCase},
-                                       {"one-to-one", OneToOneCase}};
+                                       {"one-to-one", OneToOneCase},
+                                       {"roundrect-corners", RoundRectCornerCase}};
 inline constexpr unsigned kSeedsPerFamily = 20;
 
 }  // namespace wmftest
