@@ -171,9 +171,14 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       ExtendBox(b.left, b.top, b.right, b.bottom);
       const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       RealizePen();
+      // The corners are mapped as the span from the logical origin, each end rounded, as a
+      // pen's width is: the same corner can come out a pixel larger or smaller by where the
+      // origin falls.
       const gdi::Point o = Map(0, 0), e = Map(w, h);
-      const auto cw = static_cast<std::int32_t>(std::llabs(std::int64_t{e.x} - o.x));
-      const auto ch = static_cast<std::int32_t>(std::llabs(std::int64_t{e.y} - o.y));
+      const auto cw = static_cast<std::int32_t>(
+          std::min<std::int64_t>(std::llabs(std::int64_t{e.x} - o.x), INT32_MAX));
+      const auto ch = static_cast<std::int32_t>(
+          std::min<std::int64_t>(std::llabs(std::int64_t{e.y} - o.y), INT32_MAX));
       // Corners of two pixels or less leave a plain rectangle: the rectangle of the picture,
       // through the box's last column and row.
       if (gdi::RoundRectIsRectangle(r, cw, ch)) {
