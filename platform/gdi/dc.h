@@ -141,4 +141,9 @@ class DeviceContext {
   std::int64_t largest_walked_ = kMaxWalkedFigure;
 };
 
+// Whether RoundRect on this box draws a plain rectangle: corners of two pixels or less, counted
+// without their sign and limited to the box, or a box two pixels or less across.
+[[nodiscard]] bool RoundRectIsRectangle(const Rect& box, std::int32_t corner_width,
+                                        std::int32_t corner_height);
+
 }  // namespace gdi

@@ -100,17 +100,21 @@ class Playback {
 
   // Mapping from logical coordinates to device pixels.
   [[nodiscard]] gdi::Point Map(std::int32_t x, std::int32_t y) const;
+  [[nodiscard]] static double MapAxis(std::int32_t v, double window_org, double ratio,
+                                      double viewport_org, double origin, double scale,
+                                      double dest);
   [[nodiscard]] gdi::Rect MapRect(std::int32_t l, std::int32_t t, std::int32_t r,
                                   std::int32_t b) const;
   [[nodiscard]] gdi::Rect FigureBox(std::int32_t l, std::int32_t t, std::int32_t r,
                                     std::int32_t b) const;
   [[nodiscard]] double ScaleX() const;
   [[nodiscard]] double ScaleY() const;
-  // Whether logical units are not device pixels one to one.
-  [[nodiscard]] bool Scaled() const { return ScaleX() != 1 || ScaleY() != 1; }
   void SetMapMode(int mode);
   // Rectangle, right and bottom excluded, with the outline starting where playback starts it.
   void DrawRectangle(const gdi::Rect& box);
+  // Ellipse of the logical box l, t, r, b, whose device box is `box`.
+  void DrawEllipse(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
+                   const gdi::Rect& box);
   void FixIsotropic();
 
   // Objects.

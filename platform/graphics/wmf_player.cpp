@@ -189,18 +189,26 @@ std::int32_t RoundToDevice(double v) {
 }
 }  // namespace
 
+// The platform keeps the mapping of each axis as a scale and an offset, the offset in single
+// precision. So a coordinate that lands exactly on a half pixel in exact arithmetic falls to
+// either side of it as the offset's rounding has it, which matters far from the logical origin,
+// where the offset is large.
+double Playback::MapAxis(std::int32_t v, double window_org, double ratio, double viewport_org,
+                         double origin, double scale, double dest) {
+  const double m = ratio * scale;
+  const double d = dest + (viewport_org - origin) * scale - window_org * m;
+  return double(v) * m + double(static_cast<float>(d));
+}
+
 gdi::Point Playback::Map(std::int32_t x, std::int32_t y) const {
   const MappingState& s = state_;
-  double rx = double(x) - s.window_org.x;
-  double ry = double(y) - s.window_org.y;
-  if (s.map_mode != MM_TEXT) {
-    rx = rx * s.viewport_ext.x / s.window_ext.x;
-    ry = ry * s.viewport_ext.y / s.window_ext.y;
-  }
-  rx += s.viewport_org.x;
-  ry += s.viewport_org.y;
-  return {RoundToDevice(dest_.left + (rx - origin_x_) * scale_x_),
-          RoundToDevice(dest_.top + (ry - origin_y_) * scale_y_)};
+  const bool scaled = s.map_mode != MM_TEXT;
+  const double rx = scaled ? double(s.viewport_ext.x) / s.window_ext.x : 1.0;
+  const double ry = scaled ? double(s.viewport_ext.y) / s.window_ext.y : 1.0;
+  return {RoundToDevice(
+              MapAxis(x, s.window_org.x, rx, s.viewport_org.x, origin_x_, scale_x_, dest_.left)),
+          RoundToDevice(
+              MapAxis(y, s.window_org.y, ry, s.viewport_org.y, origin_y_, scale_y_, dest_.top))};
 }
 
 gdi::Rect Playback::MapRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) const {

@@ -1,5 +1,6 @@
 // The player's lines, figures and pixels.
 #include <cmath>
+#include <cstdlib>
 
 #include "wmf_playback.h"
 
@@ -19,14 +20,13 @@ bool Playback::ReadPoints(ParamReader& in, std::size_t count,
   return !in.failed();
 }
 
-// Under a scaling mapping GDI takes a figure's box as including its right and bottom edges
-// and maps the last unit inside the box, (right - 1, bottom - 1), so the box comes out in
-// device pixels with its right and bottom inclusive. Rectangle then draws through that last
-// column and row; the ellipse family excludes them as usual. Without scaling the box is
-// mapped as it is.
+// Played back, a figure's box counts as including its right and bottom edges, whatever the
+// mapping, even one unit a pixel exactly: the last unit inside the box, (right - 1,
+// bottom - 1), is mapped, so the box comes out in device pixels with its right and bottom
+// inclusive. Rectangle then draws through that last column and row; the ellipse family
+// excludes them as usual.
 gdi::Rect Playback::FigureBox(std::int32_t l, std::int32_t t, std::int32_t r,
                               std::int32_t b) const {
-  if (!Scaled()) return MapRect(l, t, r, b);
   const gdi::Rect n = gdi::Rect{l, t, r, b}.Normalized();
   const gdi::Point a = Map(n.left, n.top);
   const gdi::Point c = Map(n.right - 1, n.bottom - 1);
@@ -59,6 +59,29 @@ void Playback::DrawRectangle(const gdi::Rect& box) {
   const std::int32_t y1 = ScaleY() > 0 ? n.bottom - 1 : n.top;
   const gdi::Point outline[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
   dc_.Polyline(outline);
+}
+
+// Played back, an ellipse is the round rectangle whose corners are the figure's own size, its
+// last unit inside the box, mapped as the span from the logical origin with each end rounded.
+// Where the origin lies far from 0 that span can come out a pixel short of the box, and the
+// figure is then two corner halves joined by a one-pixel run.
+void Playback::DrawEllipse(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
+                           const gdi::Rect& box) {
+  const gdi::Rect n = gdi::Rect{l, t, r, b}.Normalized();
+  const gdi::Point origin = Map(0, 0);
+  const gdi::Point size = Map(n.right - 1 - n.left, n.bottom - 1 - n.top);
+  // Corner sizes are 32-bit, and the round rectangle limits them to the box.
+  const std::int64_t cw =
+      std::min<std::int64_t>(std::llabs(std::int64_t{size.x} - origin.x), INT32_MAX);
+  const std::int64_t ch =
+      std::min<std::int64_t>(std::llabs(std::int64_t{size.y} - origin.y), INT32_MAX);
+  const gdi::Rect d = box.Normalized();
+  if (cw >= d.Width() && ch >= d.Height()) {
+    dc_.Ellipse(box.left, box.top, box.right, box.bottom);
+    return;
+  }
+  dc_.RoundRect(box.left, box.top, box.right, box.bottom, static_cast<std::int32_t>(cw),
+                static_cast<std::int32_t>(ch));
 }
 
 namespace {
@@ -134,10 +157,9 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       RealizePen();
       if (function == kRectangle) {
-        const gdi::Rect box = Scaled() ? gdi::Rect{r.left, r.top, r.right + 1, r.bottom + 1} : r;
-        DrawRectangle(box);
+        DrawRectangle({r.left, r.top, r.right + 1, r.bottom + 1});
       } else {
-        dc_.Ellipse(r.left, r.top, r.right, r.bottom);
+        DrawEllipse(b.left, b.top, b.right, b.bottom, r);
       }
       return true;
     }
@@ -149,9 +171,21 @@ bool Playback::DrawingRecord(std::uint16_t function, ParamReader& in) {
       ExtendBox(b.left, b.top, b.right, b.bottom);
       const gdi::Rect r = FigureBox(b.left, b.top, b.right, b.bottom);
       RealizePen();
-      dc_.RoundRect(r.left, r.top, r.right, r.bottom,
-                    static_cast<std::int32_t>(std::lround(w * std::abs(ScaleX()))),
-                    static_cast<std::int32_t>(std::lround(h * std::abs(ScaleY()))));
+      // The corners are mapped as the span from the logical origin, each end rounded, as a
+      // pen's width is: the same corner can come out a pixel larger or smaller by where the
+      // origin falls.
+      const gdi::Point o = Map(0, 0), e = Map(w, h);
+      const auto cw = static_cast<std::int32_t>(
+          std::min<std::int64_t>(std::llabs(std::int64_t{e.x} - o.x), INT32_MAX));
+      const auto ch = static_cast<std::int32_t>(
+          std::min<std::int64_t>(std::llabs(std::int64_t{e.y} - o.y), INT32_MAX));
+      // Corners of two pixels or less leave a plain rectangle: the rectangle of the picture,
+      // through the box's last column and row.
+      if (gdi::RoundRectIsRectangle(r, cw, ch)) {
+        DrawRectangle({r.left, r.top, r.right + 1, r.bottom + 1});
+        return true;
+      }
+      dc_.RoundRect(r.left, r.top, r.right, r.bottom, cw, ch);
       return true;
     }
     case kArc:

@@ -298,7 +298,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, WmfGolden,
                          testing::Values("scaled-pens", "window-records", "save-restore-clip",
                                          "fractional-scale", "regions-and-patterns",
                                          "dib-transfers", "plain-fit-to-content", "opaque-text-box",
-                                         "scaled-arcs", "styled-rectangles", "thin-arcs"));
+                                         "scaled-arcs", "styled-rectangles", "thin-arcs",
+                                         "zero-corner-roundrects", "far-window-origin",
+                                         "inside-frame-rectangles"));
 
 // ---- The corpus ----------------------------------------------------------------------------
 

@@ -225,11 +225,72 @@ scenes['thin-arcs'] = (wmf(window(0, 0, 160, 70) + [
 ] + [arc(f[0], f[1], f[2] + 30, f[3], f[4] + 30, f[5], f[6] + 30, f[7], f[8] + 30)
      for f in thin[::3]], (0, 0, 160, 70), 96), (0, 0, 160, 70), (160, 70))
 
+# Round rectangles at three pixels a unit (a 100 x 60 window on a box of 300 x 180 pixels) with
+# a one-unit pen (three pixels): corners that come out two pixels or less leave the picture's
+# rectangle, through the box's last column and row as the rectangle beside them, while corners
+# of three pixels or more stay round. Then the same with a dashed cosmetic pen over a hatch
+# brush, and through a mirrored window.
+scenes['zero-corner-roundrects'] = (wmf(window(0, 0, 100, 60) + [
+    pen(0, 1, (0, 0, 160)), select(0), brush(0, (255, 200, 0)), select(1),
+    rectangle(4, 4, 20, 18), roundrect(24, 4, 40, 18, 0, 0), roundrect(44, 4, 60, 18, 0, 6),
+    roundrect(64, 4, 80, 18, 6, 0), roundrect(84, 4, 97, 18, -1, -1),
+    roundrect(4, 22, 20, 36, 1, 1), roundrect(24, 22, 40, 36, 6, 4),
+    delete(0), pen(2, 0, (160, 0, 0)), select(0), rec(0x0102, 1), brush(2, (0, 160, 0), 5), select(2),
+    rectangle(44, 22, 60, 36), roundrect(64, 22, 80, 36, 0, 0)] +
+    [rec(0x020B, 60, 100), rec(0x020C, -60, -100),
+     delete(0), pen(0, 1, (0, 0, 160)), select(0),
+     roundrect(90, 20, 70, 5, 0, 0), rectangle(60, 20, 40, 5), roundrect(30, 20, 10, 5, 4, 4)],
+    (0, 0, 300, 180), 96), (0, 0, 300, 180), (300, 180))
+
+# A window whose origin lies far from 0, at one unit a pixel of a 96-dpi box: an ellipse's own
+# size is mapped as the span from the logical origin, so there it can come out a pixel short of
+# its box and the figure is two halves joined by a one-pixel run. Rectangles, lines and a wide
+# pen beside them. Last an ellipse whose span ends exactly on a half pixel (508 units at 1015
+# pixels for 1016 units): the offset's single-precision rounding takes it below the half.
+def far(x, y): return (x - 1000, y - 500)
+scenes['far-window-origin'] = (wmf(window(-1000, -500, 260, 120) + [
+    pen(0, 0, (0, 0, 160)), select(0), brush(0, (255, 200, 0)), select(1),
+    rectangle(*far(10, 10), *far(60, 50)), ellipse(*far(70, 10), *far(130, 55)),
+    moveto(*far(140, 10)), lineto(*far(190, 40)), moveto(*far(10, 60)), lineto(*far(100, 110)),
+    ellipse(*far(110, 60), *far(151, 113)), roundrect(*far(155, 60), *far(195, 110), 15, 15),
+    delete(0), pen(0, 3, (160, 0, 0)), select(0),
+    ellipse(*far(20, 70), *far(64, 115)), moveto(*far(140, 50)), lineto(*far(196, 56)),
+    delete(0), pen(0, 0, (0, 0, 160)), select(0), rec(0x020B, -464, -1000),
+    ellipse(-1000 + 205, -464 + 10, -1000 + 255, -464 + 55)],
+    (0, 0, 260, 120), 96), (0, 0, 260, 120), (260, 120))
+
+# Rectangles and round rectangles without corners drawn with inside-frame pens at exactly one
+# unit a pixel (a 6775 x 5075 box at 2540 units an inch is 256 x 192 pixels of the reference
+# screen without remainder). The golden is the oracle drawing the same figures directly, which
+# keeps the frame inside the box; the oracle's own playback strokes these pens centred on
+# rectangles alone (tools/gdi-compare/inside_frame_playback.py), and the player keeps the frame
+# inside as drawing does.
+inside_frame = [(6, 3, [(10, 10, 70, 60), (90, 12, 160, 80)]),
+                (6, 5, [(180, 10, 246, 70), (12, 100, 80, 180)]),
+                (0, 3, [(100, 100, 150, 140)]), (6, 1, [(170, 110, 240, 170)])]
+records, direct = window(0, 0, 256, 192) + [brush(0, (255, 200, 0)), select(0)], ''
+direct += 'brush solid FFC800\n'
+for i, (style, width, boxes) in enumerate(inside_frame):
+    if i:
+        records.append(delete(1))
+    records += [pen(style, width, (0, 0, 160)), select(1)]
+    direct += 'pen %s %d 0000A0\n' % ('insideframe' if style == 6 else 'solid', width)
+    for j, box in enumerate(boxes):
+        records.append(roundrect(*box, 0, 0) if j % 2 else rectangle(*box))
+        direct += 'rectangle %d %d %d %d\n' % box
+scenes['inside-frame-rectangles'] = (wmf(records, (0, 0, 6775, 5075), 2540), (0, 0, 256, 192),
+                                     (256, 192), direct)
+
 if __name__ == '__main__':
-    for name, (data, rect, surface) in scenes.items():
+    for name, (data, rect, surface, *direct) in scenes.items():
         with open(name + '.wmf', 'wb') as f:
             f.write(data)
         with open(name + '.gdi', 'w') as f:
+            if direct:
+                f.write('# golden of the metafile player: what %s.wmf draws, drawn directly\n' % name)
+                f.write('surface %d %d 24\n' % surface)
+                f.write(direct[0])
+                continue
             f.write('# golden of the metafile player: %s.wmf through playwmf\n' % name)
             f.write('surface %d %d 24\n' % surface)
             f.write('playwmf %s.wmf %d %d %d %d\n' % ((name,) + rect))
