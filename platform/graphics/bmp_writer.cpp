@@ -1,5 +1,6 @@
 #include "bmp_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gdi/pixel_memory.h"
@@ -10,6 +11,7 @@ namespace graphics {
 namespace {
 
 constexpr std::uint32_t kHeaders = 14 + 40;
+constexpr std::size_t kBmpPieceBytes = std::size_t{4} << 20;
 
 void Put16(std::uint8_t*& p, std::uint32_t v) {
   *p++ = std::uint8_t(v);
@@ -95,6 +97,47 @@ void EncodeBmpInto(const gdi::Surface& surface, const BmpLayout& layout,
                            pixels + stride * std::size_t(height - 1 - y), stride);
                 }
               });
+}
+
+namespace {
+
+// The file's rows [first, last) (counted from the bottom, as the file stores them) into out.
+void EncodeFileRows(const gdi::Surface& surface, const BmpLayout& layout, std::int32_t first,
+                    std::int32_t last, std::uint8_t* out, int threads) {
+  const std::int32_t width = surface.width();
+  const std::int32_t height = surface.height();
+  const std::size_t stride = Stride(surface, layout);
+  ForEachBand(BandCount(width, last - first, threads), last - first,
+              [&](int, std::int32_t begin, std::int32_t end) {
+                for (std::int32_t r = begin; r < end; ++r) {
+                  WriteRow(surface.Row(height - 1 - (first + r)), width, layout.depth,
+                           out + stride * std::size_t(r), stride);
+                }
+              });
+}
+
+}  // namespace
+
+bool BmpFileContents::WriteTo(const PieceWriter& write) const {
+  const std::size_t stride = Stride(surface_, layout_);
+  const std::int32_t height = surface_.height();
+  std::uint8_t headers[kHeaders];
+  WriteHeaders(headers, surface_, layout_, stride * std::size_t(height));
+  if (!write(std::span<const std::uint8_t>(headers, kHeaders))) return false;
+  if (height == 0 || stride == 0) return true;
+  // Pieces large enough that a write call and the threads' start cost little beside them, small
+  // enough to stay in the caches between conversion and write.
+  const auto rows_per_piece = std::int32_t(
+      std::clamp<std::size_t>(kBmpPieceBytes / stride, 1, std::size_t(height)));
+  std::vector<std::uint8_t> piece(stride * std::size_t(rows_per_piece));
+  for (std::int32_t first = 0; first < height; first += rows_per_piece) {
+    const std::int32_t last = std::min(height, first + rows_per_piece);
+    EncodeFileRows(surface_, layout_, first, last, piece.data(), threads_);
+    if (!write(std::span<const std::uint8_t>(piece.data(), stride * std::size_t(last - first)))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void EncodeBmp(const gdi::Surface& surface, const BmpLayout& layout,
