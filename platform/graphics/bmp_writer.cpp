@@ -127,8 +127,8 @@ bool BmpFileContents::WriteTo(const PieceWriter& write) const {
   if (height == 0 || stride == 0) return true;
   // Pieces large enough that a write call and the threads' start cost little beside them, small
   // enough to stay in the caches between conversion and write.
-  const auto rows_per_piece = std::int32_t(
-      std::clamp<std::size_t>(kBmpPieceBytes / stride, 1, std::size_t(height)));
+  const auto rows_per_piece =
+      std::int32_t(std::clamp<std::size_t>(kBmpPieceBytes / stride, 1, std::size_t(height)));
   std::vector<std::uint8_t> piece(stride * std::size_t(rows_per_piece));
   for (std::int32_t first = 0; first < height; first += rows_per_piece) {
     const std::int32_t last = std::min(height, first + rows_per_piece);

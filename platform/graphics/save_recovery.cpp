@@ -56,7 +56,7 @@ struct CopyHeader {
   std::int64_t modified_seconds = 0;
   std::int64_t modified_nanoseconds = 0;
 };
-constexpr std::array<char, 16> kCopyMagic = {'P', 'i', 'n', 't', 'o', 'r', 'a', ' ',
+constexpr std::array<char, 16> kCopyMagic = {'P', 'i', 'n', 't', 'o', 'r', 'a',  ' ',
                                              'o', 'l', 'd', ' ', 'v', '1', '\n', '\0'};
 
 struct Birth {
@@ -109,10 +109,10 @@ bool CopyRange(int from, off_t from_at, std::uint64_t count, int to) {
 // Whether the descriptor, locked by the caller, is still the file under path: a copy written
 // back and removed by another process meanwhile is not used again.
 bool StillNamed(int fd, const std::string& path) {
-  struct stat opened {}, named {};
-  return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 &&
-         ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
-         named.st_ino == opened.st_ino;
+  struct stat opened {
+  }, named{};
+  return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 // Opens and locks a leftover of this user's; -1 when it is in use or not ours.
@@ -277,10 +277,10 @@ std::optional<OldContents> OldContents::Keep(int file, const std::string& target
     if (!temp) continue;
     const std::string path = folder + "/" + CopyName(existing);
     const bool made =
-        WriteAll(temp->fd, std::span(reinterpret_cast<const std::uint8_t*>(&header),
-                                     sizeof header)) &&
-        WriteAll(temp->fd, std::span(reinterpret_cast<const std::uint8_t*>(target.data()),
-                                     target.size())) &&
+        WriteAll(temp->fd,
+                 std::span(reinterpret_cast<const std::uint8_t*>(&header), sizeof header)) &&
+        WriteAll(temp->fd,
+                 std::span(reinterpret_cast<const std::uint8_t*>(target.data()), target.size())) &&
         CopyRange(file, 0, header.size, temp->fd) && ::fsync(temp->fd) == 0 &&
         // Never over a copy another save of the same file is still holding.
         ::renameat2(AT_FDCWD, temp->path.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;

@@ -3,9 +3,9 @@
 // one in a folder where the saver may create no files. After each kill the file's name holds the
 // old or the new picture once the next open has run, and the next save leaves no temporary and
 // no copy behind, in the folder or the temporary folder.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -289,10 +289,10 @@ TEST(StaleTemporaries, OnlyUnlockedOnesOfProcessesThatAreGoneAreRemoved) {
   };
   const std::vector<Leftover> leftovers = {
       {".pintora-save-" + std::to_string(gone) + "-a1B2c3", false, true},
-      {".pintora-save-" + me + "-d4E5f6", false, false},  // its process still runs
+      {".pintora-save-" + me + "-d4E5f6", false, false},                   // its process still runs
       {".pintora-save-" + std::to_string(gone) + "-g7H8i9", true, false},  // in use
       {".pintora-save-" + std::to_string(gone) + "-short", false, false},  // not our pattern
-      {".picture-Ab12Cd", false, false},                                  // another program's
+      {".picture-Ab12Cd", false, false},                                   // another program's
       {".card.bmp.swp", false, false},
   };
   std::vector<int> locks;
