@@ -1,7 +1,11 @@
 #include "bmp_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "gdi/pixel_memory.h"
 
@@ -126,16 +130,33 @@ bool BmpFileContents::WriteTo(const PieceWriter& write) const {
   if (!write(std::span<const std::uint8_t>(headers, kHeaders))) return false;
   if (height == 0 || stride == 0) return true;
   // Pieces large enough that a write call and the threads' start cost little beside them, small
-  // enough to stay in the caches between conversion and write.
+  // enough to stay in the caches between conversion and write. While one piece is written the
+  // next is converted, so that the save takes about as long as the writing alone.
   const auto rows_per_piece =
       std::int32_t(std::clamp<std::size_t>(kBmpPieceBytes / stride, 1, std::size_t(height)));
-  std::vector<std::uint8_t> piece(stride * std::size_t(rows_per_piece));
-  for (std::int32_t first = 0; first < height; first += rows_per_piece) {
-    const std::int32_t last = std::min(height, first + rows_per_piece);
-    EncodeFileRows(surface_, layout_, first, last, piece.data(), threads_);
-    if (!write(std::span<const std::uint8_t>(piece.data(), stride * std::size_t(last - first)))) {
-      return false;
+  std::array<std::vector<std::uint8_t>, 2> pieces;
+  for (std::vector<std::uint8_t>& piece : pieces)
+    piece.resize(stride * std::size_t(rows_per_piece));
+  const auto encode = [&](std::int32_t first, std::vector<std::uint8_t>& piece) {
+    EncodeFileRows(surface_, layout_, first, std::min(height, first + rows_per_piece), piece.data(),
+                   threads_);
+  };
+  encode(0, pieces[0]);
+  for (std::int32_t first = 0, index = 0; first < height; first += rows_per_piece, index ^= 1) {
+    const std::int32_t next = first + rows_per_piece;
+    std::thread converting;
+    if (next < height) {
+      try {
+        converting = std::thread(encode, next, std::ref(pieces[std::size_t(index ^ 1)]));
+      } catch (const std::system_error&) {
+        encode(next, pieces[std::size_t(index ^ 1)]);  // no thread to be had: one after the other
+      }
     }
+    const std::int32_t rows = std::min(height, next) - first;
+    const bool written = write(std::span<const std::uint8_t>(pieces[std::size_t(index)].data(),
+                                                             stride * std::size_t(rows)));
+    if (converting.joinable()) converting.join();
+    if (!written) return false;
   }
   return true;
 }
