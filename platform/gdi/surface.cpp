@@ -256,6 +256,9 @@ Surface::Surface(std::int32_t width, std::int32_t height, PixelInit init, Pixel 
   }
   table_ = detail::TableHandle(table.release(), count * sizeof(Pixel));
   dirty_.Add(bounds());
+  // A surface this large is soon shared with a snapshot, and its first write after that copies
+  // bands: the reserve gets their memory ready meanwhile.
+  if (count * sizeof(Pixel) >= kBackgroundReleaseBytes && band_count > 1) WarmBandReserve();
 }
 
 std::optional<Surface> Surface::TryCreate(std::int32_t width, std::int32_t height, Pixel fill) {
@@ -290,12 +293,8 @@ std::int32_t Surface::BandRows(std::size_t index) const {
 
 void Surface::OwnTable() {
   if (!table_.get() || table_.Unique()) return;
-  const std::size_t bytes = std::size_t(width_) * std::size_t(height_) * sizeof(Pixel);
-  table_ = detail::TableHandle(new detail::BandTable(*table_.get()), bytes);
-  // A large surface written while it shares its pixels (with a snapshot, mostly) copies bands,
-  // now and at the writes to come: the reserve gets their memory ready. Not before: a card
-  // opened and never shared needs none of it.
-  if (bytes >= kBackgroundReleaseBytes && table_.get()->bands.size() > 1) WarmBandReserve();
+  table_ = detail::TableHandle(new detail::BandTable(*table_.get()),
+                               std::size_t(width_) * std::size_t(height_) * sizeof(Pixel));
 }
 
 void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
