@@ -260,6 +260,13 @@ void RemoveStaleTemporaries(const std::string& folder) {
 
 std::optional<OldContents> OldContents::Keep(int file, const std::string& target,
                                              const struct stat& existing) {
+  // The name kept is absolute, so that a later save from another working folder finds the file.
+  std::string name = target;
+  if (name.front() != '/') {
+    char* cwd = ::getcwd(nullptr, 0);
+    if (cwd != nullptr) name = std::string(cwd) + "/" + name;
+    std::free(cwd);
+  }
   CopyHeader header;
   header.magic = kCopyMagic;
   header.device = existing.st_dev;
@@ -267,11 +274,11 @@ std::optional<OldContents> OldContents::Keep(int file, const std::string& target
   const Birth birth = BirthOf(file);
   header.birth_seconds = birth.seconds;
   header.birth_nanoseconds = birth.nanoseconds;
-  header.name_length = std::uint32_t(target.size());
+  header.name_length = std::uint32_t(name.size());
   header.size = std::uint64_t(existing.st_size);
   header.modified_seconds = existing.st_mtim.tv_sec;
   header.modified_nanoseconds = existing.st_mtim.tv_nsec;
-  const std::uint64_t contents_at = sizeof header + target.size();
+  const std::uint64_t contents_at = sizeof header + name.size();
   for (const std::string& folder : {FolderOf(target), TempFolder()}) {
     std::optional<Temporary> temp = MakeTemporary(folder);
     if (!temp) continue;
@@ -280,7 +287,7 @@ std::optional<OldContents> OldContents::Keep(int file, const std::string& target
         WriteAll(temp->fd,
                  std::span(reinterpret_cast<const std::uint8_t*>(&header), sizeof header)) &&
         WriteAll(temp->fd,
-                 std::span(reinterpret_cast<const std::uint8_t*>(target.data()), target.size())) &&
+                 std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size())) &&
         CopyRange(file, 0, header.size, temp->fd) && ::fsync(temp->fd) == 0 &&
         // Never over a copy another save of the same file is still holding.
         ::renameat2(AT_FDCWD, temp->path.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;

@@ -270,6 +270,49 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"FolderWithoutCreateRight", Place::kFolderWithoutCreateRight, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A save in place killed halfway through its write, the file named relative
+// to the working folder: the next save of another file in that folder, from another working
+// folder, writes the old contents back and removes the copy.
+TEST(KilledSaveInPlace, IsUndoneByTheNextSaveOfAnotherFileInItsFolder) {
+  const fs::path folder = fs::temp_directory_path() / ("copy-left-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const Account me{::geteuid(), ::getegid()};
+  const std::vector<std::uint8_t> old_bytes = Picture(40, 30, 5);
+  const std::vector<std::uint8_t> new_bytes = Picture(120, 120, 6);
+  bool met = false;
+  for (int step = 1; step < 100 && !met; ++step) {
+    for (const std::string& name : NamesIn(folder)) fs::remove(folder / name);
+    WriteBytes(folder / "card.bmp", old_bytes);
+    fs::create_hard_link(folder / "card.bmp", folder / "link.bmp");
+    const int outcome = RunAs(me, folder, [&] {
+      if (::chdir(folder.c_str()) != 0) return 93;
+      g_steps_left = step;
+      SetSaveStepHookForTests(KillAtTheStep);
+      WriteFileReplacing("card.bmp", Pieces(new_bytes));
+      return 0;
+    });
+    ASSERT_TRUE(outcome == 128 + SIGKILL || outcome == 0) << outcome;
+    const std::vector<std::string> names = NamesIn(folder);
+    // Killed with the copy made and the file already half written.
+    met = std::any_of(names.begin(), names.end(),
+                      [](const std::string& n) { return n.rfind(".pintora-old-", 0) == 0; }) &&
+          ReadBytes(folder / "card.bmp") != old_bytes;
+  }
+  ASSERT_TRUE(met) << "no kill left a half-written file and the copy of its old contents";
+  ASSERT_EQ(RunAs(me, folder,
+                  [&] {
+                    if (::chdir("/") != 0) return 93;
+                    WriteFileReplacing((folder / "other.bmp").string(), Pieces(new_bytes));
+                    return 0;
+                  }),
+            0);
+  EXPECT_EQ(ReadBytes(folder / "card.bmp"), old_bytes);
+  EXPECT_EQ(ReadBytes(folder / "link.bmp"), old_bytes);
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"card.bmp", "link.bmp", "other.bmp"}));
+  fs::remove_all(folder);
+}
+
 // Leftovers in a folder: what the next save there removes, and what it leaves to others.
 TEST(StaleTemporaries, OnlyUnlockedOnesOfProcessesThatAreGoneAreRemoved) {
   const fs::path folder =
