@@ -313,6 +313,46 @@ TEST(KilledSaveInPlace, IsUndoneByTheNextSaveOfAnotherFileInItsFolder) {
   fs::remove_all(folder);
 }
 
+// While the copy of a file's old contents is locked, a save is still writing the file: an open
+// then leaves both alone, and once the lock is gone the open writes the old contents back.
+TEST(KilledSaveInPlace, CopyInUseIsLeftAlone) {
+  const fs::path folder = fs::temp_directory_path() / ("copy-in-use-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path card = folder / "card.bmp";
+  const std::vector<std::uint8_t> old_bytes = Picture(40, 30, 7);
+  const std::vector<std::uint8_t> new_bytes = Picture(120, 120, 8);
+  std::string copy;
+  for (int step = 1; step < 100 && copy.empty(); ++step) {
+    for (const std::string& name : NamesIn(folder)) fs::remove(folder / name);
+    WriteBytes(card, old_bytes);
+    fs::create_hard_link(card, folder / "link.bmp");
+    const int outcome = RunAs({::geteuid(), ::getegid()}, folder, [&] {
+      g_steps_left = step;
+      SetSaveStepHookForTests(KillAtTheStep);
+      WriteFileReplacing(card.string(), Pieces(new_bytes));
+      return 0;
+    });
+    ASSERT_TRUE(outcome == 128 + SIGKILL || outcome == 0) << outcome;
+    if (ReadBytes(card) == old_bytes) continue;
+    for (const std::string& name : NamesIn(folder)) {
+      if (name.rfind(".pintora-old-", 0) == 0) copy = name;
+    }
+  }
+  ASSERT_FALSE(copy.empty()) << "no kill left a half-written file and its copy";
+  const std::vector<std::uint8_t> half = ReadBytes(card);
+  const int lock = ::open((folder / copy).c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  RestoreInterruptedSave(card.string());
+  EXPECT_EQ(ReadBytes(card), half);
+  EXPECT_TRUE(fs::exists(folder / copy));
+  ::close(lock);
+  RestoreInterruptedSave(card.string());
+  EXPECT_EQ(ReadBytes(card), old_bytes);
+  EXPECT_FALSE(fs::exists(folder / copy));
+  fs::remove_all(folder);
+}
+
 // Leftovers in a folder: what the next save there removes, and what it leaves to others.
 TEST(StaleTemporaries, OnlyUnlockedOnesOfProcessesThatAreGoneAreRemoved) {
   const fs::path folder =
