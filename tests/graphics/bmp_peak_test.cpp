@@ -128,31 +128,31 @@ INSTANTIATE_TEST_SUITE_P(
                    return RunLengthFile(16384, 16384, false,
                                         Groups({Repeat({255, 7}, 60), kEndOfBitmap}));
                  },
-                 64 * kMiB},
+                 16 * kMiB},
         PeakCase{"Rle4EndOfLinesOnly", 16384, 8192,
                  [] {
                    return RunLengthFile(16384, 8192, true,
                                         Groups({Repeat(kEndOfLine, 8192), kEndOfBitmap}));
                  },
-                 64 * kMiB},
+                 16 * kMiB},
         PeakCase{"Rle8DeltasAcrossThePicture", 16384, 8192,
                  [] {
                    return RunLengthFile(
                        16384, 8192, false,
                        Groups({Repeat({0, 2, 255, 255}, 32), {9, 3}, kEndOfBitmap}));
                  },
-                 64 * kMiB},
+                 16 * kMiB},
         // Cut short: refused, after the surface was made for it.
         PeakCase{"Rle8CutShortDeclaring16384Squared", 16384, 16384,
                  [] {
                    return RunLengthFile(16384, 16384, false, Repeat({255, 1, 0, 0}, 4096));
                  },
-                 64 * kMiB, true},
+                 16 * kMiB, true},
         PeakCase{"Rle4RunPastTheRow", 4096, 4096,
                  [] {
                    return RunLengthFile(4096, 4096, true, Repeat({255, 0x12}, 17));
                  },
-                 64 * kMiB, true},
+                 16 * kMiB, true},
         // An 8000 x 8000 24-bit card, as the editor opens one.
         PeakCase{"Rgb24Of8000Squared", 8000, 8000,
                  [] {
