@@ -120,8 +120,10 @@ int OpenUnlocked(const std::string& path, int flags) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat info {};
+  // A file system without locks (flock failing otherwise than for a lock held) leaves only the
+  // process number in a temporary's name to tell a running save by.
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
-      ::flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(fd, path)) {
+      (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !StillNamed(fd, path)) {
     ::close(fd);
     return -1;
   }
@@ -215,12 +217,9 @@ std::optional<Temporary> MakeTemporary(const std::string& folder) {
   std::string path = folder + "/" + kTemporaryPrefix + std::to_string(::getpid()) + "-XXXXXX";
   const int fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  // Until the lock is held the process number in the name tells that the file is in use.
-  if (::flock(fd, LOCK_EX) != 0) {
-    ::close(fd);
-    ::unlink(path.c_str());
-    return std::nullopt;
-  }
+  // Until the lock is held the process number in the name tells that the file is in use; on a
+  // file system without locks it is all there is.
+  static_cast<void>(::flock(fd, LOCK_EX | LOCK_NB));
   StepDone();
   return Temporary{fd, std::move(path)};
 }
