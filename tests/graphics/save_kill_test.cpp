@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -369,22 +370,37 @@ TEST(StaleTemporaries, OnlyUnlockedOnesOfProcessesThatAreGoneAreRemoved) {
     std::string name;
     bool locked;
     bool removed;
+    int days_old = 0;
+    bool nobodys = false;  // owned by another user
   };
+  const std::string dead = std::to_string(gone);
   const std::vector<Leftover> leftovers = {
-      {".pintora-save-" + std::to_string(gone) + "-a1B2c3", false, true},
-      {".pintora-save-" + me + "-d4E5f6", false, false},                   // its process still runs
-      {".pintora-save-" + std::to_string(gone) + "-g7H8i9", true, false},  // in use
-      {".pintora-save-" + std::to_string(gone) + "-short", false, false},  // not our pattern
-      {".picture-Ab12Cd", false, false},                                   // another program's
+      {".pintora-save-" + dead + "-a1B2c3", false, true},
+      {".pintora-save-" + me + "-d4E5f6", false, false},    // its process still runs
+      {".pintora-save-" + me + "-j1K2l3", false, true, 2},  // a day old: the number was reused
+      {".pintora-save-" + dead + "-g7H8i9", true, false},   // in use
+      {".pintora-save-" + dead + "-m4N5o6", false, false, 0, true},  // another user's
+      {".pintora-save-" + dead + "-short", false, false},            // not our pattern
+      {".picture-Ab12Cd", false, false},                             // another program's
       {".card.bmp.swp", false, false},
   };
+  const passwd* nobody = ::getpwnam("nobody");
   std::vector<int> locks;
   for (const Leftover& leftover : leftovers) {
-    WriteBytes(folder / leftover.name, {1, 2, 3});
+    const fs::path path = folder / leftover.name;
+    WriteBytes(path, {1, 2, 3});
     if (leftover.locked) {
-      const int fd = ::open((folder / leftover.name).c_str(), O_RDONLY);
+      const int fd = ::open(path.c_str(), O_RDONLY);
       ASSERT_EQ(::flock(fd, LOCK_EX), 0);
       locks.push_back(fd);
+    }
+    if (leftover.days_old != 0) {
+      fs::last_write_time(
+          path, fs::file_time_type::clock::now() - std::chrono::hours(24 * leftover.days_old));
+    }
+    if (leftover.nobodys) {
+      if (::geteuid() != 0 || nobody == nullptr) GTEST_SKIP() << "cannot give a file to nobody";
+      ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     }
   }
   WriteFileReplacing((folder / "card.bmp").string(), std::vector<std::uint8_t>{7, 8});
