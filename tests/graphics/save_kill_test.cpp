@@ -257,6 +257,7 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewPictureAndNothingAfterTheNextSave) {
     EXPECT_EQ(NamesIn(folder_), names);
     EXPECT_EQ(NamesIn(temp_), std::vector<std::string>{});
   }
+  RecordProperty("kill_points", kills);
   // Every stage was met: the temporary, the pieces, the syncs, the rename or the copy.
   EXPECT_GE(kills, 20);
 }
