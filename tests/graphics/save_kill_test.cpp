@@ -315,17 +315,13 @@ TEST(KilledSaveInPlace, IsUndoneByTheNextSaveOfAnotherFileInItsFolder) {
   fs::remove_all(folder);
 }
 
-// While the copy of a file's old contents is locked, a save is still writing the file: an open
-// then leaves both alone, and once the lock is gone the open writes the old contents back.
-TEST(KilledSaveInPlace, CopyInUseIsLeftAlone) {
-  const fs::path folder = fs::temp_directory_path() / ("copy-in-use-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  const fs::path card = folder / "card.bmp";
-  const std::vector<std::uint8_t> old_bytes = Picture(40, 30, 7);
-  const std::vector<std::uint8_t> new_bytes = Picture(120, 120, 8);
-  std::string copy;
-  for (int step = 1; step < 100 && copy.empty(); ++step) {
+// Saves new_bytes over the hard-linked card (old_bytes) in a child killed at each step in turn
+// until one leaves the card half written beside the copy of its old contents; that copy's
+// name, or "" when no step did.
+std::string KillHalfway(const fs::path& folder, const fs::path& card,
+                        const std::vector<std::uint8_t>& old_bytes,
+                        const std::vector<std::uint8_t>& new_bytes) {
+  for (int step = 1; step < 100; ++step) {
     for (const std::string& name : NamesIn(folder)) fs::remove(folder / name);
     WriteBytes(card, old_bytes);
     fs::create_hard_link(card, folder / "link.bmp");
@@ -335,12 +331,24 @@ TEST(KilledSaveInPlace, CopyInUseIsLeftAlone) {
       WriteFileReplacing(card.string(), Pieces(new_bytes));
       return 0;
     });
-    ASSERT_TRUE(outcome == 128 + SIGKILL || outcome == 0) << outcome;
+    if (outcome != 128 + SIGKILL) return {};
     if (ReadBytes(card) == old_bytes) continue;
     for (const std::string& name : NamesIn(folder)) {
-      if (name.rfind(".pintora-old-", 0) == 0) copy = name;
+      if (name.rfind(".pintora-old-", 0) == 0) return name;
     }
   }
+  return {};
+}
+
+// While the copy of a file's old contents is locked, a save is still writing the file: an open
+// then leaves both alone, and once the lock is gone the open writes the old contents back.
+TEST(KilledSaveInPlace, CopyInUseIsLeftAlone) {
+  const fs::path folder = fs::temp_directory_path() / ("copy-in-use-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path card = folder / "card.bmp";
+  const std::vector<std::uint8_t> old_bytes = Picture(40, 30, 7);
+  const std::string copy = KillHalfway(folder, card, old_bytes, Picture(120, 120, 8));
   ASSERT_FALSE(copy.empty()) << "no kill left a half-written file and its copy";
   const std::vector<std::uint8_t> half = ReadBytes(card);
   const int lock = ::open((folder / copy).c_str(), O_RDONLY);
@@ -352,6 +360,29 @@ TEST(KilledSaveInPlace, CopyInUseIsLeftAlone) {
   RestoreInterruptedSave(card.string());
   EXPECT_EQ(ReadBytes(card), old_bytes);
   EXPECT_FALSE(fs::exists(folder / copy));
+  fs::remove_all(folder);
+}
+
+// The readers that take a file whole (metafiles) put the old contents back first as well, and
+// so does a save of the same file under its other name.
+TEST(KilledSaveInPlace, IsUndoneByEveryWayOfReadingOrSavingTheFile) {
+  const fs::path folder = fs::temp_directory_path() / ("undone-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path card = folder / "card.bmp";
+  const std::vector<std::uint8_t> old_bytes = Picture(40, 30, 9);
+  const std::vector<std::uint8_t> new_bytes = Picture(120, 120, 10);
+  ASSERT_FALSE(KillHalfway(folder, card, old_bytes, new_bytes).empty());
+  EXPECT_EQ(ReadWholeFile(card.string()), old_bytes);
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"card.bmp", "link.bmp"}));
+
+  ASSERT_FALSE(KillHalfway(folder, card, old_bytes, new_bytes).empty());
+  // Through the other name: the copy found by the file's identity is written back before this
+  // save keeps its own copy, so the save starts from the old contents.
+  const std::vector<std::uint8_t> newer = Picture(10, 10, 11);
+  WriteFileReplacing((folder / "link.bmp").string(), newer);
+  EXPECT_EQ(ReadBytes(card), newer);
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"card.bmp", "link.bmp"}));
   fs::remove_all(folder);
 }
 
