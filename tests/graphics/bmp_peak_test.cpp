@@ -1,7 +1,8 @@
-// The memory a picture file costs to open: run-length files of any declared size decode straight
-// into the surface, and a large 24-bit file opens with the surface and a few pieces of the file
-// beside it. The peak resident size of this process (VmHWM, reset before each case) is measured
-// over what it held before the open, while the surface is still held.
+// The memory a picture file costs to open and to save: run-length files of any declared size
+// decode straight into the surface, a large 24-bit file opens with the surface and a few pieces
+// of the file beside it, and a large card is saved without its file ever whole in memory. The peak
+// resident size of this process (VmHWM, reset before each case) is measured over what it held
+// before the open, while the surface is still held.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "bmp_builder.h"
 #include "gdi/background_release.h"
+#include "gdi/band_reserve.h"
 #include "graphics/bitmap.h"
 #include "graphics/errors.h"
 
@@ -169,6 +171,26 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  48 * 1000 * 1000}),
     [](const ::testing::TestParamInfo<PeakCase>& info) { return std::string(info.param.name); });
+
+// Saving a large card writes its file in pieces: the peak over the card held stays within 16 MB,
+// where a file built whole would take 192 MB.
+TEST(SavingPeak, StaysWithinSixteenMegabytesOverTheCard) {
+  TBitmap bitmap(8000, 8000);
+  for (std::int32_t y = 0; y < 8000; y += 5) bitmap.Canvas().SetPixel(y, y, 0x0000FF);
+  // The reserve a large card gets is filled in the background; it is not the save's.
+  gdi::WaitForWarmBandReserve();
+  gdi::WaitForBackgroundReleases();
+  const fs::path path =
+      fs::temp_directory_path() / ("saving-peak-" + std::to_string(::getpid()) + ".bmp");
+  if (!ResetPeak()) GTEST_SKIP() << "the peak resident size cannot be reset here";
+  const std::int64_t before = StatusKiB("VmRSS:") * 1024;
+  bitmap.SaveToFile(path.string());
+  const std::int64_t peak = StatusKiB("VmHWM:") * 1024;
+  EXPECT_EQ(std::int64_t(fs::file_size(path)), 54 + std::int64_t(8000) * 24000);
+  fs::remove(path);
+  RecordProperty("peak_over_card_kib", std::to_string((peak - before) / 1024));
+  EXPECT_LE(peak - before, 16 * 1000 * 1000) << (peak - before) / kMiB << " MiB over the card";
+}
 
 }  // namespace
 }  // namespace graphics
