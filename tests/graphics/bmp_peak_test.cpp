@@ -104,6 +104,9 @@ TEST_P(OpeningPeak, StaysWithinTheSurfaceAndASmallConstant) {
     bitmap.LoadFromFile(path.string());
   } catch (const EInvalidGraphic& e) {
     refused = e.Message() == "Bitmap ist ungültig";
+  } catch (...) {
+    fs::remove(path);
+    throw;
   }
   const std::int64_t peak = StatusKiB("VmHWM:") * 1024;
   fs::remove(path);
