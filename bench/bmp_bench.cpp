@@ -5,7 +5,11 @@
 //     end from the file's bytes to the surface);
 //   decode, run-length: QImage / ours at least 1;
 //   encode: stb_image_write / ours at least 3, ours / writing the bytes at most 2;
-//   opening a 24-bit file: peak memory at most the surface plus 10%.
+//   opening a 24-bit file: peak memory at most the surface plus 10%;
+//   saving the 8000 x 8000 card (TBitmap::SaveToFile, synced to the disk): at most 1.5 times
+//     `cp` of a file of the same size into the same folder, shown also against `cp` followed
+//     by a sync of the copy; peak memory of the save at most 16 MB over the open card.
+// The saves go to BMP_BENCH_FOLDER (default /tmp).
 // QImage keeps 1, 4 and 8-bit pictures (run-length ones too) as indices, a quarter of the
 // bytes or less that the others write; stb_image writes three bytes per pixel, we write four.
 #include <benchmark/benchmark.h>
@@ -19,6 +23,7 @@
 #include <QImageReader>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -119,6 +124,44 @@ void OpenWholeFile(benchmark::State& state) {
     benchmark::DoNotOptimize(decoded.value().Row(0));
   }
   SetBytes(state, File(BmpForm::k24).size());
+}
+
+std::size_t EncodedSize();
+
+// Where the saves go, and the copy cp makes there.
+std::string SaveFolder() {
+  const char* folder = std::getenv("BMP_BENCH_FOLDER");
+  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+std::string SavedPath(const char* who) {
+  return SaveFolder() + "/bmp_bench_" + std::to_string(::getpid()) + "_" + who + ".bmp";
+}
+
+// The card saved as the editor saves it, over the file of the previous iteration.
+void SaveOurs(benchmark::State& state) {
+  graphics::TBitmap bitmap;
+  bitmap.LoadFromFile(FilePath());
+  const std::string target = SavedPath("ours");
+  for (auto _ : state) bitmap.SaveToFile(target);
+  SetBytes(state, EncodedSize());
+  std::remove(target.c_str());
+}
+
+// cp of a file of the same size, over the copy of the previous iteration; with sync, the copy
+// then synced to the disk as the save syncs its file.
+void SaveCp(benchmark::State& state, bool sync) {
+  const std::string target = SavedPath(sync ? "cp_sync" : "cp");
+  const std::string command = "cp '" + FilePath() + "' '" + target + "'" +
+                              (sync ? " && sync '" + target + "'" : std::string());
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("cp failed");
+      break;
+    }
+  }
+  SetBytes(state, EncodedSize());
+  std::remove(target.c_str());
 }
 
 void OpenStbImage(benchmark::State& state) {
@@ -259,6 +302,9 @@ void RegisterAll() {
            [](benchmark::State& s) { WriteTheBytes(s, Pages::kSmall); });
   Register("encode/rgb24/stb_image_write", EncodeStbImageWrite);
   Register("encode/rgb24/QImage", EncodeQImage);
+  Register("save/rgb24/ours", SaveOurs);
+  Register("save/rgb24/cp", [](benchmark::State& s) { SaveCp(s, false); });
+  Register("save/rgb24/cp_and_sync", [](benchmark::State& s) { SaveCp(s, true); });
 }
 
 // The console report, then ratios of the median times from the same run.
@@ -291,6 +337,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     Ratio("encode/rgb24/ours", "encode/rgb24/write_the_bytes");
     Ratio("encode/rgb24/ours_1_thread", "encode/rgb24/write_the_bytes");
     Ratio("encode/rgb24/ours_small_pages", "encode/rgb24/write_the_bytes_small_pages");
+    Ratio("save/rgb24/ours", "save/rgb24/cp");
+    Ratio("save/rgb24/ours", "save/rgb24/cp_and_sync");
   }
 
  private:
@@ -312,6 +360,12 @@ int OpenOnce(const std::string& how, const std::string& path) {
     graphics::TBitmap bitmap;
     bitmap.LoadFromFile(path);
     if (bitmap.Width() != kSide) return 1;
+  } else if (how == "ours_and_save") {
+    graphics::TBitmap bitmap;
+    bitmap.LoadFromFile(path);
+    const std::string target = SavedPath("peak");
+    bitmap.SaveToFile(target);
+    std::remove(target.c_str());
   } else if (how == "whole_file") {
     const std::vector<std::uint8_t> bytes = graphics::ReadWholeFile(path);
     if (!graphics::DecodeBmp(bytes).ok()) return 1;
@@ -360,6 +414,12 @@ void ReportPeakMemory() {
     }
     std::printf("  %-12s %6.3f  (%.0f MiB)\n", how, (peak - base) / surface,
                 (peak - base) / (1 << 20));
+  }
+  const double opened = PeakOfChild("ours", path);
+  const double saved = PeakOfChild("ours_and_save", path);
+  if (opened >= 0 && saved >= 0) {
+    std::printf("\nPeak memory of saving the opened card, over opening it: %.1f MiB\n",
+                (saved - opened) / (1 << 20));
   }
   std::remove(path.c_str());
 }

@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include "huge_page_policy.h"
+
 namespace gdi {
 namespace {
 
@@ -24,7 +26,8 @@ void* MapAligned(std::size_t bytes) {
   const std::size_t tail = padded - head - bytes;
   if (tail != 0) ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
   // Only advice: where the kernel has no huge pages to give, small pages serve as before.
-  ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+  if (HugePagesWithoutStalls(bytes))
+    ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
   return reinterpret_cast<void*>(aligned);
 }
 
@@ -39,7 +42,7 @@ void UnmapPixels(void* start, std::size_t bytes) {
 }
 
 void AdviseHugePages(void* start, std::size_t bytes) {
-  if (bytes < kLargePixelBytes) return;
+  if (bytes < kLargePixelBytes || !HugePagesWithoutStalls(bytes)) return;
   const auto first = reinterpret_cast<std::uintptr_t>(start);
   const std::uintptr_t begin = (first + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
   const std::uintptr_t end = (first + bytes) & ~(kHugePageBytes - 1);

@@ -257,8 +257,13 @@ Surface::Surface(std::int32_t width, std::int32_t height, PixelInit init, Pixel 
   table_ = detail::TableHandle(table.release(), count * sizeof(Pixel));
   dirty_.Add(bounds());
   // A surface this large is soon shared with a snapshot, and its first write after that copies
-  // bands: the reserve gets their memory ready meanwhile.
-  if (count * sizeof(Pixel) >= kBackgroundReleaseBytes && band_count > 1) WarmBandReserve();
+  // bands: the reserve gets their memory ready meanwhile. Not for a picture decoded from a file
+  // (the uninitialised ones): a card opened is not shared until something is done to it, and
+  // its opening then takes no more than its pixels.
+  if (init != PixelInit::kUninitialized && count * sizeof(Pixel) >= kBackgroundReleaseBytes &&
+      band_count > 1) {
+    WarmBandReserve();
+  }
 }
 
 std::optional<Surface> Surface::TryCreate(std::int32_t width, std::int32_t height, Pixel fill) {
@@ -293,8 +298,11 @@ std::int32_t Surface::BandRows(std::size_t index) const {
 
 void Surface::OwnTable() {
   if (!table_.get() || table_.Unique()) return;
-  table_ = detail::TableHandle(new detail::BandTable(*table_.get()),
-                               std::size_t(width_) * std::size_t(height_) * sizeof(Pixel));
+  const std::size_t bytes = std::size_t(width_) * std::size_t(height_) * sizeof(Pixel);
+  table_ = detail::TableHandle(new detail::BandTable(*table_.get()), bytes);
+  // A large surface written while shared copies bands now and at the writes to come: the
+  // reserve gets their memory ready, for a decoded picture too, which got none when it was made.
+  if (bytes >= kBackgroundReleaseBytes && table_.get()->bands.size() > 1) WarmBandReserve();
 }
 
 void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {

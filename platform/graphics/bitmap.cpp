@@ -6,6 +6,7 @@
 #include "bmp_reader.h"
 #include "bmp_writer.h"
 #include "errors.h"
+#include "file_io.h"
 #include "picture_file.h"
 
 namespace graphics {
@@ -106,6 +107,10 @@ void TBitmap::LoadFromFile(const std::string& file_name) {
 
 void TBitmap::SaveToStream(std::vector<std::uint8_t>& out) const {
   EncodeBmp(surface_, out);
+}
+
+void TBitmap::SaveToFile(const std::string& file_name) const {
+  WriteFileReplacing(file_name, BmpFileContents(surface_));
 }
 
 }  // namespace graphics

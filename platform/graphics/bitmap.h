@@ -59,6 +59,8 @@ class TBitmap final : public TGraphic {
   void LoadFromFile(const std::string& file_name) override;
   // A 24-bit bottom-up BMP file.
   void SaveToStream(std::vector<std::uint8_t>& out) const override;
+  // The same file, written in pieces as its rows are converted.
+  void SaveToFile(const std::string& file_name) const override;
 
  private:
   void Resize(std::int32_t width, std::int32_t height);

@@ -1,6 +1,11 @@
 #include "bmp_writer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "gdi/pixel_memory.h"
 
@@ -10,6 +15,7 @@ namespace graphics {
 namespace {
 
 constexpr std::uint32_t kHeaders = 14 + 40;
+constexpr std::size_t kBmpPieceBytes = std::size_t{4} << 20;
 
 void Put16(std::uint8_t*& p, std::uint32_t v) {
   *p++ = std::uint8_t(v);
@@ -95,6 +101,64 @@ void EncodeBmpInto(const gdi::Surface& surface, const BmpLayout& layout,
                            pixels + stride * std::size_t(height - 1 - y), stride);
                 }
               });
+}
+
+namespace {
+
+// The file's rows [first, last) (counted from the bottom, as the file stores them) into out.
+void EncodeFileRows(const gdi::Surface& surface, const BmpLayout& layout, std::int32_t first,
+                    std::int32_t last, std::uint8_t* out, int threads) {
+  const std::int32_t width = surface.width();
+  const std::int32_t height = surface.height();
+  const std::size_t stride = Stride(surface, layout);
+  ForEachBand(BandCount(width, last - first, threads), last - first,
+              [&](int, std::int32_t begin, std::int32_t end) {
+                for (std::int32_t r = begin; r < end; ++r) {
+                  WriteRow(surface.Row(height - 1 - (first + r)), width, layout.depth,
+                           out + stride * std::size_t(r), stride);
+                }
+              });
+}
+
+}  // namespace
+
+bool BmpFileContents::WriteTo(const PieceWriter& write) const {
+  const std::size_t stride = Stride(surface_, layout_);
+  const std::int32_t height = surface_.height();
+  std::uint8_t headers[kHeaders];
+  WriteHeaders(headers, surface_, layout_, stride * std::size_t(height));
+  if (!write(std::span<const std::uint8_t>(headers, kHeaders))) return false;
+  if (height == 0 || stride == 0) return true;
+  // Pieces large enough that a write call and the threads' start cost little beside them, small
+  // enough to stay in the caches between conversion and write. While one piece is written the
+  // next is converted, so that the save takes about as long as the writing alone.
+  const auto rows_per_piece =
+      std::int32_t(std::clamp<std::size_t>(kBmpPieceBytes / stride, 1, std::size_t(height)));
+  std::array<std::vector<std::uint8_t>, 2> pieces;
+  for (std::vector<std::uint8_t>& piece : pieces)
+    piece.resize(stride * std::size_t(rows_per_piece));
+  const auto encode = [&](std::int32_t first, std::vector<std::uint8_t>& piece) {
+    EncodeFileRows(surface_, layout_, first, std::min(height, first + rows_per_piece), piece.data(),
+                   threads_);
+  };
+  encode(0, pieces[0]);
+  for (std::int32_t first = 0, index = 0; first < height; first += rows_per_piece, index ^= 1) {
+    const std::int32_t next = first + rows_per_piece;
+    std::thread converting;
+    if (next < height) {
+      try {
+        converting = std::thread(encode, next, std::ref(pieces[std::size_t(index ^ 1)]));
+      } catch (const std::system_error&) {
+        encode(next, pieces[std::size_t(index ^ 1)]);  // no thread to be had: one after the other
+      }
+    }
+    const std::int32_t rows = std::min(height, next) - first;
+    const bool written = write(std::span<const std::uint8_t>(pieces[std::size_t(index)].data(),
+                                                             stride * std::size_t(rows)));
+    if (converting.joinable()) converting.join();
+    if (!written) return false;
+  }
+  return true;
 }
 
 void EncodeBmp(const gdi::Surface& surface, const BmpLayout& layout,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bmp_reader.h"
+#include "file_io.h"
 #include "gdi/surface.h"
 
 namespace graphics {
@@ -34,5 +35,20 @@ void EncodeBmp(const gdi::Surface& surface, const BmpLayout& layout,
 // offer's. threads as for the reader.
 void EncodeBmpInto(const gdi::Surface& surface, const BmpLayout& layout,
                    std::span<std::uint8_t> out, int threads = kThreadsBySize);
+
+// The file EncodeBmp writes, handed to a save in pieces of a few megabytes as its rows are
+// converted, so that the whole file is never in memory beside the surface.
+class BmpFileContents final : public FileContents {
+ public:
+  explicit BmpFileContents(const gdi::Surface& surface, BmpLayout layout = {},
+                           int threads = kThreadsBySize)
+      : surface_(surface), layout_(layout), threads_(threads) {}
+  [[nodiscard]] bool WriteTo(const PieceWriter& write) const override;
+
+ private:
+  const gdi::Surface& surface_;
+  BmpLayout layout_;
+  int threads_;
+};
 
 }  // namespace graphics

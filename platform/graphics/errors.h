@@ -70,6 +70,13 @@ class EFCreateError : public EStreamError {
   explicit EFCreateError(std::string_view file_name);
 };
 
+// A picture beyond what its file format (as the program's own reader reads it back) can hold.
+// Saving it to a file reports EFCreateError instead.
+class ETooLargeToWrite : public Exception {
+ public:
+  ETooLargeToWrite() : Exception(std::string(texts::kOutOfMemory)) {}
+};
+
 // The clipboard cannot take what it was given.
 class EClipboardException : public Exception {
  public:

@@ -12,6 +12,7 @@
 namespace graphics {
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& file_name) {
+  RestoreInterruptedSave(file_name);
   // Opened without waiting: a named pipe or a device would otherwise hold the program in the
   // open until some writer turned up. Only a regular file is a picture file.
   Descriptor fd(::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));

@@ -1,49 +1,47 @@
-// Saving a file: a failed save leaves the old file as it was, and a successful one leaves the
-// file what it was (its links, owner, group and mode).
+// Saving a file: a failed save leaves the old file as it was, a save killed at any instant
+// leaves either the old or the new contents or what the next open or save puts back, and a
+// successful one leaves the file what it was (its links, owner, group and mode).
 //
 // The usual way is a temporary file renamed over the target. A rename makes a new file, though:
 // it splits hard links, gives the file the saver as owner and needs the right to create files in
 // the folder. Where any of that would change the file, the new contents are written into the file
-// itself, and a copy of the old contents is kept aside until the write has completed, so that a
-// failure halfway can put them back.
+// itself, and a complete copy of the old contents is kept where a later open finds it until the
+// write has completed (save_recovery.h).
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "errors.h"
 #include "file_descriptor.h"
 #include "file_io.h"
+#include "save_recovery.h"
+#include "save_steps.h"
 
 namespace graphics {
 namespace {
 
-std::string FolderOf(const std::string& file_name) {
-  const std::size_t slash = file_name.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return file_name.substr(0, slash);
-}
+using save::FolderOf;
 
-std::string LastNameOf(const std::string& file_name) {
-  const std::size_t slash = file_name.find_last_of('/');
-  return slash == std::string::npos ? file_name : file_name.substr(slash + 1);
-}
-
-// The file a write to file_name lands in: a symbolic link is followed, so the link stays and
-// its target is replaced, as writing through the link would do.
+// The file a write to file_name lands in: symbolic links are followed, also to a target that
+// does not exist yet, so the link stays and its target is replaced or created, as writing
+// through the link would do. A loop of links is left to fail when the result is opened.
 std::string ResolvedTarget(const std::string& file_name) {
-  struct stat link {};
-  if (::lstat(file_name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return file_name;
-  char* real = ::realpath(file_name.c_str(), nullptr);
-  if (real == nullptr) return file_name;
-  std::string resolved(real);
-  std::free(real);
-  return resolved;
+  std::string path = file_name;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    char to[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), to, sizeof to);
+    if (n <= 0 || std::size_t(n) == sizeof to) return path;
+    const std::string next(to, std::size_t(n));
+    path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+  }
+  return path;
 }
 
 // Whether the program, as the user it runs as, may do this to the path.
@@ -60,9 +58,15 @@ SaveWay WayFor(const std::string& target, const struct stat& existing) {
   return SaveWay::kRename;
 }
 
-void SyncFolder(const std::string& folder) {
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
+// Writes the contents at the descriptor's position, counting the bytes.
+bool WriteContents(int fd, const FileContents& contents, std::uint64_t& written) {
+  written = 0;
+  return contents.WriteTo([&](std::span<const std::uint8_t> piece) {
+    if (!WriteAll(fd, piece)) return false;
+    written += piece.size();
+    save::StepDone();
+    return true;
+  });
 }
 
 enum class RenameResult : std::uint8_t { kSaved, kWouldChangeTheFile };
@@ -70,11 +74,11 @@ enum class RenameResult : std::uint8_t { kSaved, kWouldChangeTheFile };
 // The temporary file renamed over the target. Reports when the new file could not get the old
 // one's group, which would change the file; the caller then writes in place.
 RenameResult SaveByRename(const std::string& file_name, const std::string& target,
-                          const struct stat* existing, std::span<const std::uint8_t> bytes) {
+                          const struct stat* existing, const FileContents& contents) {
   const std::string folder = FolderOf(target);
-  std::string temp = folder + "/.picture-XXXXXX";
-  Descriptor fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) throw EFCreateError(file_name);
+  std::optional<save::Temporary> temp = save::MakeTemporary(folder);
+  if (!temp) throw EFCreateError(file_name);
+  Descriptor fd(temp->fd);
 
   // The new file gets the old one's group and permissions, or those a new file would get.
   mode_t mode;
@@ -83,7 +87,7 @@ RenameResult SaveByRename(const std::string& file_name, const std::string& targe
     struct stat made {};
     if (::fstat(fd.get(), &made) != 0 ||
         (made.st_gid != existing->st_gid && ::fchown(fd.get(), -1, existing->st_gid) != 0)) {
-      ::unlink(temp.c_str());
+      ::unlink(temp->path.c_str());
       return RenameResult::kWouldChangeTheFile;
     }
   } else {
@@ -91,82 +95,26 @@ RenameResult SaveByRename(const std::string& file_name, const std::string& targe
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  const bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) &&
-                       ::fsync(fd.get()) == 0 && fd.Close() &&
-                       ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!written) {
-    ::unlink(temp.c_str());
+  std::uint64_t written = 0;
+  // Closed before the rename, since a file system may report a failed write only there; the
+  // process number in the name keeps the unlocked temporary from being taken for a stale one.
+  const bool complete = ::fchmod(fd.get(), mode) == 0 &&
+                        WriteContents(fd.get(), contents, written) && ::fsync(fd.get()) == 0 &&
+                        fd.Close();
+  save::StepDone();
+  if (!complete || ::rename(temp->path.c_str(), target.c_str()) != 0) {
+    ::unlink(temp->path.c_str());
     throw EFCreateError(file_name);
   }
+  save::StepDone();
   // Makes the rename itself durable; a failure here no longer endangers the data.
-  SyncFolder(folder);
+  save::SyncFolder(folder);
   return RenameResult::kSaved;
 }
 
-// Copies what is left to read from one descriptor to the other.
-bool CopyRest(int from, int to) {
-  std::uint8_t chunk[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(from, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    if (!WriteAll(to, std::span<const std::uint8_t>(chunk, std::size_t(n)))) return false;
-  }
-}
-
-// The old contents, copied aside: beside the file when the folder allows it, else in the
-// temporary folder. The copy is removed when the object goes, unless it is kept.
-class OldContents {
- public:
-  static std::optional<OldContents> CopyOf(int file, const std::string& target) {
-    for (std::string path : {FolderOf(target), TempFolder()}) {
-      path += "/.";
-      path += LastNameOf(target);
-      path += ".old-XXXXXX";
-      const int fd = ::mkstemp(path.data());
-      if (fd < 0) continue;
-      OldContents copy(fd, std::move(path));
-      if (::lseek(file, 0, SEEK_SET) == 0 && CopyRest(file, fd) && ::fsync(fd) == 0) return copy;
-    }
-    return std::nullopt;
-  }
-  OldContents(OldContents&& other) noexcept
-      : fd_(other.fd_), path_(std::move(other.path_)), keep_(other.keep_) {
-    other.fd_ = -1;
-    other.path_.clear();
-  }
-  OldContents& operator=(OldContents&&) = delete;
-  ~OldContents() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty() && !keep_) ::unlink(path_.c_str());
-  }
-
-  // Writes the old contents back over the file; true when they are all back.
-  [[nodiscard]] bool PutBack(int file) const {
-    const off_t size = ::lseek(fd_, 0, SEEK_END);
-    return size >= 0 && ::lseek(fd_, 0, SEEK_SET) == 0 && ::lseek(file, 0, SEEK_SET) == 0 &&
-           CopyRest(fd_, file) && ::ftruncate(file, size) == 0 && ::fsync(file) == 0;
-  }
-  // Leaves the copy on the disk: the file could not be given its old contents back.
-  void Keep() { keep_ = true; }
-
- private:
-  OldContents(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  static std::string TempFolder() {
-    const char* folder = std::getenv("TMPDIR");
-    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
-  }
-  int fd_;
-  std::string path_;
-  bool keep_ = false;
-};
-
 // Writes into the file itself, which keeps it the same file.
 void SaveInPlace(const std::string& file_name, const std::string& target,
-                 const struct stat& existing, std::span<const std::uint8_t> bytes) {
+                 const struct stat& existing, const FileContents& contents) {
   Descriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
   struct stat opened {};
   // The file opened must be the one looked at; another put there meanwhile is not written.
@@ -174,54 +122,71 @@ void SaveInPlace(const std::string& file_name, const std::string& target,
       opened.st_ino != existing.st_ino) {
     throw EFCreateError(file_name);
   }
-  // Without a copy of the old contents a failed write could not be undone: no write then.
-  std::optional<OldContents> old = OldContents::CopyOf(fd.get(), target);
+  // Where the folder takes no files, the copy goes to the temporary folder: clean up there too.
+  if (!Allowed(FolderOf(target), W_OK | X_OK)) save::RemoveStaleTemporaries(save::TempFolder());
+  // Without a copy of the old contents a cut-off write could not be undone: no write then.
+  std::optional<save::OldContents> old = save::OldContents::Keep(fd.get(), target, opened);
   if (!old) throw EFCreateError(file_name);
-  const bool written = ::lseek(fd.get(), 0, SEEK_SET) == 0 && WriteAll(fd.get(), bytes) &&
-                       ::ftruncate(fd.get(), off_t(bytes.size())) == 0 && ::fsync(fd.get()) == 0;
-  if (!written) {
-    if (!old->PutBack(fd.get())) old->Keep();
-    throw EFCreateError(file_name);
-  }
+  std::uint64_t written = 0;
+  const bool complete = ::lseek(fd.get(), 0, SEEK_SET) == 0 &&
+                        WriteContents(fd.get(), contents, written) &&
+                        ::ftruncate(fd.get(), off_t(written)) == 0 && ::fsync(fd.get()) == 0;
+  save::StepDone();
+  // A copy that could not be written back stays for the next open.
+  if (complete || old->PutBack(fd.get())) old->Discard();
+  if (!complete) throw EFCreateError(file_name);
 }
 
 // A named pipe or a device takes the bytes as they come; opened without waiting, so a pipe
 // nobody reads is refused at once instead of holding the program.
 void SaveIntoSpecialFile(const std::string& file_name, const std::string& target,
-                         std::span<const std::uint8_t> bytes) {
+                         const FileContents& contents) {
   Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) throw EFCreateError(file_name);
   const int flags = ::fcntl(fd.get(), F_GETFL);
+  std::uint64_t written = 0;
   if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-      !WriteAll(fd.get(), bytes) || !fd.Close()) {
+      !WriteContents(fd.get(), contents, written) || !fd.Close()) {
     throw EFCreateError(file_name);
   }
 }
 
 }  // namespace
 
-void WriteFileReplacing(const std::string& file_name, std::span<const std::uint8_t> bytes) {
+void WriteFileReplacing(const std::string& file_name, const FileContents& contents) {
   const std::string target = ResolvedTarget(file_name);
+  // What a killed save left: its old contents go back first, so that they are what this save
+  // keeps a copy of, and its temporaries go.
+  save::RestoreFromCopy(target);
+  save::RemoveStaleTemporaries(FolderOf(target));
   struct stat existing {};
   if (::stat(target.c_str(), &existing) != 0) {
     if (errno != ENOENT) throw EFCreateError(file_name);
-    static_cast<void>(SaveByRename(file_name, target, nullptr, bytes));
+    static_cast<void>(SaveByRename(file_name, target, nullptr, contents));
     return;
   }
   // A file that could not be opened for writing is not replaced by a rename either.
   if (!Allowed(target, W_OK)) throw EFCreateError(file_name);
   switch (WayFor(target, existing)) {
     case SaveWay::kRename:
-      if (SaveByRename(file_name, target, &existing, bytes) == RenameResult::kSaved) return;
-      SaveInPlace(file_name, target, existing, bytes);
+      if (SaveByRename(file_name, target, &existing, contents) == RenameResult::kSaved) return;
+      SaveInPlace(file_name, target, existing, contents);
       return;
     case SaveWay::kInPlace:
-      SaveInPlace(file_name, target, existing, bytes);
+      SaveInPlace(file_name, target, existing, contents);
       return;
     case SaveWay::kIntoSpecialFile:
-      SaveIntoSpecialFile(file_name, target, bytes);
+      SaveIntoSpecialFile(file_name, target, contents);
       return;
   }
+}
+
+void WriteFileReplacing(const std::string& file_name, std::span<const std::uint8_t> bytes) {
+  WriteFileReplacing(file_name, BytesContents(bytes));
+}
+
+void RestoreInterruptedSave(const std::string& file_name) {
+  save::RestoreFromCopy(ResolvedTarget(file_name));
 }
 
 }  // namespace graphics

@@ -43,7 +43,10 @@ class TGraphic {
   // Reads the whole file and loads it as LoadFromStream does; throws EFOpenError when it cannot
   // be read. A kind may read its files in pieces instead.
   virtual void LoadFromFile(const std::string& file_name);
-  void SaveToFile(const std::string& file_name) const;
+  // Writes SaveToStream's bytes to the file (WriteFileReplacing); throws EFCreateError when the
+  // file cannot be written or the picture is beyond what its format holds, keeping the old file.
+  // A kind may write its file in pieces instead.
+  virtual void SaveToFile(const std::string& file_name) const;
 
  protected:
   TGraphic() = default;

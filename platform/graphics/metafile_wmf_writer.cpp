@@ -84,8 +84,8 @@ void WmfWriter::Bitmap(const record::StretchBlt& r, const Mapping& m) {
   }
   const gdi::Surface& s = *r.source;
   const std::int32_t w = s.width(), h = s.height();
-  const std::size_t stride = (std::size_t(w) * 3 + 3) & ~std::size_t{3};
-  if (stride * h > (std::size_t{1} << 26)) return;  // beyond what one record can hold
+  // A bitmap the reader would not draw is not left out silently: the file is refused.
+  if (std::int64_t(w) * h > wmf::kMaxDibPixels) throw ETooLargeToWrite();
   Begin(wmf::kDibStretchBlt);
   Word32(r.rop);
   Word(std::uint16_t(r.source_rect.bottom - r.source_rect.top));
@@ -233,6 +233,11 @@ std::vector<std::uint8_t> WmfWriter::Finish(std::int32_t width, std::int32_t hei
   Record(wmf::kSetWindowOrg, {0, 0});
   Record(wmf::kSetWindowExt, {h, w});
   body_.insert(body_.end(), prologue.begin(), prologue.end());
+  // What the reader takes: its record, size and object table limits, all of the file read.
+  if (records_ > wmf::kMaxRecords + kEndRecords ||
+      out.size() + 18 + body_.size() > wmf::kMaxFileBytes || slots_.size() > 0xFFFF) {
+    throw ETooLargeToWrite();
+  }
   const std::size_t words = 9 + body_.size() / 2;
   word(1);
   word(9);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "errors.h"
 #include "gdi/objects.h"
 #include "gdi/types.h"
 #include "metafile_records.h"
@@ -36,6 +37,7 @@ class WmfWriter {
   };
 
   void Begin(std::uint16_t function) {
+    ++records_;
     start_ = body_.size();
     Word32(0);
     Word(function);
@@ -44,6 +46,10 @@ class WmfWriter {
     const std::size_t words = (body_.size() - start_) / 2;
     for (int i = 0; i < 4; ++i) body_[start_ + i] = std::uint8_t(words >> (8 * i));
     max_record_ = std::max(max_record_, words);
+    // Given up as soon as the file can no longer be read back: no point in building it whole.
+    if (records_ > wmf::kMaxRecords + kEndRecords || body_.size() > wmf::kMaxFileBytes) {
+      throw ETooLargeToWrite();
+    }
   }
   void Word(std::uint16_t w) {
     body_.push_back(std::uint8_t(w));
@@ -79,7 +85,11 @@ class WmfWriter {
   void Dib(const gdi::Surface& s);
   void File(const wmf::Document& doc, const gdi::Rect& dest);
 
+  // The records every file ends with, which the reader does not count: META_EOF.
+  static constexpr std::size_t kEndRecords = 1;
+
   std::vector<std::uint8_t> body_;
+  std::size_t records_ = 0;
   std::size_t start_ = 0;
   std::size_t max_record_ = 0;
   std::vector<bool> slots_ = std::vector<bool>(4, false);

@@ -12,6 +12,8 @@
 namespace graphics {
 
 PictureFile::PictureFile(const std::string& file_name) : name_(file_name) {
+  // A save of this file that was cut off is undone before it is read.
+  RestoreInterruptedSave(file_name);
   // Without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
   fd_ = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};

@@ -53,6 +53,53 @@ TEST(BmpWriter, WrittenFileReadsBackIdentical) {
   }
 }
 
+// The file handed out in pieces for a save is the file EncodeBmp makes, whatever the number of
+// pieces (one, several with a short last one, one row each) and threads, at both depths.
+TEST(BmpWriter, FileInPiecesIsTheEncodedFile) {
+  const struct { std::int32_t width, height; } sizes[] = {{5, 3}, {2000, 1500}, {600000, 4}};
+  for (const auto& size : sizes) {
+    gdi::Surface surface(size.width, size.height);
+    std::mt19937 random(std::uint32_t(size.width + size.height));
+    for (std::int32_t y = 0; y < size.height; y += 1 + size.height / 50) {
+      for (std::int32_t x = 0; x < size.width; x += 1 + size.width / 50) {
+        surface.Set(x, y, random() & 0x00FFFFFF);
+      }
+    }
+    for (const BmpDepth depth : {BmpDepth::k24, BmpDepth::k32}) {
+      for (const int threads : {1, 3}) {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height << ", "
+                                          << int(depth) << " bits, " << threads << " threads");
+        const BmpLayout layout{depth, 3780};
+        std::vector<std::uint8_t> expected;
+        EncodeBmp(surface, layout, expected);
+        std::vector<std::uint8_t> pieces;
+        std::size_t count = 0;
+        const bool all = BmpFileContents(surface, layout, threads)
+                             .WriteTo([&](std::span<const std::uint8_t> piece) {
+                               pieces.insert(pieces.end(), piece.begin(), piece.end());
+                               ++count;
+                               return true;
+                             });
+        EXPECT_TRUE(all);
+        EXPECT_TRUE(pieces == expected);
+        EXPECT_GE(count, 2u);  // the headers, then the rows
+      }
+    }
+  }
+}
+
+// A write that fails stops the pieces at once.
+TEST(BmpWriter, FileInPiecesStopsAtTheFirstFailedWrite) {
+  const gdi::Surface surface(2000, 1500);
+  int calls = 0;
+  const bool all = BmpFileContents(surface).WriteTo([&](std::span<const std::uint8_t>) {
+    ++calls;
+    return calls < 2;
+  });
+  EXPECT_FALSE(all);
+  EXPECT_EQ(calls, 2);
+}
+
 // A 2 x 2 picture written by hand: bottom row first, blue-green-red, rows padded to 8 bytes.
 TEST(BmpWriter, WritesBottomUp24BitRowsPaddedToFourBytes) {
   gdi::Surface surface(2, 2);

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "gdi/huge_page_policy.h"
 #include "graphics/bitmap.h"
 #include "graphics/errors.h"
 #include "graphics/picture.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: picture-convert IN OUT.bmp\n");
     return 2;
   }
+  // One picture read and written once: huge pages would save nothing here, and how long their
+  // first touch takes varies from run to run with where the kernel finds them.
+  gdi::SetHugePages(false);
   try {
     Convert(argv[1], argv[2]);
   } catch (const graphics::Exception& e) {
