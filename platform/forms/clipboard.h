@@ -6,7 +6,10 @@
 // and never as a bitmap; an icon is refused. Reading takes a bitmap back from our own data
 // without any conversion, or decodes the image another program put there.
 //
-// Everything runs on the user-interface thread, synchronously.
+// Everything runs on the user-interface thread. Our own data is read at once; another program's
+// within a wait of at most a second in all, during which the window repaints and the timers
+// tick but no input is taken (clipboard_other.h). An owner that gives no answer in time has no
+// picture there.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +62,11 @@ class TClipboard {
   // EClipboardException when the clipboard holds no bitmap or one that cannot be decoded.
   void AssignTo(graphics::TBitmap& bitmap) const;
 
-  // The clipboard's bitmap, or nothing when it offers none or it cannot be decoded.
+  // The clipboard's bitmap, or nothing when it offers none, it cannot be decoded or its owner
+  // gives no answer in time. Throws EClipboardTooLarge for a picture of more pixels than a
+  // bitmap may hold.
+  [[nodiscard]] std::optional<gdi::Surface> ReadBitmap() const;
+  // The same, but a picture too large is nothing too.
   [[nodiscard]] std::optional<gdi::Surface> GetBitmap() const;
   // The WMF bytes of a metafile on the clipboard, or nothing.
   [[nodiscard]] std::optional<std::vector<std::uint8_t>> GetMetafile() const;
