@@ -4,6 +4,10 @@
 // them is the first touch of a fresh surface of the same size (a fill), which every reader pays:
 // the ratios say how far above it each one is. Peak resident size is reported per reader as
 // "peak_MiB" above the resident size before the read.
+//
+// Surfaces reuse memory that earlier surfaces of the process let go of, so each benchmark is
+// run in a process of its own for figures that count the first touch fairly:
+//   scripts/png_read_bench.sh BUILD_DIR
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
 
@@ -104,10 +108,10 @@ void BM_Stb(benchmark::State& state) {
   });
 }
 
-BENCHMARK(BM_FirstTouch)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OurReader)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Toolkit)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Stb)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstTouch)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OurReader)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Toolkit)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Stb)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
