@@ -103,7 +103,8 @@ void RaiseToolkitAllocationLimit() {
 
 // The bytes of the toolkit's own image of a picture of that size, before it is decoded.
 [[nodiscard]] qint64 ToolkitImageBytes(QSize size, QImage::Format format) {
-  const int depth = format == QImage::Format_Invalid ? 64 : QImage::toPixelFormat(format).bitsPerPixel();
+  const int depth =
+      format == QImage::Format_Invalid ? 64 : QImage::toPixelFormat(format).bitsPerPixel();
   return (qint64{size.width()} * depth + 31) / 32 * 4 * size.height();
 }
 

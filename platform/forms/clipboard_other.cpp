@@ -8,8 +8,8 @@
 #include "forms/clipboard_wait.h"
 
 #if PINTORA_HAVE_XCB
-#include <QWindow>
 #include <xcb/xcb.h>
+#include <QWindow>
 
 #include <cstring>
 
@@ -61,8 +61,9 @@ void WakeHeldInput() {
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
     if (atom == nullptr) return;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                        atom->atom, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), atom->atom, XCB_ATOM_INTEGER,
+                        32, 0, nullptr);
     std::free(atom);
     xcb_flush(connection);
     return;

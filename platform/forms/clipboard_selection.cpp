@@ -78,8 +78,8 @@ struct SelectionReader::Connection {
     std::uint32_t offset = 0;
     for (;;) {
       Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-          c, xcb_get_property(c, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset,
-                              kPieceUnits),
+          c,
+          xcb_get_property(c, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset, kPieceUnits),
           nullptr));
       if (!reply) return std::nullopt;
       const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
@@ -128,8 +128,8 @@ SelectionReader::~SelectionReader() {
 
 bool SelectionReader::HasOwner() {
   if (x_ == nullptr || x_->Broken()) return false;
-  Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
-      x_->c, xcb_get_selection_owner(x_->c, x_->clipboard), nullptr));
+  Reply<xcb_get_selection_owner_reply_t> reply(
+      xcb_get_selection_owner_reply(x_->c, xcb_get_selection_owner(x_->c, x_->clipboard), nullptr));
   return reply && reply->owner != XCB_WINDOW_NONE;
 }
 

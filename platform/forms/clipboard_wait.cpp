@@ -54,7 +54,8 @@ bool RunServingEvents(const std::function<void()>& work) {
       }
       done->store(true, std::memory_order_release);
       // Wakes the loop below, which may be asleep waiting for an event.
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
     });
   } catch (const std::system_error&) {
     // No thread to be had: the window waits, but the work is done.

@@ -123,7 +123,8 @@ class RawRows {
     std::array<gdi::Pixel, 16> colours{};
     const std::uint32_t levels = 1u << depth_;
     for (std::uint32_t v = 0; v < levels; ++v) {
-      colours[v] = colour_ == PNG_COLOR_TYPE_PALETTE ? header.palette[v] : Grey(v * 255 / (levels - 1));
+      colours[v] =
+          colour_ == PNG_COLOR_TYPE_PALETTE ? header.palette[v] : Grey(v * 255 / (levels - 1));
     }
     per_byte_ = 8 / depth_;
     bytes_table_.resize(256 * std::size_t(per_byte_));
@@ -139,7 +140,8 @@ class RawRows {
     if (depth_ < 8) {
       const std::uint32_t whole = width / std::uint32_t(per_byte_);
       for (std::uint32_t b = 0; b < whole; ++b) {
-        std::memcpy(out + b * std::uint32_t(per_byte_), &bytes_table_[in[b] * std::size_t(per_byte_)],
+        std::memcpy(out + b * std::uint32_t(per_byte_),
+                    &bytes_table_[in[b] * std::size_t(per_byte_)],
                     sizeof(gdi::Pixel) * std::size_t(per_byte_));
       }
       const std::uint32_t left = width - whole * std::uint32_t(per_byte_);
@@ -157,7 +159,8 @@ class RawRows {
       case PNG_COLOR_TYPE_GRAY:
       case PNG_COLOR_TYPE_GRAY_ALPHA: {
         const std::size_t step = (colour_ == PNG_COLOR_TYPE_GRAY ? 1 : 2) * (wide ? 2 : 1);
-        for (std::uint32_t x = 0; x < width; ++x, in += step) out[x] = Grey(wide ? Scale16(in) : *in);
+        for (std::uint32_t x = 0; x < width; ++x, in += step)
+          out[x] = Grey(wide ? Scale16(in) : *in);
         return;
       }
       default: {
@@ -183,7 +186,7 @@ class RawRows {
 // earlier passes' pixels; the rows of a plain file are read into the scratch row and converted.
 struct Rows {
   gdi::Surface* surface;
-  const RawRows* raw;      // null: libpng writes the surface's rows itself
+  const RawRows* raw;     // null: libpng writes the surface's rows itself
   std::uint8_t* scratch;  // a stored row, for raw
   std::uint32_t width;
 };

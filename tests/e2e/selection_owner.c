@@ -13,13 +13,13 @@
  * below shows again only when its program repaints.
  *
  * It prints "ready" once it owns the clipboard and ends when another program takes it over. */
+#include <poll.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
-#include <poll.h>
 #include <xcb/xcb.h>
 
 /* Chunks of an INCR transfer, and the size above which a file goes by INCR. */
@@ -27,18 +27,18 @@
 
 enum mode { SILENT, TARGETS_ONLY, STALL_INCR, TRICKLE, FILE_DATA };
 
-static xcb_connection_t *connection;
+static xcb_connection_t* connection;
 static xcb_atom_t clipboard_atom, targets_atom, incr_atom, type_atom;
 
-static xcb_atom_t intern(const char *name) {
-  xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+static xcb_atom_t intern(const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
       connection, xcb_intern_atom(connection, 0, (uint16_t)strlen(name), name), NULL);
   xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
   free(reply);
   return atom;
 }
 
-static void notify(const xcb_selection_request_event_t *request, xcb_atom_t property) {
+static void notify(const xcb_selection_request_event_t* request, xcb_atom_t property) {
   xcb_selection_notify_event_t event;
   memset(&event, 0, sizeof event);
   event.response_type = XCB_SELECTION_NOTIFY;
@@ -47,7 +47,7 @@ static void notify(const xcb_selection_request_event_t *request, xcb_atom_t prop
   event.selection = request->selection;
   event.target = request->target;
   event.property = property;
-  xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, (const char *)&event);
+  xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, (const char*)&event);
   xcb_flush(connection);
 }
 
@@ -56,12 +56,12 @@ static struct {
   int active;
   xcb_window_t requestor;
   xcb_atom_t property;
-  const unsigned char *data;
+  const unsigned char* data;
   size_t size, sent;
   int finished; /* the closing empty chunk was written */
 } incr;
 
-static void start_incr(const xcb_selection_request_event_t *request, const unsigned char *data,
+static void start_incr(const xcb_selection_request_event_t* request, const unsigned char* data,
                        size_t size, uint32_t announced) {
   uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(connection, request->requestor, XCB_CW_EVENT_MASK, &mask);
@@ -99,13 +99,13 @@ static void next_chunk(enum mode mode) {
   }
 }
 
-static unsigned char *read_file(const char *path, size_t *size) {
-  FILE *f = fopen(path, "rb");
+static unsigned char* read_file(const char* path, size_t* size) {
+  FILE* f = fopen(path, "rb");
   if (!f) return NULL;
   fseek(f, 0, SEEK_END);
   long length = ftell(f);
   fseek(f, 0, SEEK_SET);
-  unsigned char *bytes = malloc(length > 0 ? (size_t)length : 1);
+  unsigned char* bytes = malloc(length > 0 ? (size_t)length : 1);
   *size = fread(bytes, 1, (size_t)length, f);
   fclose(f);
   return bytes;
@@ -133,8 +133,8 @@ static void cover_once(xcb_window_t root) {
   cover_width = 0;
 }
 
-static void answer(enum mode mode, const xcb_selection_request_event_t *request,
-                   const unsigned char *data, size_t size) {
+static void answer(enum mode mode, const xcb_selection_request_event_t* request,
+                   const unsigned char* data, size_t size) {
   if (mode == SILENT) return;
   if (request->target == targets_atom) {
     xcb_atom_t offered[3] = {targets_atom, type_atom, intern("image/bmp")};
@@ -157,7 +157,7 @@ static void answer(enum mode mode, const xcb_selection_request_event_t *request,
   notify(request, request->property);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc >= 3 && strcmp(argv[1], "--cover") == 0) {
     if (sscanf(argv[2], "%d,%d,%d,%d", &cover_x, &cover_y, &cover_width, &cover_height) != 4) {
       fprintf(stderr, "--cover takes X,Y,W,H\n");
@@ -171,14 +171,18 @@ int main(int argc, char **argv) {
     return 2;
   }
   enum mode mode;
-  const char *type = "image/png";
-  unsigned char *data = NULL;
+  const char* type = "image/png";
+  unsigned char* data = NULL;
   size_t size = 0;
   static unsigned char filler[CHUNK_BYTES];
-  if (strcmp(argv[1], "silent") == 0) mode = SILENT;
-  else if (strcmp(argv[1], "targets") == 0) mode = TARGETS_ONLY;
-  else if (strcmp(argv[1], "stall-incr") == 0) mode = STALL_INCR;
-  else if (strcmp(argv[1], "trickle") == 0) mode = TRICKLE;
+  if (strcmp(argv[1], "silent") == 0)
+    mode = SILENT;
+  else if (strcmp(argv[1], "targets") == 0)
+    mode = TARGETS_ONLY;
+  else if (strcmp(argv[1], "stall-incr") == 0)
+    mode = STALL_INCR;
+  else if (strcmp(argv[1], "trickle") == 0)
+    mode = TRICKLE;
   else if (strcmp(argv[1], "file") == 0 && argc == 4) {
     mode = FILE_DATA;
     type = argv[2];
@@ -202,7 +206,7 @@ int main(int argc, char **argv) {
     fprintf(stderr, "no display\n");
     return 2;
   }
-  xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   xcb_window_t window = xcb_generate_id(connection);
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, NULL);
@@ -211,7 +215,7 @@ int main(int argc, char **argv) {
   incr_atom = intern("INCR");
   type_atom = intern(type);
   xcb_set_selection_owner(connection, window, clipboard_atom, XCB_CURRENT_TIME);
-  xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+  xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
       connection, xcb_get_selection_owner(connection, clipboard_atom), NULL);
   if (!owner || owner->owner != window) {
     fprintf(stderr, "could not take the clipboard\n");
@@ -221,15 +225,15 @@ int main(int argc, char **argv) {
   printf("ready\n");
   fflush(stdout);
 
-  xcb_generic_event_t *event;
+  xcb_generic_event_t* event;
   while ((event = xcb_wait_for_event(connection)) != NULL) {
     switch (event->response_type & 0x7f) {
       case XCB_SELECTION_REQUEST:
         cover_once(screen->root);
-        answer(mode, (const xcb_selection_request_event_t *)event, data, size);
+        answer(mode, (const xcb_selection_request_event_t*)event, data, size);
         break;
       case XCB_PROPERTY_NOTIFY: {
-        const xcb_property_notify_event_t *change = (const xcb_property_notify_event_t *)event;
+        const xcb_property_notify_event_t* change = (const xcb_property_notify_event_t*)event;
         if (incr.active && change->window == incr.requestor && change->atom == incr.property &&
             change->state == XCB_PROPERTY_DELETE) {
           next_chunk(mode);

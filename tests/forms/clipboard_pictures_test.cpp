@@ -37,7 +37,7 @@ struct PictureCase {
   int width = 0;
   int height = 0;
   // Pixels that the decoded bitmap must hold: (x, y, colour).
-  std::vector<std::tuple<int, int, gdi::Pixel>> pixels;
+  std::vector<std::tuple<int, int, gdi::Pixel>> pixels = {};
   // The pixels whose memory the read may take beside the allowance: the bitmap it gives, or for
   // a file found damaged only part way through its pixels, the bitmap it was filling.
   std::int64_t surface_pixels = std::int64_t{width} * height;
@@ -59,9 +59,17 @@ void Put(QByteArray& out, std::uint32_t v, int size) {
 [[nodiscard]] QByteArray LyingBitmap(std::uint32_t width, std::uint32_t height, int data_bytes,
                                      bool file_header = true) {
   QByteArray info;
-  for (const auto& [v, size] : std::initializer_list<std::pair<std::uint32_t, int>>{
-           {40, 4}, {width, 4}, {height, 4}, {1, 2}, {24, 2}, {0, 4}, {0, 4},
-           {2835, 4}, {2835, 4}, {0, 4}, {0, 4}}) {
+  for (const auto& [v, size] : std::initializer_list<std::pair<std::uint32_t, int>>{{40, 4},
+                                                                                    {width, 4},
+                                                                                    {height, 4},
+                                                                                    {1, 2},
+                                                                                    {24, 2},
+                                                                                    {0, 4},
+                                                                                    {0, 4},
+                                                                                    {2835, 4},
+                                                                                    {2835, 4},
+                                                                                    {0, 4},
+                                                                                    {0, 4}}) {
     Put(info, v, size);
   }
   QByteArray out;
@@ -109,32 +117,50 @@ std::vector<PictureCase> Cases() {
        Outcome::kNoBitmap},
       {"PackedBitmapOf16000SquaredWith1KB", "image/bmp",
        [] { return LyingBitmap(16000, 16000, 1024, false); }, Outcome::kNoBitmap},
-      {"BitmapOneByteShort", "image/x-ms-bmp", [] { return LyingBitmap(100, 50, 100 * 3 * 50 - 1); },
-       Outcome::kNoBitmap},
-      {"BitmapWhole", "image/bmp", [] { return LyingBitmap(100, 50, 100 * 3 * 50); },
-       Outcome::kDecoded, 100, 50, {{0, 0, 0x404040}, {99, 49, 0x404040}}},
+      {"BitmapOneByteShort", "image/x-ms-bmp",
+       [] { return LyingBitmap(100, 50, 100 * 3 * 50 - 1); }, Outcome::kNoBitmap},
+      {"BitmapWhole",
+       "image/bmp",
+       [] { return LyingBitmap(100, 50, 100 * 3 * 50); },
+       Outcome::kDecoded,
+       100,
+       50,
+       {{0, 0, 0x404040}, {99, 49, 0x404040}}},
       {"BitmapBeyondAnySurface", "image/bmp", [] { return LyingBitmap(20000, 20000, 1024); },
        Outcome::kTooLarge},
       // Samples 0x1234, 0xABCD, 0xFFFF rounded to 8 bits.
-      {"Png16BitOf16384Squared", "image/png",
-       [] { return UniformPng(kLarge, 16, 2, {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF}); },
-       Outcome::kDecoded, kLarge, kLarge,
+      {"Png16BitOf16384Squared",
+       "image/png",
+       [] {
+         return UniformPng(kLarge, 16, 2, {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF});
+       },
+       Outcome::kDecoded,
+       kLarge,
+       kLarge,
        {{0, 0, 0x12ABFF}, {kLarge - 1, kLarge - 1, 0x12ABFF}, {9000, 300, 0x12ABFF}}},
       // 0xAA: white and black pixels in turn.
-      {"Png1BitOf16384Squared", "image/png", [] { return UniformPng(kLarge, 1, 0, {0xAA}); },
-       Outcome::kDecoded, kLarge, kLarge,
+      {"Png1BitOf16384Squared",
+       "image/png",
+       [] { return UniformPng(kLarge, 1, 0, {0xAA}); },
+       Outcome::kDecoded,
+       kLarge,
+       kLarge,
        {{0, 0, 0xFFFFFF}, {1, 0, 0}, {kLarge - 2, kLarge - 1, 0xFFFFFF}, {kLarge - 1, 5, 0}}},
-      {"Png16BitOf16384SquaredCutInHalf", "image/png",
+      {"Png16BitOf16384SquaredCutInHalf",
+       "image/png",
        [] {
          QByteArray png = UniformPng(kLarge, 16, 2, {1, 2, 3});
          return png.left(png.size() / 2);
        },
-       Outcome::kNoBitmap, 0, 0, {}, std::int64_t{kLarge} * kLarge},
+       Outcome::kNoBitmap,
+       0,
+       0,
+       {},
+       std::int64_t{kLarge} * kLarge},
       {"PngBeyondAnySurface", "image/png", [] { return UniformPng(20000, 1, 0, {0}).left(64); },
        Outcome::kTooLarge},
       // The toolkit's reader would make an image of 64 MB of its own first.
-      {"GifOf8000Squared", "image/gif", [] { return GifHeader(8000, 8000); },
-       Outcome::kTooLarge},
+      {"GifOf8000Squared", "image/gif", [] { return GifHeader(8000, 8000); }, Outcome::kTooLarge},
   };
 }
 

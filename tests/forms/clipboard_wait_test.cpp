@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include <chrono>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "forms/application.h"
@@ -42,9 +42,8 @@ TEST_F(ClipboardWaitTest, WaitBegunByATimerDuringAWaitRunsNothing) {
   int nested_runs = 0;
   std::optional<bool> nested;
   QTimer::singleShot(0, [&] { nested = RunServingEvents([&] { ++nested_runs; }); });
-  const bool ran = RunServingEvents([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  });
+  const bool ran =
+      RunServingEvents([&] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
   EXPECT_TRUE(ran);
   ASSERT_TRUE(nested.has_value()) << "the timer did not tick during the wait";
   EXPECT_FALSE(*nested);

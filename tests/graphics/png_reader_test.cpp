@@ -29,30 +29,48 @@ const std::vector<std::uint8_t> kPalette = {255, 0, 0, 0, 128, 0, 1, 2, 3};
 
 std::vector<ColourCase> ColourCases() {
   return {
-      {"Rgb8", {4, 1, 8, 2}, {},
+      {"Rgb8",
+       {4, 1, 8, 2},
+       {},
        {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}},
        {0x00FF0000, 0x0000FF00, 0x000000FF, 0x000A141E}},
       // 16-bit samples are rounded to 8 bits: v * 255 / 65535.
-      {"Rgb16", {2, 1, 16, 2}, {},
+      {"Rgb16",
+       {2, 1, 16, 2},
+       {},
        {{0xFFFF, 0x8000, 0x0101}, {0x00FF, 0x0080, 0}},
        {0x00FF8001, 0x00010000}},
-      {"Grey1", {10, 1, 1, 0}, {},
+      {"Grey1",
+       {10, 1, 1, 0},
+       {},
        {{1}, {0}, {1}, {1}, {0}, {0}, {0}, {1}, {0}, {1}},
        {0xFFFFFF, 0, 0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0xFFFFFF, 0, 0xFFFFFF}},
       {"Grey2", {4, 1, 2, 0}, {}, {{0}, {1}, {2}, {3}}, {0, 0x555555, 0xAAAAAA, 0xFFFFFF}},
       {"Grey4", {3, 1, 4, 0}, {}, {{0}, {7}, {15}}, {0, 0x777777, 0xFFFFFF}},
       {"Grey16", {2, 1, 16, 0}, {}, {{0x1234}, {0xFFFF}}, {0x121212, 0xFFFFFF}},
-      {"Palette4", {3, 1, 4, 3}, {{"PLTE", kPalette}}, {{2}, {0}, {1}},
+      {"Palette4",
+       {3, 1, 4, 3},
+       {{"PLTE", kPalette}},
+       {{2}, {0}, {1}},
        {0x010203, 0xFF0000, 0x008000}},
       {"Palette8", {2, 1, 8, 3}, {{"PLTE", kPalette}}, {{1}, {2}}, {0x008000, 0x010203}},
       // Alpha and a transparent colour are dropped: the colour stays as the file stores it.
-      {"PaletteWithTransparency", {2, 1, 8, 3}, {{"PLTE", kPalette}, {"tRNS", {0, 0, 0}}},
-       {{0}, {1}}, {0xFF0000, 0x008000}},
-      {"RgbaTransparent", {2, 1, 8, 6}, {}, {{200, 100, 50, 0}, {1, 2, 3, 128}},
+      {"PaletteWithTransparency",
+       {2, 1, 8, 3},
+       {{"PLTE", kPalette}, {"tRNS", {0, 0, 0}}},
+       {{0}, {1}},
+       {0xFF0000, 0x008000}},
+      {"RgbaTransparent",
+       {2, 1, 8, 6},
+       {},
+       {{200, 100, 50, 0}, {1, 2, 3, 128}},
        {0xC86432, 0x010203}},
       {"GreyAlpha16", {1, 1, 16, 4}, {}, {{0x8080, 0}}, {0x808080}},
-      {"RgbWithTransparentColour", {2, 1, 8, 2}, {{"tRNS", {0, 9, 0, 9, 0, 9}}},
-       {{9, 9, 9}, {8, 9, 9}}, {0x090909, 0x080909}},
+      {"RgbWithTransparentColour",
+       {2, 1, 8, 2},
+       {{"tRNS", {0, 9, 0, 9, 0, 9}}},
+       {{9, 9, 9}, {8, 9, 9}},
+       {0x090909, 0x080909}},
   };
 }
 
@@ -76,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Types, PngColourTest, ::testing::ValuesIn(ColourCases()
                          [](const auto& info) { return info.param.name; });
 
 // Sizes around the interlace passes' steps of 8: rows and columns that some passes skip.
-class PngInterlaceTest : public ::testing::TestWithParam<std::pair<std::uint32_t, std::uint32_t>> {};
+class PngInterlaceTest : public ::testing::TestWithParam<std::pair<std::uint32_t, std::uint32_t>> {
+};
 
 TEST_P(PngInterlaceTest, InterlacedFileGivesEveryPixelInItsPlace) {
   const auto [width, height] = GetParam();
@@ -106,9 +125,8 @@ TEST_P(PngInterlaceTest, InterlacedFileGivesEveryPixelInItsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PngInterlaceTest,
-                         ::testing::Values(std::pair{1u, 1u}, std::pair{3u, 2u},
-                                           std::pair{8u, 8u}, std::pair{9u, 17u},
-                                           std::pair{33u, 5u}));
+                         ::testing::Values(std::pair{1u, 1u}, std::pair{3u, 2u}, std::pair{8u, 8u},
+                                           std::pair{9u, 17u}, std::pair{33u, 5u}));
 
 struct RefusalCase {
   std::string name;
@@ -133,7 +151,9 @@ std::vector<RefusalCase> RefusalCases() {
       {"DataEndsEarly", cut, DecodeFailure::kBadData},
       {"HeaderChecksumWrong", bad_crc, DecodeFailure::kBadHeader},
       {"NotAPng", not_png, DecodeFailure::kBadSignature},
-      {"OnlyTheSignature", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, DecodeFailure::kTruncated},
+      {"OnlyTheSignature",
+       {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+       DecodeFailure::kTruncated},
       // More pixels than a surface may hold, declared by a header with no data behind it.
       {"MorePixelsThanASurface", testsupport::MakeUniformPng({20000, 20000, 1, 0}, {}),
        DecodeFailure::kTooLarge},
