@@ -55,7 +55,8 @@ class TClipboard {
 
   // True when the clipboard offers the format: CF_BITMAP (and CF_DIB) for any raster image,
   // ours or another program's; CF_METAFILEPICT and CF_ENHMETAFILE for a metafile; CF_TEXT for
-  // text. CF_PALETTE is never offered: the bitmaps here are true-colour.
+  // text. CF_PALETTE is never offered: the bitmaps here are true-colour. Another program's
+  // types are asked for within the bounded wait; an owner that gives no answer offers nothing.
   [[nodiscard]] bool HasFormat(int format) const;
 
   // The clipboard's bitmap into the given bitmap, which gets a new canvas. Throws
