@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics/bmp_reader.h"
+#include "graphics/jpeg_reader.h"
 #include "graphics/png_reader.h"
 
 namespace forms {
@@ -17,9 +18,9 @@ namespace {
 // The Windows bitmap types, read by our own reader, under the names programs use for them.
 constexpr const char* kBmpMimeTypes[] = {"image/bmp", "image/x-bmp", "image/x-ms-bmp"};
 constexpr const char* kPngMimeType = "image/png";
+constexpr const char* kJpegMimeType = "image/jpeg";
 // The other image types, read by the toolkit, in the order we try them.
-constexpr const char* kToolkitMimeTypes[] = {"image/jpeg", "image/gif", "image/tiff",
-                                             "image/x-portable-pixmap"};
+constexpr const char* kToolkitMimeTypes[] = {"image/gif", "image/tiff", "image/x-portable-pixmap"};
 
 // Rows converted at a time for an image in a format other than the surface's.
 constexpr int kConversionBand = 256;
@@ -79,6 +80,19 @@ void RaiseToolkitAllocationLimit() {
   if (result.error().failure == graphics::DecodeFailure::kTooLarge) {
     return Refused(ForeignReadFailure::kTooLarge,
                    BmpSize(has_file_header && file.size() > 14 ? file.subspan(14) : file));
+  }
+  return Refused(ForeignReadFailure::kUndecodable);
+}
+
+[[nodiscard]] ForeignImage ReadJpeg(const QByteArray& bytes) {
+  auto result = graphics::DecodeJpeg(BytesOf(bytes));
+  if (result) return {std::move(result.take()), ForeignReadFailure::kNone, {}};
+  if (result.error().failure == graphics::DecodeFailure::kTooLarge) {
+    // The size, from the header the toolkit reads without decoding.
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return Refused(ForeignReadFailure::kTooLarge, QImageReader(&buffer, "jpeg").size());
   }
   return Refused(ForeignReadFailure::kUndecodable);
 }
@@ -149,7 +163,7 @@ bool OffersForeignRaster(const QStringList& types) {
       for (const char* known : kToolkitMimeTypes) {
         if (name == known) return true;
       }
-      if (name == kPngMimeType) return true;
+      if (name == kPngMimeType || name == kJpegMimeType) return true;
     }
   }
   return false;
@@ -179,6 +193,7 @@ ForeignImage ReadForeignImage(ForeignOffer& offer) {
     if (tried(type, ReadBmp)) return outcome;
   }
   if (tried(kPngMimeType, ReadPng)) return outcome;
+  if (tried(kJpegMimeType, ReadJpeg)) return outcome;
   for (const char* type : kToolkitMimeTypes) {
     if (tried(type, ReadWithToolkit)) return outcome;
   }

@@ -1,8 +1,8 @@
 // Pictures that other programs put on the clipboard, decoded into surface pixels.
 //
 // They are read by the same rules as files: a Windows bitmap goes through our own reader, which
-// refuses a header that promises more pixels than the data holds, and a PNG through our own
-// row-by-row reader, straight into the surface. The other image types go through the toolkit's
+// refuses a header that promises more pixels than the data holds, and a PNG or JPEG through our
+// own row-by-row readers, straight into the surface. The other image types go through the toolkit's
 // readers, which decode into an image of their own first; they are read only while that image
 // stays small. A picture larger than a surface may be is refused before it is decoded, and says
 // so.

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "forms/application.h"
 #include "forms/clipboard.h"
 #include "graphics/errors.h"
+#include "support/jpeg.h"
 #include "support/png.h"
 
 namespace forms {
@@ -109,6 +111,14 @@ void Put(QByteArray& out, std::uint32_t v, int size) {
 
 constexpr std::uint32_t kLarge = 16384;
 
+// A JPEG of one grey level, 128 everywhere.
+[[nodiscard]] QByteArray GreyJpeg(std::uint32_t width, std::uint32_t height, bool progressive) {
+  return Bytes(testsupport::MakeJpeg({width, height, 1, progressive},
+                                     [&](std::uint32_t, std::uint8_t* samples) {
+                                       std::fill_n(samples, width, std::uint8_t{128});
+                                     }));
+}
+
 std::vector<PictureCase> Cases() {
   return {
       {"BitmapOf5000SquaredWith1KB", "image/bmp", [] { return LyingBitmap(5000, 5000, 1024); },
@@ -159,6 +169,27 @@ std::vector<PictureCase> Cases() {
        std::int64_t{kLarge} * kLarge},
       {"PngBeyondAnySurface", "image/png", [] { return UniformPng(20000, 1, 0, {0}).left(64); },
        Outcome::kTooLarge},
+      {"GreyJpegOf16384x8192",
+       "image/jpeg",
+       [] { return GreyJpeg(kLarge, kLarge / 2, false); },
+       Outcome::kDecoded,
+       kLarge,
+       kLarge / 2,
+       {{0, 0, 0x808080}, {kLarge - 1, kLarge / 2 - 1, 0x808080}}},
+      {"GreyJpegOf16384x8192CutInHalf",
+       "image/jpeg",
+       [] {
+         QByteArray jpeg = GreyJpeg(kLarge, kLarge / 2, false);
+         return jpeg.left(jpeg.size() / 2);
+       },
+       Outcome::kNoBitmap,
+       0,
+       0,
+       {},
+       std::int64_t{kLarge} * kLarge / 2},
+      // Its coefficients alone would take 256 MiB until the last scan.
+      {"ProgressiveJpegOf16384x8192", "image/jpeg",
+       [] { return GreyJpeg(kLarge, kLarge / 2, true); }, Outcome::kTooLarge},
       // The toolkit's reader would make an image of 64 MB of its own first.
       {"GifOf8000Squared", "image/gif", [] { return GifHeader(8000, 8000); }, Outcome::kTooLarge},
   };
