@@ -71,19 +71,19 @@ def status(pid: int, key: str) -> int:
 
 
 def run(case: str, build: str) -> None:
-    spec, surface = CASES[case]
+    behaviour, surface = CASES[case]
     owner_path = os.path.join(build, "tests", "e2e", "selection_owner")
     with e2e.Session() as s:
         ed = pintora.Editor(s)
         s.settle(quiet=1.0)
-        if isinstance(spec, tuple):
-            kind, make = spec
+        if isinstance(behaviour, tuple):
+            kind, make = behaviour
             path = os.path.join(s.temp, "picture")
             with open(path, "wb") as f:
                 f.write(make())
             argv = [owner_path, "file", kind, path]
         else:
-            argv = [owner_path, *spec]
+            argv = [owner_path, *behaviour]
         owner = subprocess.Popen(argv, env=s.env, stdout=subprocess.PIPE, text=True)
         owner.stdout.readline()
         pid = ed.app.process.pid
