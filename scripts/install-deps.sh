@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   fonts-liberation fonts-dejavu-core
-  zlib1g-dev libpng-dev gzip
+  zlib1g-dev libpng-dev libjpeg-dev gzip
   xvfb xauth
 )
 wants() { [[ " ${*:2} " == *" $1 "* ]]; }
