@@ -59,6 +59,9 @@ CASES = {
     "bmp-16000-lying": (("image/bmp", lambda: lying_bmp(16000, 16000)), 16000 * 16000 * 4),
     "png-16384-16bit": (("image/png", lambda: png(16384, 16384, 16, 2)), 16384 * 16384 * 4),
     "png-16384-1bit": (("image/png", lambda: png(16384, 16384, 1, 0)), 16384 * 16384 * 4),
+    # A whole picture of 36 MB, sent in pieces of 64 KB: pasted within the wait.
+    "bmp-4000x3000": (("image/bmp", lambda: lying_bmp(4000, 3000, 4000 * 3000 * 3)),
+                      4000 * 3000 * 4),
 }
 
 
