@@ -25,6 +25,8 @@ seeds_for() {
     fuzz_bmp) echo "$shared/corpus/bmpsuite" ;;
     # The slow files made by an earlier fuzzing run keep the player's time bound under test.
     fuzz_wmf) echo "$shared/corpus/wmf $shared/corpus/wmf-slow" ;;
+    # The suite's reference pictures of its bitmaps.
+    fuzz_png) echo "$shared/corpus/bmpsuite/ref" ;;
     *) echo "" ;;
   esac
 }
@@ -40,8 +42,12 @@ for target in "${targets[@]}"; do
   mkdir -p "$seed_dir" "$corpus_dir"
   for source_dir in $(seeds_for "$target"); do
     if [[ -d "$source_dir" ]]; then
-      find "$source_dir" -type f ! -name '*.md' ! -name '*.png' ! -name '*.jpg' \
-        -exec cp {} "$seed_dir/" \;
+      if [[ $target == fuzz_png ]]; then
+        find "$source_dir" -type f -name '*.png' -exec cp {} "$seed_dir/" \;
+      else
+        find "$source_dir" -type f ! -name '*.md' ! -name '*.png' ! -name '*.jpg' \
+          -exec cp {} "$seed_dir/" \;
+      fi
     fi
   done
   echo "== $target: $seconds s, $(ls "$seed_dir" | wc -l) seeds"

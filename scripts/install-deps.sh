@@ -8,12 +8,12 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   fonts-liberation fonts-dejavu-core
-  zlib1g-dev gzip
+  zlib1g-dev libpng-dev libjpeg-dev gzip
   xvfb xauth
 )
 wants() { [[ " ${*:2} " == *" $1 "* ]]; }
 if wants --test "$@"; then
-  packages+=(clang libclang-rt-14-dev libpng-dev)
+  packages+=(clang libclang-rt-14-dev)
   # The accessibility test: the message bus, the accessibility services and their Python binding.
   packages+=(dbus-daemon at-spi2-core python3-pyatspi)
   # The end-to-end suite (tests/e2e): a display server, a window manager, real input, screenshots

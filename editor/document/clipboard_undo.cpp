@@ -4,6 +4,9 @@
 // and start-up take a snapshot; the palette stamps, the figure button, "Catch" and clicks on the
 // card or its scroll box only make Undo available; "<< Undo" restores the snapshot and makes
 // itself unavailable; every other command leaves both alone.
+#include <optional>
+#include <utility>
+
 #include "form1.h"
 #include "forms/clipboard.h"
 #include "gdi/constants.h"
@@ -14,31 +17,54 @@ namespace pintora {
 
 using namespace forms;
 
-void TForm1::PasteBitmapAt(graphics::TCanvas& canvas, std::int32_t x, std::int32_t y) {
-  TClipboard& clipboard = Clipboard();
-  if (!clipboard.HasFormat(CF_BITMAP)) return;
+namespace {
+
+// The clipboard's bitmap, or nothing when there is none or it cannot be read. A picture another
+// program offers that no bitmap can hold is reported: silence would leave the user wondering
+// why nothing was pasted.
+[[nodiscard]] std::optional<gdi::Surface> ClipboardPixels() {
   try {
-    graphics::TBitmap pasted;
-    clipboard.AssignTo(pasted);
-    canvas.Draw(x, y, pasted);
+    return Clipboard().ReadBitmap();
   } catch (const graphics::EClipboardTooLarge&) {
-    // A picture another program offers that no bitmap can hold: silence would leave the user
-    // wondering why nothing was pasted.
     throw;
   } catch (const std::exception&) {
-    // Clipboard data that cannot be read, or a canvas that cannot be drawn on: nothing drawn.
+    return std::nullopt;
+  }
+}
+
+// The temporary bitmap drawn and freed; a canvas that cannot be drawn on draws nothing.
+void DrawPasted(graphics::TCanvas& canvas, std::int32_t x, std::int32_t y, gdi::Surface pixels) {
+  try {
+    const graphics::TBitmap pasted(std::move(pixels));
+    canvas.Draw(x, y, pasted);
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+void TForm1::PasteBitmapAt(graphics::TCanvas& canvas, std::int32_t x, std::int32_t y) {
+  if (std::optional<gdi::Surface> pixels = ClipboardPixels()) {
+    DrawPasted(canvas, x, y, std::move(*pixels));
+  }
+}
+
+graphics::TCanvas* TForm1::CardCanvasOrNull() {
+  try {
+    return &Image.Canvas();
+  } catch (const graphics::EInvalidOperation&) {
+    return nullptr;
   }
 }
 
 void TForm1::PasteOnCard(std::int32_t x, std::int32_t y) {
-  if (!Clipboard().HasFormat(CF_BITMAP)) return;
-  graphics::TCanvas* card = nullptr;
-  try {
-    card = &Image.Canvas();
-  } catch (const graphics::EInvalidOperation&) {
-    return;
-  }
-  PasteBitmapAt(*card, x, y);
+  if (CardCanvasOrNull() == nullptr) return;
+  // Another program's picture is waited for with the timers ticking, and the New Card load
+  // among them replaces the card and its canvas: the canvas is looked up again once the
+  // picture is here.
+  std::optional<gdi::Surface> pixels = ClipboardPixels();
+  if (!pixels) return;
+  if (graphics::TCanvas* card = CardCanvasOrNull()) DrawPasted(*card, x, y, std::move(*pixels));
 }
 
 void TForm1::Copy1Click(TObject*) {

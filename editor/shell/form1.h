@@ -413,6 +413,8 @@ class TForm1 : public forms::TForm {
   // PasteBitmapAt on the card canvas; a card without a canvas (a metafile) draws nothing and
   // reports nothing, as a canvas that cannot be drawn on.
   void PasteOnCard(std::int32_t x, std::int32_t y);
+  // The card canvas, or null for a card that has none (a metafile).
+  [[nodiscard]] graphics::TCanvas* CardCanvasOrNull();
 
   // --- Pen and brush settings (editor/drawing) ----------------------------------------------
   void PenButtonClick(forms::TObject* sender);

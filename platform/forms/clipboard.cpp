@@ -12,6 +12,7 @@
 #include "forms/clipboard_foreign.h"
 #include "forms/clipboard_mime.h"
 #include "forms/clipboard_offer.h"
+#include "forms/clipboard_other.h"
 #include "graphics/bitmap.h"
 #include "graphics/errors.h"
 #include "graphics/graphic.h"
@@ -71,9 +72,20 @@ void Replace(QClipboard* target, std::unique_ptr<QMimeData> data) {
   return system ? system : QGuiApplication::clipboard();
 }
 
-[[nodiscard]] bool OffersMetafile(const QMimeData& data) {
-  return data.hasFormat(QString::fromLatin1(kOwnWmfMimeType)) ||
-         data.hasFormat(QString::fromLatin1(kWmfMimeType));
+[[nodiscard]] bool OffersMetafile(const QStringList& types) {
+  return types.contains(QString::fromLatin1(kOwnWmfMimeType)) ||
+         types.contains(QString::fromLatin1(kWmfMimeType));
+}
+
+// Text under the toolkit's name for it or under the names X programs offer it by.
+[[nodiscard]] bool OffersText(const QStringList& types) {
+  for (const QString& type : types) {
+    if (type.startsWith(QLatin1String("text/plain")) || type == QLatin1String("UTF8_STRING") ||
+        type == QLatin1String("STRING") || type == QLatin1String("TEXT")) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // A bitmap graphic's pixels, shared; any other raster graphic drawn into new pixels.
@@ -171,55 +183,57 @@ void TClipboard::Assign(const graphics::TGraphic& graphic) {
 
 bool TClipboard::HasFormat(int format) const {
   const QMimeData* data = Current(system());
-  if (!data) return false;
-  const bool ours = dynamic_cast<const BitmapMimeData*>(data) != nullptr;
+  const bool ours_bitmap = dynamic_cast<const BitmapMimeData*>(data) != nullptr;
+  const bool ours = ours_bitmap || dynamic_cast<const MetafileMimeData*>(data) != nullptr;
+  // Our own data answers at once; another program's is asked within the bounded wait.
+  const QStringList types = ours ? data->formats() : OtherProgramsTypes(data);
   switch (format) {
     case CF_BITMAP:
     case CF_DIB:
-      return ours || OffersForeignRaster(*data);
+      return ours_bitmap || (!ours && OffersForeignRaster(types));
     case CF_METAFILEPICT:
     case CF_ENHMETAFILE:
-      return OffersMetafile(*data);
+      return OffersMetafile(types);
     case CF_TEXT:
-      return data->hasText();
+      return OffersText(types);
     default:
       return false;
   }
 }
 
-std::optional<gdi::Surface> TClipboard::GetBitmap() const {
+std::optional<gdi::Surface> TClipboard::ReadBitmap() const {
   const QMimeData* data = Current(system());
-  if (!data) return std::nullopt;
   if (const auto* ours = dynamic_cast<const BitmapMimeData*>(data)) return ours->pixels();
-  return ReadForeignImage(*data).pixels;
-}
-
-void TClipboard::AssignTo(graphics::TBitmap& bitmap) const {
-  const QMimeData* data = Current(system());
-  if (!data) throw graphics::EClipboardException(kNoBitmapText);
-  if (const auto* ours = dynamic_cast<const BitmapMimeData*>(data)) {
-    bitmap.SetSurface(ours->pixels());
-    return;
-  }
-  ForeignImage image = ReadForeignImage(*data);
+  if (dynamic_cast<const MetafileMimeData*>(data) != nullptr) return std::nullopt;
+  ForeignImage image = ReadOtherProgramsImage(data);
   if (image.failure == ForeignReadFailure::kTooLarge) {
     throw graphics::EClipboardTooLarge(TooLargeText(image.size));
   }
-  if (!image.pixels) throw graphics::EClipboardException(kNoBitmapText);
-  bitmap.SetSurface(std::move(*image.pixels));
+  return std::move(image.pixels);
+}
+
+std::optional<gdi::Surface> TClipboard::GetBitmap() const {
+  try {
+    return ReadBitmap();
+  } catch (const graphics::EClipboardTooLarge&) {
+    return std::nullopt;
+  }
+}
+
+void TClipboard::AssignTo(graphics::TBitmap& bitmap) const {
+  std::optional<gdi::Surface> pixels = ReadBitmap();
+  if (!pixels) throw graphics::EClipboardException(kNoBitmapText);
+  bitmap.SetSurface(std::move(*pixels));
 }
 
 std::optional<std::vector<std::uint8_t>> TClipboard::GetMetafile() const {
   const QMimeData* data = Current(system());
-  if (!data) return std::nullopt;
   if (const auto* ours = dynamic_cast<const MetafileMimeData*>(data)) return ours->bytes();
-  for (const char* type : {kOwnWmfMimeType, kWmfMimeType}) {
-    const QString name = QString::fromLatin1(type);
-    if (!data->hasFormat(name)) continue;
-    const QByteArray bytes = data->data(name);
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-  }
-  return std::nullopt;
+  if (dynamic_cast<const BitmapMimeData*>(data) != nullptr) return std::nullopt;
+  const std::optional<QByteArray> bytes = OtherProgramsBytes(
+      data, {QString::fromLatin1(kOwnWmfMimeType), QString::fromLatin1(kWmfMimeType)});
+  if (!bytes) return std::nullopt;
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 void TClipboard::SetBitmap(const gdi::Surface& pixels) {

@@ -6,7 +6,10 @@
 // and never as a bitmap; an icon is refused. Reading takes a bitmap back from our own data
 // without any conversion, or decodes the image another program put there.
 //
-// Everything runs on the user-interface thread, synchronously.
+// Everything runs on the user-interface thread. Our own data is read at once; another program's
+// within a wait of at most a second in all, during which the window repaints and the timers
+// tick but no input is taken (clipboard_other.h). An owner that gives no answer in time has no
+// picture there.
 #pragma once
 
 #include <cstdint>
@@ -52,14 +55,19 @@ class TClipboard {
 
   // True when the clipboard offers the format: CF_BITMAP (and CF_DIB) for any raster image,
   // ours or another program's; CF_METAFILEPICT and CF_ENHMETAFILE for a metafile; CF_TEXT for
-  // text. CF_PALETTE is never offered: the bitmaps here are true-colour.
+  // text. CF_PALETTE is never offered: the bitmaps here are true-colour. Another program's
+  // types are asked for within the bounded wait; an owner that gives no answer offers nothing.
   [[nodiscard]] bool HasFormat(int format) const;
 
   // The clipboard's bitmap into the given bitmap, which gets a new canvas. Throws
   // EClipboardException when the clipboard holds no bitmap or one that cannot be decoded.
   void AssignTo(graphics::TBitmap& bitmap) const;
 
-  // The clipboard's bitmap, or nothing when it offers none or it cannot be decoded.
+  // The clipboard's bitmap, or nothing when it offers none, it cannot be decoded or its owner
+  // gives no answer in time. Throws EClipboardTooLarge for a picture of more pixels than a
+  // bitmap may hold.
+  [[nodiscard]] std::optional<gdi::Surface> ReadBitmap() const;
+  // The same, but a picture too large is nothing too.
   [[nodiscard]] std::optional<gdi::Surface> GetBitmap() const;
   // The WMF bytes of a metafile on the clipboard, or nothing.
   [[nodiscard]] std::optional<std::vector<std::uint8_t>> GetMetafile() const;

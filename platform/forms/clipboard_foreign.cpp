@@ -9,22 +9,24 @@
 #include <string>
 
 #include "graphics/bmp_reader.h"
+#include "graphics/jpeg_reader.h"
+#include "graphics/png_reader.h"
 
 namespace forms {
 namespace {
 
 // The Windows bitmap types, read by our own reader, under the names programs use for them.
 constexpr const char* kBmpMimeTypes[] = {"image/bmp", "image/x-bmp", "image/x-ms-bmp"};
+constexpr const char* kPngMimeType = "image/png";
+constexpr const char* kJpegMimeType = "image/jpeg";
 // The other image types, read by the toolkit, in the order we try them.
-constexpr const char* kToolkitMimeTypes[] = {"image/png", "image/jpeg", "image/gif", "image/tiff",
-                                             "image/x-portable-pixmap"};
+constexpr const char* kToolkitMimeTypes[] = {"image/gif", "image/tiff", "image/x-portable-pixmap"};
 
 // Rows converted at a time for an image in a format other than the surface's.
 constexpr int kConversionBand = 256;
 
-// The toolkit refuses by default to decode any image over 128 MiB. Its limit is raised to the
-// largest surface at the widest pixel it decodes into (16 bits per channel, 8 bytes), so that
-// the surface's own limit, checked before decoding, is the one that holds.
+// The toolkit refuses by default to decode any image over 128 MiB; the budget above is the
+// limit that holds, checked before decoding, so its own is raised out of the way.
 constexpr int kToolkitAllocationLimitMiB =
     static_cast<int>(gdi::kMaxSurfacePixels * 8 / (1024 * 1024));
 
@@ -43,6 +45,11 @@ void RaiseToolkitAllocationLimit() {
           static_cast<std::size_t>(bytes.size())};
 }
 
+[[nodiscard]] QSize Clamped(std::int64_t width, std::int64_t height) {
+  return QSize(static_cast<int>(std::min<std::int64_t>(width, INT32_MAX)),
+               static_cast<int>(std::min<std::int64_t>(height, INT32_MAX)));
+}
+
 // Both 32-bit dimensions of a bitmap's info header, whichever of its kinds it is, so that a
 // refused picture can say how large it is. Zero when the header cannot be read.
 [[nodiscard]] QSize BmpSize(std::span<const std::uint8_t> info) {
@@ -57,8 +64,11 @@ void RaiseToolkitAllocationLimit() {
   }
   const auto height = static_cast<std::int32_t>(u32(8));
   const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
-  return QSize(static_cast<int>(std::min<std::int64_t>(u32(4), INT32_MAX)),
-               static_cast<int>(std::min<std::int64_t>(rows, INT32_MAX)));
+  return Clamped(u32(4), rows);
+}
+
+[[nodiscard]] ForeignImage Refused(ForeignReadFailure failure, QSize size = {}) {
+  return {std::nullopt, failure, size};
 }
 
 [[nodiscard]] ForeignImage ReadBmp(const QByteArray& bytes) {
@@ -68,17 +78,48 @@ void RaiseToolkitAllocationLimit() {
   auto result = has_file_header ? graphics::DecodeBmp(file) : graphics::DecodePackedDib(file);
   if (result) return {std::move(result.take()), ForeignReadFailure::kNone, {}};
   if (result.error().failure == graphics::DecodeFailure::kTooLarge) {
-    return {std::nullopt, ForeignReadFailure::kTooLarge,
-            BmpSize(has_file_header && file.size() > 14 ? file.subspan(14) : file)};
+    return Refused(ForeignReadFailure::kTooLarge,
+                   BmpSize(has_file_header && file.size() > 14 ? file.subspan(14) : file));
   }
-  return {std::nullopt, ForeignReadFailure::kUndecodable, {}};
+  return Refused(ForeignReadFailure::kUndecodable);
+}
+
+[[nodiscard]] ForeignImage ReadJpeg(const QByteArray& bytes) {
+  auto result = graphics::DecodeJpeg(BytesOf(bytes));
+  if (result) return {std::move(result.take()), ForeignReadFailure::kNone, {}};
+  if (result.error().failure == graphics::DecodeFailure::kTooLarge) {
+    // The size, from the header the toolkit reads without decoding.
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return Refused(ForeignReadFailure::kTooLarge, QImageReader(&buffer, "jpeg").size());
+  }
+  return Refused(ForeignReadFailure::kUndecodable);
+}
+
+[[nodiscard]] ForeignImage ReadPng(const QByteArray& bytes) {
+  auto result = graphics::DecodePng(BytesOf(bytes));
+  if (result) return {std::move(result.take()), ForeignReadFailure::kNone, {}};
+  if (result.error().failure == graphics::DecodeFailure::kTooLarge) {
+    const auto size = graphics::ReadPngSize(BytesOf(bytes));
+    return Refused(ForeignReadFailure::kTooLarge,
+                   size ? Clamped(size.value().width, size.value().height) : QSize());
+  }
+  return Refused(ForeignReadFailure::kUndecodable);
 }
 
 [[nodiscard]] ForeignImage FromImage(const QImage& image) {
-  if (!Allowed(image.size())) return {std::nullopt, ForeignReadFailure::kTooLarge, image.size()};
+  if (!Allowed(image.size())) return Refused(ForeignReadFailure::kTooLarge, image.size());
   std::optional<gdi::Surface> pixels = SurfaceFromImage(image);
-  if (!pixels) return {std::nullopt, ForeignReadFailure::kUndecodable, {}};
+  if (!pixels) return Refused(ForeignReadFailure::kUndecodable);
   return {std::move(pixels), ForeignReadFailure::kNone, {}};
+}
+
+// The bytes of the toolkit's own image of a picture of that size, before it is decoded.
+[[nodiscard]] qint64 ToolkitImageBytes(QSize size, QImage::Format format) {
+  const int depth =
+      format == QImage::Format_Invalid ? 64 : QImage::toPixelFormat(format).bitsPerPixel();
+  return (qint64{size.width()} * depth + 31) / 32 * 4 * size.height();
 }
 
 [[nodiscard]] ForeignImage ReadWithToolkit(const QByteArray& bytes) {
@@ -88,31 +129,58 @@ void RaiseToolkitAllocationLimit() {
   QImageReader reader(&buffer);
   // The size from the header alone, before anything is decoded.
   const QSize size = reader.size();
-  if (size.isValid() && !Allowed(size)) return {std::nullopt, ForeignReadFailure::kTooLarge, size};
+  if (!size.isValid()) return Refused(ForeignReadFailure::kUndecodable);
+  if (!Allowed(size) || ToolkitImageBytes(size, reader.imageFormat()) > kToolkitImageBudget) {
+    return Refused(ForeignReadFailure::kTooLarge, size);
+  }
   RaiseToolkitAllocationLimit();
   const QImage image = reader.read();
-  if (image.isNull()) return {std::nullopt, ForeignReadFailure::kUndecodable, {}};
+  if (image.isNull()) return Refused(ForeignReadFailure::kUndecodable);
   return FromImage(image);
 }
 
 }  // namespace
 
-bool OffersForeignRaster(const QMimeData& data) {
-  if (data.hasImage()) return true;
-  for (const char* type : kBmpMimeTypes) {
-    if (data.hasFormat(QString::fromLatin1(type))) return true;
-  }
-  for (const char* type : kToolkitMimeTypes) {
-    if (data.hasFormat(QString::fromLatin1(type))) return true;
+std::optional<QByteArray> MimeDataOffer::Fetch(const QString& type) {
+  if (!data_.hasFormat(type)) return std::nullopt;
+  return data_.data(type);
+}
+
+QImage MimeDataOffer::Image() {
+  if (!data_.hasImage()) return {};
+  RaiseToolkitAllocationLimit();
+  return qvariant_cast<QImage>(data_.imageData());
+}
+
+bool OffersForeignRaster(const QStringList& types) {
+  if (types.contains(QStringLiteral("application/x-qt-image"))) return true;
+  for (const QString& type : types) {
+    if (type.startsWith(QLatin1String("image/"))) {
+      const QByteArray name = type.toLatin1();
+      for (const char* known : kBmpMimeTypes) {
+        if (name == known) return true;
+      }
+      for (const char* known : kToolkitMimeTypes) {
+        if (name == known) return true;
+      }
+      if (name == kPngMimeType || name == kJpegMimeType) return true;
+    }
   }
   return false;
 }
 
-ForeignImage ReadForeignImage(const QMimeData& data) {
-  ForeignImage outcome{std::nullopt, ForeignReadFailure::kNoImage, {}};
+ForeignImage ReadForeignImage(ForeignOffer& offer) {
+  const QStringList types = offer.Types();
+  ForeignImage outcome = Refused(ForeignReadFailure::kNoImage);
+  bool offered_bytes = false;
   // A failure in one type leaves the others to try; a picture too large in one type is too
   // large in all of them.
-  const auto tried = [&](ForeignImage image) {
+  const auto tried = [&](const char* type, ForeignImage (*read)(const QByteArray&)) {
+    const QString name = QString::fromLatin1(type);
+    if (!types.contains(name)) return false;
+    offered_bytes = true;
+    std::optional<QByteArray> bytes = offer.Fetch(name);
+    ForeignImage image = bytes ? read(*bytes) : Refused(ForeignReadFailure::kUndecodable);
     if (image.failure == ForeignReadFailure::kNone ||
         image.failure == ForeignReadFailure::kTooLarge) {
       outcome = std::move(image);
@@ -122,18 +190,26 @@ ForeignImage ReadForeignImage(const QMimeData& data) {
     return false;
   };
   for (const char* type : kBmpMimeTypes) {
-    const QString name = QString::fromLatin1(type);
-    if (data.hasFormat(name) && tried(ReadBmp(data.data(name)))) return outcome;
+    if (tried(type, ReadBmp)) return outcome;
   }
+  if (tried(kPngMimeType, ReadPng)) return outcome;
+  if (tried(kJpegMimeType, ReadJpeg)) return outcome;
   for (const char* type : kToolkitMimeTypes) {
-    const QString name = QString::fromLatin1(type);
-    if (data.hasFormat(name) && tried(ReadWithToolkit(data.data(name)))) return outcome;
+    if (tried(type, ReadWithToolkit)) return outcome;
   }
-  // An image object, as a program in this process (or the toolkit's own conversion) offers it.
-  if (data.hasImage()) {
-    RaiseToolkitAllocationLimit();
-    const QImage image = qvariant_cast<QImage>(data.imageData());
-    if (!image.isNull() && tried(FromImage(image))) return outcome;
+  // An image object, as a program in this process offers it. Where files were offered and
+  // refused, the toolkit's own image of them is no better: its readers would take a bitmap
+  // whose data falls short, which our reader refuses.
+  if (!offered_bytes) {
+    const QImage image = offer.Image();
+    if (!image.isNull()) {
+      ForeignImage read = FromImage(image);
+      if (read.failure == ForeignReadFailure::kNone ||
+          read.failure == ForeignReadFailure::kTooLarge) {
+        return read;
+      }
+      outcome.failure = ForeignReadFailure::kUndecodable;
+    }
   }
   return outcome;
 }
