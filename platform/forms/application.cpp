@@ -18,6 +18,7 @@
 #include "forms/handler.h"
 #include "forms/shortcuts.h"
 #include "forms/text_renderer.h"
+#include "forms/timer.h"
 #include "graphics/metafile.h"
 
 namespace forms {
@@ -157,6 +158,8 @@ void TApplication::ResetForTest() {
 }
 
 void RunHandler(const std::function<void()>& body) {
+  // Any handler may change what a resting timer's handler reads.
+  if (!InsideQuietTick()) WakeRestingTimers();
   try {
     body();
   } catch (const EAbort&) {

@@ -8,8 +8,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <utility>
 
 #include "forms/handler.h"
 #include "forms/scrollbar_style.h"
@@ -26,8 +28,51 @@ std::string LineOf(const QTextBlock& block) {
 // anywhere (another program, or a selection of the box itself) is dropped into it; both are
 // pastes like Ctrl+V, and like Ctrl+V they reach the key handlers first. A handler that takes
 // the key (sets it to 0) refuses the paste or the drop.
+//
+// Typing is taken in runs. Each key still reaches the key handlers on its own and in order, but
+// the characters of plain keys that arrive together (an input tool's burst, a fast typist ahead
+// of a busy box) go into the text as one insertion once the keys at hand are handled: the box
+// lays out its paragraph once for the run instead of once a key, and the keys never fall behind
+// the timers. Anything else that reaches the box, and anything that reads its text, puts the
+// run in first, so the order of keys, clicks and reads stays as it was.
 class RichEditWidget : public Bridged<QTextEdit> {
+ public:
+  // Puts the characters typed so far into the text.
+  void FlushTyped() {
+    if (typed_.isEmpty()) return;
+    const QString run = std::exchange(typed_, QString());
+    if (isReadOnly()) return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(run);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+  }
+
  protected:
+  bool event(QEvent* event) override {
+    if (!typed_.isEmpty() && PutsRunInFirst(event->type())) FlushTyped();
+    return Bridged<QTextEdit>::event(event);
+  }
+  // Mouse, drag and drop events come to the viewport.
+  bool viewportEvent(QEvent* event) override {
+    if (!typed_.isEmpty() && PutsRunInFirst(event->type())) FlushTyped();
+    return Bridged<QTextEdit>::viewportEvent(event);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    if (TakesInRun(*event)) {
+      if (typed_.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { FlushTyped(); }, Qt::QueuedConnection);
+      }
+      typed_ += event->text();
+      event->accept();
+      return;
+    }
+    FlushTyped();
+    Bridged<QTextEdit>::keyPressEvent(event);
+  }
+
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::MiddleButton && WouldPasteSelection() && PasteRefused()) {
       event->accept();
@@ -51,6 +96,42 @@ class RichEditWidget : public Bridged<QTextEdit> {
   }
 
  private:
+  // A key that only types its characters: no modifier but Shift, printable text, a box that
+  // takes text and is not overwriting.
+  [[nodiscard]] bool TakesInRun(const QKeyEvent& event) const {
+    const Qt::KeyboardModifiers others =
+        event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (others != Qt::NoModifier || isReadOnly() || overwriteMode()) return false;
+    if (!(textInteractionFlags() & Qt::TextEditable)) return false;
+    const QString text = event.text();
+    if (text.isEmpty()) return false;
+    for (const QChar c : text) {
+      if (!c.isPrint() || c.isSurrogate()) return false;
+    }
+    return true;
+  }
+
+  // Events that act on the text or the caret.
+  [[nodiscard]] static bool PutsRunInFirst(QEvent::Type type) {
+    switch (type) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::InputMethod:
+      case QEvent::FocusOut:
+      case QEvent::Hide:
+      case QEvent::DragEnter:
+      case QEvent::Drop:
+      case QEvent::ContextMenu:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  QString typed_;
+
   // Runs the key handlers for a Ctrl+V; true when one of them took the key.
   [[nodiscard]] bool PasteRefused() {
     auto* box = static_cast<TRichEdit*>(control);
@@ -69,6 +150,7 @@ class RichEditWidget : public Bridged<QTextEdit> {
 }  // namespace
 
 int TRichEditLines::Count() const {
+  owner_.FlushTyped();
   const QTextDocument* document = owner_.Editor()->document();
   // The empty box has one empty block and no lines; a final empty block after a line break is
   // not a line either.
@@ -78,6 +160,7 @@ int TRichEditLines::Count() const {
 }
 
 std::string TRichEditLines::operator[](int index) const {
+  owner_.FlushTyped();
   return LineOf(owner_.Editor()->document()->findBlockByNumber(index));
 }
 
@@ -94,6 +177,7 @@ std::string TRichEditLines::Text() const {
 }
 
 void TRichEditLines::SetText(const std::string& text) {
+  owner_.FlushTyped();
   QString plain = QString::fromStdString(text);
   plain.replace("\r\n", "\n");
   plain.replace('\r', '\n');
@@ -107,6 +191,7 @@ void TRichEditLines::Add(const std::string& line) {
 }
 
 void TRichEditLines::Clear() {
+  owner_.FlushTyped();
   owner_.Editor()->clear();
 }
 
@@ -137,7 +222,13 @@ void TRichEdit::CaptionChanged() {
   lines_.SetText(TControl::Caption());
 }
 
+void TRichEdit::FlushTyped() const {
+  static_cast<RichEditWidget*>(Widget())->FlushTyped();
+}
+
 void TRichEdit::SetReadOnly(bool read_only) {
+  // What was typed before the box was locked belongs in it.
+  FlushTyped();
   read_only_ = read_only;
   Editor()->setReadOnly(read_only);
   // A read-only box still takes the focus and sees keys, as the platform's box does.

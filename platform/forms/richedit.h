@@ -52,6 +52,8 @@ class TRichEdit : public TWinControl {
   TNotifyEvent OnChange;
 
   [[nodiscard]] QTextEdit* Editor() const;
+  // Puts keys typed in a run that the box has not taken in yet into its text (see richedit.cpp).
+  void FlushTyped() const;
 
  protected:
   void CaptionChanged() override;
