@@ -22,8 +22,14 @@ using std::chrono::milliseconds;
 // The timers that rest now, and how deep the program is inside the tick of a timer that may
 // rest: what such a tick does cannot give another timer work it would not find by itself, so it
 // wakes nobody (two resting timers would otherwise wake each other for ever).
+// Both lists keep their room, so that resting and waking allocate nothing.
 struct RestingTimers {
+  RestingTimers() {
+    timers.reserve(16);
+    waking.reserve(16);
+  }
   std::vector<TTimer*> timers;
+  std::vector<TTimer*> waking;
   int quiet_ticks = 0;
 };
 
@@ -91,6 +97,7 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(std::make_unique<Q
   timer_->setTimerType(Qt::PreciseTimer);
   timer_->setSingleShot(true);
   QObject::connect(timer_.get(), &QTimer::timeout, [this] { Timeout(); });
+  WatchForWakes();
   Update();
 }
 
@@ -163,6 +170,9 @@ bool TTimer::Tick() {
 
 void TTimer::Rest() {
   if (!enabled_ || resting_) return;
+  // Scroll bars and up-down buttons held down repeat on their own, with no input event for each
+  // step: while a mouse button is held the timer goes on.
+  if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
   WatchForWakes();
   rests_ = true;
   resting_ = true;
@@ -184,9 +194,11 @@ bool TTimer::Running() const {
 void WakeRestingTimers() {
   RestingTimers& rests = Rests();
   if (rests.timers.empty()) return;
-  const std::vector<TTimer*> timers = std::move(rests.timers);
+  // A timer woken here may rest again at once (a tick delivered by hand): wake from a copy.
+  rests.waking.assign(rests.timers.begin(), rests.timers.end());
   rests.timers.clear();
-  for (TTimer* timer : timers) timer->Wake();
+  for (TTimer* timer : rests.waking) timer->Wake();
+  rests.waking.clear();
 }
 
 bool InsideQuietTick() {
