@@ -51,9 +51,9 @@ void TypeIntoKeyvane(benchmark::State& state, int keys_per_round) {
   }
   state.SetItemsProcessed(state.iterations() * keys_per_round);
   // Seconds per key (shown with a prefix: 66u is 66 microseconds).
-  state.counters["per_key"] = benchmark::Counter(
-      double(state.iterations() * keys_per_round),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_key"] =
+      benchmark::Counter(double(state.iterations() * keys_per_round),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void TypeIntoBareBox(benchmark::State& state, int keys_per_round) {
@@ -67,15 +67,23 @@ void TypeIntoBareBox(benchmark::State& state, int keys_per_round) {
   for (auto _ : state) Type(&box, keys_per_round);
   state.SetItemsProcessed(state.iterations() * keys_per_round);
   // Seconds per key (shown with a prefix: 66u is 66 microseconds).
-  state.counters["per_key"] = benchmark::Counter(
-      double(state.iterations() * keys_per_round),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_key"] =
+      benchmark::Counter(double(state.iterations() * keys_per_round),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_KeyvaneOneKey(benchmark::State& state) { TypeIntoKeyvane(state, 1); }
-void BM_KeyvaneBurstOf100(benchmark::State& state) { TypeIntoKeyvane(state, 100); }
-void BM_BareTextEditOneKey(benchmark::State& state) { TypeIntoBareBox(state, 1); }
-void BM_BareTextEditBurstOf100(benchmark::State& state) { TypeIntoBareBox(state, 100); }
+void BM_KeyvaneOneKey(benchmark::State& state) {
+  TypeIntoKeyvane(state, 1);
+}
+void BM_KeyvaneBurstOf100(benchmark::State& state) {
+  TypeIntoKeyvane(state, 100);
+}
+void BM_BareTextEditOneKey(benchmark::State& state) {
+  TypeIntoBareBox(state, 1);
+}
+void BM_BareTextEditBurstOf100(benchmark::State& state) {
+  TypeIntoBareBox(state, 100);
+}
 
 // From a short line to the longest a minute of very fast typing gives.
 #define LENGTHS RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMicrosecond)

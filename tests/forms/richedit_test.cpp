@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
 #include <QTextEdit>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/form.h"
@@ -111,6 +113,79 @@ TEST_F(TextBox, DropThatInsertsNothingIsNoKey) {
   QApplication::sendEvent(viewport, &drop);
   EXPECT_EQ(box.Lines().Text(), "");
   EXPECT_TRUE(keys.empty());
+}
+
+}  // namespace
+}  // namespace forms
+
+namespace forms {
+namespace {
+
+// Keys that reach the box together, before the loop gets round to anything else, as a burst
+// from an input tool does. Each is a press and a release, sent as the window system sends them.
+void SendKeys(QWidget* to, const std::vector<std::pair<Qt::Key, QString>>& keys) {
+  for (const auto& [key, text] : keys) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &release);
+  }
+}
+
+std::pair<Qt::Key, QString> Letter(char c) {
+  return {static_cast<Qt::Key>(Qt::Key_A + (c - 'a')), QString(QChar(c))};
+}
+
+// A burst of plain keys, mixed with keys that edit (Backspace) and with reads of the text in
+// between: every key reaches the key handlers, in order, and the text is what the keys typed in
+// their order, however the box takes them in.
+TEST_F(TextBox, KeysOfABurstArriveInOrderAndEveryReadSeesThemAll) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Qt::Key, QString>> keys;
+    std::string text;
+  };
+  const std::pair<Qt::Key, QString> backspace{Qt::Key_Backspace, QStringLiteral("\b")};
+  const std::pair<Qt::Key, QString> space{Qt::Key_Space, QStringLiteral(" ")};
+  const std::vector<Case> cases = {
+      {"plain letters", {Letter('a'), Letter('b'), space, Letter('c')}, "ab c\r\n"},
+      {"a backspace inside the burst",
+       {Letter('a'), Letter('b'), backspace, Letter('d')},
+       "ad\r\n"},
+      {"backspaces past the burst", {Letter('x'), backspace, backspace, Letter('y')}, "y\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.Lines().Clear();
+    keys.clear();
+    SendKeys(box.Editor(), c.keys);
+    EXPECT_EQ(keys.size(), c.keys.size());
+    // Read at once, before the loop ran: the burst is in.
+    EXPECT_EQ(box.Lines().Text(), c.text);
+    QApplication::processEvents();
+    EXPECT_EQ(box.Lines().Text(), c.text);
+  }
+}
+
+// A click in the box while typed keys wait puts them in first: the click's caret move comes
+// after them, so the next key goes where the click put the caret.
+TEST_F(TextBox, AClickAfterABurstComesAfterItsKeys) {
+  box.Lines().Clear();
+  SendKeys(box.Editor(), {Letter('a'), Letter('b'), Letter('c')});
+  QTest::mouseClick(box.Editor()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 8));
+  SendKeys(box.Editor(), {Letter('z')});
+  EXPECT_EQ(box.Lines().Text(), "zabc\r\n");
+}
+
+// Locking the box keeps what was typed before it: a test's last keys count.
+TEST_F(TextBox, KeysTypedBeforeTheBoxIsLockedStayInIt) {
+  box.Lines().Clear();
+  SendKeys(box.Editor(), {Letter('o'), Letter('k')});
+  box.SetReadOnly(true);
+  SendKeys(box.Editor(), {Letter('n'), Letter('o')});
+  QApplication::processEvents();
+  EXPECT_EQ(box.Lines().Text(), "ok\r\n");
+  box.SetReadOnly(false);
 }
 
 }  // namespace
