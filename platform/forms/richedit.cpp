@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -10,7 +11,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <algorithm>
 #include <utility>
 
 #include "forms/handler.h"
@@ -40,8 +43,10 @@ class RichEditWidget : public Bridged<QTextEdit> {
   // Puts the characters typed so far into the text.
   void FlushTyped() {
     if (typed_.isEmpty()) return;
-    const QString run = std::exchange(typed_, QString());
+    QString run = std::exchange(typed_, QString());
     if (isReadOnly()) return;
+    run.truncate(Room());
+    if (run.isEmpty()) return;
     QTextCursor cursor = textCursor();
     cursor.insertText(run);
     setTextCursor(cursor);
@@ -70,7 +75,43 @@ class RichEditWidget : public Bridged<QTextEdit> {
       return;
     }
     FlushTyped();
+    // A line break is a character too; a full box takes none.
+    const bool breaks_line = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                             (event->key() == Qt::Key_Tab && !tabChangesFocus());
+    if (breaks_line && !isReadOnly() && Room() == 0 &&
+        (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+      event->accept();
+      return;
+    }
     Bridged<QTextEdit>::keyPressEvent(event);
+  }
+
+  // Pastes and drops: as much of the text as the box has room for.
+  void insertFromMimeData(const QMimeData* source) override {
+    if (source == nullptr || !source->hasText()) {
+      Bridged<QTextEdit>::insertFromMimeData(source);
+      return;
+    }
+    QString text = source->text();
+    text.truncate(Room());
+    if (text.isEmpty()) return;
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+  }
+
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    const qsizetype room = Room();
+    if (event->commitString().size() <= room) {
+      Bridged<QTextEdit>::inputMethodEvent(event);
+      return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(event->commitString().left(room), event->replacementStart(),
+                        event->replacementLength());
+    Bridged<QTextEdit>::inputMethodEvent(&cut);
+    event->accept();
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
@@ -96,6 +137,17 @@ class RichEditWidget : public Bridged<QTextEdit> {
   }
 
  private:
+  // How many more characters the user may put in, the selection (which an insertion replaces)
+  // counted as room.
+  [[nodiscard]] qsizetype Room() const {
+    const auto* box = static_cast<const TRichEdit*>(control);
+    const qsizetype limit = box != nullptr ? box->TextLimit() : TRichEdit::kDefaultTextLimit;
+    const QTextCursor cursor = textCursor();
+    const qsizetype length =
+        document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
+    return std::max<qsizetype>(0, limit - length);
+  }
+
   // A key that only types its characters: no modifier but Shift, printable text, a box that
   // takes text and is not overwriting.
   [[nodiscard]] bool TakesInRun(const QKeyEvent& event) const {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <cstdint>
@@ -186,6 +187,52 @@ TEST_F(TextBox, KeysTypedBeforeTheBoxIsLockedStayInIt) {
   QApplication::processEvents();
   EXPECT_EQ(box.Lines().Text(), "ok\r\n");
   box.SetReadOnly(false);
+}
+
+}  // namespace
+}  // namespace forms
+
+namespace forms {
+namespace {
+
+// The box's text limit: what the user types, pastes or drops goes in only as far as it fits;
+// a selection it replaces counts as room. Text the program sets is not limited.
+TEST_F(TextBox, UserTextStopsAtTheLimitAndAPasteGoesInAsFarAsItFits) {
+  struct Case {
+    const char* name;
+    int limit;
+    std::string start;
+    int select_last;  // characters selected at the end before the input
+    std::string typed;
+    std::string pasted;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"typing stops at the limit", 8, "abcdef", 0, "ghij", "", "abcdefgh\r\n"},
+      {"a paste goes in as far as it fits", 8, "abcde", 0, "", "vwxyz", "abcdevwx\r\n"},
+      {"a full box takes nothing", 6, "abcdef", 0, "g", "hij", "abcdef\r\n"},
+      {"a selection counts as room", 6, "abcdef", 2, "", "xyz", "abcdxy\r\n"},
+      {"the program's text is not limited", 4, "abcdef", 0, "", "", "abcdef\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.SetMaxLength(c.limit);
+    box.Lines().SetText(c.start);
+    QTextCursor cursor = box.Editor()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, c.select_last);
+    box.Editor()->setTextCursor(cursor);
+    std::vector<std::pair<Qt::Key, QString>> keys;
+    for (const char ch : c.typed) keys.push_back(Letter(ch));
+    SendKeys(box.Editor(), keys);
+    if (!c.pasted.empty()) {
+      QApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+      QTest::keyClick(box.Editor(), Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(box.Lines().Text(), c.text);
+  }
+  box.SetMaxLength(0);
+  EXPECT_EQ(box.TextLimit(), TRichEdit::kDefaultTextLimit);
 }
 
 }  // namespace
