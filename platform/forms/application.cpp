@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QTimer>
 #include <QTranslator>
 
@@ -27,6 +28,8 @@ namespace {
 
 // The text shown for a failure that is none of the platform's own exceptions.
 constexpr const char* kUnexpectedError = "Ein unerwarteter Fehler ist aufgetreten";
+// The toolkit's pixmap cache, in kilobytes: the style's pictures of one window's controls.
+constexpr int kPixmapCacheKilobytes = 1024;
 
 std::string ExecutablePath() {
   std::error_code error;
@@ -88,6 +91,11 @@ void TApplication::Initialize() {
   }
   // The program ends when its main form closes (or on Terminate), not with its last window.
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  // The style keeps the pictures of the controls it drew, one for each size and state, in the
+  // toolkit's pixmap cache. The controls here are cheap to draw again, and a window that changes
+  // its size and panels (a day's work of a user) would fill the cache's default 10 MB with
+  // pictures of sizes never seen again; a small cache keeps what the window shows now.
+  QPixmapCache::setCacheLimit(kPixmapCacheKilobytes);
   InstallFontSubstitutes();
   InstallPlatformLanguage();
   InstallShortcutDispatcher();

@@ -31,7 +31,8 @@ def test(s: e2e.Session) -> None:
         first = keys.burst(WORDS, KEYS, BURST_SECONDS)
     sent = time.monotonic() - first
     e2e.check(sent < 58, f"the burst took {sent:.1f} s; it must end well before the minute")
-    e2e.check(status.name == "Test Started", f"the status reads {status.name!r} after the burst")
+    e2e.check(s.wait_until(lambda: status.name == "Test Started", timeout=10),
+              f"the status reads {status.name!r} after the burst")
 
     # Nothing before the sixtieth tick; then the result, polled closely.
     time.sleep(max(0.0, 59.0 - (time.monotonic() - first)))

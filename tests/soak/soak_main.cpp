@@ -206,7 +206,8 @@ int main(int argc, char** argv) {
       if (step + 1 == 2000) baseline_kb = resident;
       if (step + 1 > 2000) peak_after_baseline_kb = std::max(peak_after_baseline_kb, resident);
       // The heap in use and the widgets alive tell growth of what the program keeps from memory
-      // the allocator holds on to.
+      // the allocator holds on to. (The sanitizers' allocator is not the C library's: under
+      // them the heap reads 0.)
       std::printf("step %ld: resident %.1f MB, heap in use %.1f MB, %lld widgets, %.0f s\n",
                   step + 1, resident / 1024.0, double(mallinfo2().uordblks) / (1 << 20),
                   static_cast<long long>(QApplication::allWidgets().size()),
