@@ -85,14 +85,18 @@ PreviewInputs TForm1::ReadPreviewInputs() {
   if (const auto* old = dynamic_cast<const graphics::TBitmap*>(v.Picture().Graphic())) {
     inputs.old_preview_stamp = old->Surface().ContentStamp();
   }
-  inputs.new_preview = v2.Picture().Graphic();
   inputs.new_preview_stretched = v2.Stretch();
-  inputs.overview = Image54.Picture().Graphic();
   inputs.overview_stretched = Image54.Stretch();
   const graphics::TGraphic* card = Image.Picture().Graphic();
   inputs.card = card;
+  // A tick copies a picture that is no bitmap (a metafile) into the preview or the overview
+  // anew each time; which copy shows there then says nothing, the picture itself does.
+  if (dynamic_cast<const graphics::TBitmap*>(object) != nullptr) {
+    inputs.new_preview = v2.Picture().Graphic();
+  }
   if (const auto* bitmap = dynamic_cast<const graphics::TBitmap*>(card)) {
     inputs.card_stamp = bitmap->Surface().ContentStamp();
+    inputs.overview = Image54.Picture().Graphic();
   }
   return inputs;
 }
