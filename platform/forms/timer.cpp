@@ -70,7 +70,8 @@ class WakeFilter final : public QObject {
       case QEvent::WindowDeactivate:
       case QEvent::Close:
       case QEvent::Clipboard:
-        if (!Rests().timers.empty()) WakeRestingTimers();
+        // What a resting timer's own tick changes on the screen is no news to anybody.
+        if (!Rests().timers.empty() && !InsideQuietTick()) WakeRestingTimers();
         break;
       default:
         break;
@@ -159,12 +160,11 @@ void TTimer::Timeout() {
 
 bool TTimer::Tick() {
   if (!enabled_) return false;
-  RestingTimers& rests = Rests();
-  ++rests.quiet_ticks;
-  const bool may_rest = rests_;
-  if (!may_rest) --rests.quiet_ticks;
+  // RunHandler catches what the handler throws, so the count always comes back down.
+  const bool quiet = rests_;
+  if (quiet) ++Rests().quiet_ticks;
   Fire(OnTimer, this);
-  if (may_rest) --rests.quiet_ticks;
+  if (quiet) --Rests().quiet_ticks;
   return true;
 }
 
