@@ -40,6 +40,9 @@ void Type(QWidget* target, int keys) {
 void TypeIntoKeyvane(benchmark::State& state, int keys_per_round) {
   keyvane::TForm1 form(nullptr);
   form.Show();
+  // The box's own limit (64K characters) would drop the keys of the longest case; what is
+  // measured here is how a key's cost grows with the text, up to that limit.
+  form.RichEdit1.SetMaxLength(1 << 24);
   form.RichEdit1.Lines().SetText(Words(state.range(0)));
   QWidget* box = form.RichEdit1.Editor();
   box->setFocus();
