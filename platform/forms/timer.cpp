@@ -86,7 +86,10 @@ void WatchForWakes() {
   QCoreApplication* app = QCoreApplication::instance();
   if (app == nullptr || app == watched) return;
   watched = app;
-  app->installEventFilter(new WakeFilter);
+  // The application owns the filter and deletes it with itself.
+  auto* filter = new WakeFilter;
+  filter->setParent(app);
+  app->installEventFilter(filter);
   if (auto* gui = qobject_cast<QGuiApplication*>(app); gui && gui->clipboard()) {
     QObject::connect(gui->clipboard(), &QClipboard::changed, app, [] { WakeRestingTimers(); });
   }
