@@ -28,8 +28,8 @@ namespace {
 
 // The text shown for a failure that is none of the platform's own exceptions.
 constexpr const char* kUnexpectedError = "Ein unerwarteter Fehler ist aufgetreten";
-// The toolkit's pixmap cache, in kilobytes: the style's pictures of one window's controls.
-constexpr int kPixmapCacheKilobytes = 1024;
+// The toolkit's pixmap cache, in kilobytes: none (see Initialize).
+constexpr int kPixmapCacheKilobytes = 0;
 
 std::string ExecutablePath() {
   std::error_code error;
@@ -91,10 +91,12 @@ void TApplication::Initialize() {
   }
   // The program ends when its main form closes (or on Terminate), not with its last window.
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  // The style keeps the pictures of the controls it drew, one for each size and state, in the
-  // toolkit's pixmap cache. The controls here are cheap to draw again, and a window that changes
-  // its size and panels (a day's work of a user) would fill the cache's default 10 MB with
-  // pictures of sizes never seen again; a small cache keeps what the window shows now.
+  // The style and the icons keep the pictures they drew in the toolkit's pixmap cache, keyed by
+  // size, state and the pixmap drawn from, and a window made anew (or a card of a new size) never
+  // finds the old ones again. Each entry the cache ever held leaves some memory behind, even
+  // when the cache is small: the long walk's resident size grew by 17 MB over 55,000 steps with
+  // the default 10 MB cache and by 11 MB with 1 KB, and stays flat with none. The controls here
+  // are cheap to draw again, so nothing is cached.
   QPixmapCache::setCacheLimit(kPixmapCacheKilobytes);
   InstallFontSubstitutes();
   InstallPlatformLanguage();
