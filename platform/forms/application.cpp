@@ -93,10 +93,10 @@ void TApplication::Initialize() {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   // The style and the icons keep the pictures they drew in the toolkit's pixmap cache, keyed by
   // size, state and the pixmap drawn from, and a window made anew (or a card of a new size) never
-  // finds the old ones again. Each entry the cache ever held leaves some memory behind, even
-  // when the cache is small: the long walk's resident size grew by 17 MB over 55,000 steps with
-  // the default 10 MB cache and by 11 MB with 1 KB, and stays flat with none. The controls here
-  // are cheap to draw again, so nothing is cached.
+  // finds the old ones again. With any cache at all the memory kept on growing over a long
+  // session (a random walk of 55,000 steps: 17 MB more with the default 10 MB cache, 11 MB with
+  // a 1 KB one); with none it stays flat. The controls here are cheap to draw again, so nothing
+  // is cached.
   QPixmapCache::setCacheLimit(kPixmapCacheKilobytes);
   InstallFontSubstitutes();
   InstallPlatformLanguage();
