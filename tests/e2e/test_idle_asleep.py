@@ -2,7 +2,8 @@
 left alone the process (all its threads) is not woken over ten seconds, neither with the plain
 window nor with the object editor open. Its ticks still do their work as soon as something
 changes: a key moves the placement marker, and after Ctrl+C put the card on the clipboard the
-object editor's tick puts the object picture there within its second."""
+object editor's tick puts the object picture there within its second. The same holds with a
+4000 x 4000 object picture opened in the object editor."""
 
 import io
 import os
@@ -73,6 +74,26 @@ def test(s: e2e.Session) -> None:
     s.key("ctrl+c")
     e2e.check(s.wait_until(lambda: clipboard_size(s) == (16, 17), timeout=2.5, interval=0.1),
               f"the clipboard holds a picture of {clipboard_size(s)} after the tick")
+
+    # A large object picture left alone costs nothing either: the tick that finds it unchanged
+    # does not copy it around (it used to, every second).
+    path = os.path.join(s.temp, "object.bmp")
+    Image.new("RGB", (4000, 4000), (40, 120, 200)).save(path)
+    opener = s.accessible_box(s.accessible("push button", "Open", app="Pintora"))
+    s.click(*opener.center)
+    dialog = s.wait_window("Open|Öffnen", timeout=5)
+    s.type(path)
+    s.key("Return")
+    s.wait_window_gone(dialog)
+    time.sleep(2)
+    wakes = wakes_while_idle(s, pid)
+    print(f"4000 x 4000 object: woken {wakes} times in {IDLE_SECONDS} idle seconds")
+    e2e.check(wakes <= MOST_WAKES,
+              f"woken {wakes} times in {IDLE_SECONDS} idle seconds with a 4000 x 4000 object")
+    ed.focus_card()
+    s.key("ctrl+c")
+    e2e.check(s.wait_until(lambda: clipboard_size(s) == (4000, 4000), timeout=10, interval=0.3),
+              f"the clipboard holds a picture of {clipboard_size(s)}, not the opened object")
     e2e.check(ed.app.running(), f"Pintora ended:\n{ed.app.log()}")
 
 
