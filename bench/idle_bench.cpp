@@ -1,5 +1,7 @@
 // The card editor at idle against a bare Qt window with a do-nothing 10 ms timer, the cheapest
-// window that wakes as often as the editor's refresh timer does. Each runs the event loop for a
+// window that would wake as often as the editor's refresh timer is set to. (The editor's ticks
+// rest while they find nothing to do, so at idle it should not wake at all: its wakes per tick
+// are then only the run's own end.) Each runs the event loop for a
 // fixed time; the figures are the process's CPU time over that run (getrusage, all threads),
 // the allocations (malloc calls), paint events, wake-ups of the loop and runs of the idle tasks
 // per 10 ms tick. The editor's standard card load is switched off: its error box would stop the

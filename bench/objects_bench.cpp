@@ -1,4 +1,5 @@
-// The object editor's once-a-second preview tick on a large card. Peers in the same run: the
+// The object editor's once-a-second preview tick on a large card and with a large object
+// picture. Peers in the same run: the
 // tick on a 1000 x 1000 card (an unchanged card should cost the same on 8000 x 8000: nothing of
 // it is read), and a memcpy of the card's bytes (the bound for a tick after the card changed,
 // which makes the scaled overview again; drawing on the card after a tick must not copy it).
@@ -45,6 +46,30 @@ void BM_DrawThenTick(benchmark::State& state) {
   }
 }
 
+// A large object picture left alone: the tick finds what the last one left and does nothing (it
+// used to copy the object picture three times a tick), against a memcpy of the object's bytes.
+void BM_TickUnchangedObject(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  auto form = FormWithCard(1000);
+  form->ie.Picture().SetGraphic(std::make_unique<graphics::TBitmap>(side, side));
+  form->Timer3.Tick();
+  for (auto _ : state) form->Timer3.Tick();
+}
+
+// The same object picture after a pixel of it changed each time: the whole tick runs.
+void BM_DrawOnObjectThenTick(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  auto form = FormWithCard(1000);
+  form->ie.Picture().SetGraphic(std::make_unique<graphics::TBitmap>(side, side));
+  form->Timer3.Tick();
+  int step = 0;
+  for (auto _ : state) {
+    form->ie.Canvas().SetPixel(step & 255, 7, graphics::TColor(step));
+    ++step;
+    form->Timer3.Tick();
+  }
+}
+
 void BM_MemcpyCard(benchmark::State& state) {
   const std::size_t count = std::size_t(state.range(0)) * std::size_t(state.range(0));
   std::vector<std::uint32_t> from(count, 0x00FFFFFF);
@@ -57,7 +82,9 @@ void BM_MemcpyCard(benchmark::State& state) {
 
 BENCHMARK(BM_TickUnchangedCard)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawThenTick)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MemcpyCard)->Arg(1000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickUnchangedObject)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawOnObjectThenTick)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyCard)->Arg(1000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

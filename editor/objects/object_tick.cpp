@@ -59,7 +59,61 @@ void TForm1::RefreshOverview() {
       ScaledOverview(pixels, Image54.Width(), Image54.Height())));
 }
 
+PreviewInputs TForm1::ReadPreviewInputs() {
+  PreviewInputs inputs;
+  const graphics::TGraphic* object = ie.Picture().Graphic();
+  inputs.object = object;
+  inputs.display_width = ie.Width();
+  inputs.display_height = ie.Height();
+  if (const auto* bitmap = dynamic_cast<const graphics::TBitmap*>(object)) {
+    const gdi::Surface& pixels = bitmap->Surface();
+    inputs.object_stamp = pixels.ContentStamp();
+    inputs.object_width = pixels.width();
+    inputs.object_height = pixels.height();
+    const graphics::TCanvas& canvas = ie.Canvas();
+    inputs.copy_mode = canvas.CopyMode();
+    inputs.brush_color = canvas.Brush().Color();
+    inputs.brush_style = static_cast<int>(canvas.Brush().Style());
+    inputs.pen_color = canvas.Pen().Color();
+    inputs.pen_width = canvas.Pen().Width();
+    inputs.pen_style = static_cast<int>(canvas.Pen().Style());
+    inputs.pen_mode = static_cast<int>(canvas.Pen().Mode());
+    const TClipboard& clipboard = Clipboard();
+    inputs.clipboard_ours = clipboard.HoldsOwnContent();
+    inputs.clipboard_has_object = inputs.clipboard_ours && clipboard.HoldsOwnBitmapOf(pixels);
+  }
+  if (const auto* old = dynamic_cast<const graphics::TBitmap*>(v.Picture().Graphic())) {
+    inputs.old_preview_stamp = old->Surface().ContentStamp();
+  }
+  inputs.new_preview_stretched = v2.Stretch();
+  inputs.overview_stretched = Image54.Stretch();
+  const graphics::TGraphic* card = Image.Picture().Graphic();
+  inputs.card = card;
+  // A tick copies a picture that is no bitmap (a metafile) into the preview or the overview
+  // anew each time; which copy shows there then says nothing, the picture itself does.
+  if (dynamic_cast<const graphics::TBitmap*>(object) != nullptr) {
+    inputs.new_preview = v2.Picture().Graphic();
+  }
+  if (const auto* bitmap = dynamic_cast<const graphics::TBitmap*>(card)) {
+    inputs.card_stamp = bitmap->Surface().ContentStamp();
+    inputs.overview = Image54.Picture().Graphic();
+  }
+  return inputs;
+}
+
 void TForm1::Timer3Timer(TObject*) {
+  // A tick that finds everything as the last one left it would only copy the object picture
+  // around to the same result: it does nothing, and the timer rests until something happens.
+  if (LastPreviewInputs && *LastPreviewInputs == ReadPreviewInputs()) {
+    Timer3.Rest();
+    return;
+  }
+  LastPreviewInputs.reset();
+  PreviewTick();
+  LastPreviewInputs = ReadPreviewInputs();
+}
+
+void TForm1::PreviewTick() {
   // 1. The working copy, which also feeds the "Old" preview while the clipboard is not ours.
   tx.SetPicture(ie.Picture());
   const graphics::TGraphic* object = ie.Picture().Graphic();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "forms/updown.h"
 #include "gdi/types.h"
 #include "graphics/canvas.h"
+#include "preview_inputs.h"
 #include "random_below.h"
 #include "spare_snapshot.h"
 
@@ -351,6 +353,8 @@ class TForm1 : public forms::TForm {
 
   // --- The periodic refresh (editor/shell) --------------------------------------------------
   void Timer2Timer(forms::TObject* sender);
+  // The steps of the refresh tick; whether any of them changed a control.
+  bool RefreshDisplays();
   void Edit2Change(forms::TObject* sender);
   void Edit3Change(forms::TObject* sender);
 
@@ -499,11 +503,16 @@ class TForm1 : public forms::TForm {
   void Button12Click(forms::TObject* sender);
   void Save2Click(forms::TObject* sender);
   void Timer3Timer(forms::TObject* sender);
+  // The steps of the preview tick.
+  void PreviewTick();
   // Step 5 of the preview tick: Image54 shows the card scaled, from pixels of its own.
   void RefreshOverview();
   void BindObjectEditorHandlers();
   // The content stamp of the card pixels the overview was last made from; 0 for none.
   std::uint64_t OverviewStamp = 0;
+  // What the preview tick reads now, and what it left behind when it last ran.
+  [[nodiscard]] PreviewInputs ReadPreviewInputs();
+  std::optional<PreviewInputs> LastPreviewInputs;
   // --- Whole-card effects: raster passes and pixel sprays (editor/effects) ------------------
   // The card to the clipboard; the rectangle (l, t, card width, card height) of the card
   // combined with itself under x; the clipboard drawn back at (px, py) under y, which stays the

@@ -33,62 +33,89 @@ class ShortText {
   std::size_t size_ = 0;
 };
 
-void ApplyText(TControl& control, std::string_view text) {
-  if (control.Text() != text) control.SetText(std::string(text));
+// Each returns whether it changed the control.
+bool ApplyText(TControl& control, std::string_view text) {
+  if (control.Text() == text) return false;
+  control.SetText(std::string(text));
+  return true;
 }
 // The same for a prefix followed by any text, compared in its two parts.
-void ApplyText(TControl& control, std::string_view prefix, const std::string& rest) {
+bool ApplyText(TControl& control, std::string_view prefix, const std::string& rest) {
   const std::string current = control.Text();
   const std::string_view shown = current;
   if (shown.size() == prefix.size() + rest.size() && shown.starts_with(prefix) &&
       shown.ends_with(rest)) {
-    return;
+    return false;
   }
   control.SetText(std::string(prefix) + rest);
+  return true;
 }
-void ApplyColor(TControl& control, TColor color) {
-  if (control.Color() != color) control.SetColor(color);
+bool ApplyColor(TControl& control, TColor color) {
+  if (control.Color() == color) return false;
+  control.SetColor(color);
+  return true;
 }
 
 }  // namespace
 
 void TForm1::Timer2Timer(TObject*) {
+  // A tick that changes nothing leaves everything as the next one would find it, so the timer
+  // then rests until an input or a handler may have changed what it reads; the next tick comes
+  // at its usual turn after that.
+  if (!RefreshDisplays()) Timer2.Rest();
+}
+
+bool TForm1::RefreshDisplays() {
+  bool changed = false;
   Globals.ObjectHeight = 2 * std::int32_t{h1.Position()};
   Globals.ObjectWidth = 2 * std::int32_t{w1.Position()};
-  if (ie.Height() != Globals.ObjectHeight) ie.SetHeight(Globals.ObjectHeight);
-  if (ie.Width() != Globals.ObjectWidth) ie.SetWidth(Globals.ObjectWidth);
-  ApplyText(Label6, ShortText("Height:", Globals.ObjectHeight).view());
-  ApplyText(Label7, ShortText("Width:", Globals.ObjectWidth).view());
+  if (ie.Height() != Globals.ObjectHeight) {
+    ie.SetHeight(Globals.ObjectHeight);
+    changed = true;
+  }
+  if (ie.Width() != Globals.ObjectWidth) {
+    ie.SetWidth(Globals.ObjectWidth);
+    changed = true;
+  }
+  changed |= ApplyText(Label6, ShortText("Height:", Globals.ObjectHeight).view());
+  changed |= ApplyText(Label7, ShortText("Width:", Globals.ObjectWidth).view());
   // The fields still show the previous tick's cursor: they are rewritten further down.
-  ApplyText(Label3, "Left:", Edit2.Text());
-  ApplyText(Label4, "Top:", Edit3.Text());
+  changed |= ApplyText(Label3, "Left:", Edit2.Text());
+  changed |= ApplyText(Label4, "Top:", Edit3.Text());
 
   Globals.FigureRadius = cc.Position();
   Globals.FigureCenterX = a.Position();
   Globals.FigureCenterY = b.Position();
   Globals.FigureTotal = std::int32_t{a.Position()} + std::int32_t{b.Position()};
-  ApplyText(ED, ShortText("", Globals.FigureTotal).view());
-  ApplyText(Edit4, ShortText("centerX", Globals.FigureCenterX).view());
-  ApplyText(Edit5, ShortText("centerY", Globals.FigureCenterY).view());
-  ApplyText(Edit6, ShortText("", Globals.FigureRadius).view());
+  changed |= ApplyText(ED, ShortText("", Globals.FigureTotal).view());
+  changed |= ApplyText(Edit4, ShortText("centerX", Globals.FigureCenterX).view());
+  changed |= ApplyText(Edit5, ShortText("centerY", Globals.FigureCenterY).view());
+  changed |= ApplyText(Edit6, ShortText("", Globals.FigureRadius).view());
 
   Globals.CursorRow = eT.Position();
   Globals.CursorCol = eL.Position();
-  ApplyText(Edit2, ShortText("", Globals.CursorCol).view());
-  ApplyText(Edit3, ShortText("", Globals.CursorRow).view());
+  changed |= ApplyText(Edit2, ShortText("", Globals.CursorCol).view());
+  changed |= ApplyText(Edit3, ShortText("", Globals.CursorRow).view());
   const int marker_left = Globals.CursorCol * 10 - 15;
   const int marker_top = Globals.CursorRow * 10 - 15;
-  if (cur.Left() != marker_left) cur.SetLeft(marker_left);
-  if (cur.Top() != marker_top) cur.SetTop(marker_top);
+  if (cur.Left() != marker_left) {
+    cur.SetLeft(marker_left);
+    changed = true;
+  }
+  if (cur.Top() != marker_top) {
+    cur.SetTop(marker_top);
+    changed = true;
+  }
 
   // A metafile card has no canvas to read the colours from; the swatches then keep the last
   // colours they showed, and the tick reports nothing, since every error box would run the
   // timer again inside its own loop.
   const graphics::TGraphic* card = Image.Picture().Graphic();
-  if (card != nullptr && card->Kind() != graphics::GraphicKind::kBitmap) return;
+  if (card != nullptr && card->Kind() != graphics::GraphicKind::kBitmap) return changed;
   graphics::TCanvas& canvas = Image.Canvas();
-  ApplyColor(Panel3, canvas.Pen().Color());
-  ApplyColor(Panel2, canvas.Brush().Color());
+  changed |= ApplyColor(Panel3, canvas.Pen().Color());
+  changed |= ApplyColor(Panel2, canvas.Brush().Color());
+  return changed;
 }
 
 void TForm1::Edit2Change(TObject*) {

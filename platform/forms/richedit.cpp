@@ -3,13 +3,18 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <algorithm>
+#include <utility>
 
 #include "forms/file_drop.h"
 #include "forms/handler.h"
@@ -28,8 +33,89 @@ std::string LineOf(const QTextBlock& block) {
 // pastes like Ctrl+V, and like Ctrl+V they reach the key handlers first. A handler that takes
 // the key (sets it to 0) refuses the paste or the drop. A dragged file is no text: the box
 // refuses it rather than take the file's address as typed words.
+//
+// Typing is taken in runs. Each key still reaches the key handlers on its own and in order, but
+// the characters of plain keys that arrive together (an input tool's burst, a fast typist ahead
+// of a busy box) go into the text as one insertion once the keys at hand are handled: the box
+// lays out its paragraph once for the run instead of once a key, and the keys never fall behind
+// the timers. Anything else that reaches the box, and anything that reads its text, puts the
+// run in first, so the order of keys, clicks and reads stays as it was.
 class RichEditWidget : public Bridged<QTextEdit> {
+ public:
+  // Puts the characters typed so far into the text.
+  void FlushTyped() {
+    if (typed_.isEmpty()) return;
+    QString run = std::exchange(typed_, QString());
+    if (isReadOnly()) return;
+    run.truncate(Room());
+    if (run.isEmpty()) return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(run);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+  }
+
  protected:
+  bool event(QEvent* event) override {
+    if (!typed_.isEmpty() && PutsRunInFirst(event->type())) FlushTyped();
+    return Bridged<QTextEdit>::event(event);
+  }
+  // Mouse, drag and drop events come to the viewport.
+  bool viewportEvent(QEvent* event) override {
+    if (!typed_.isEmpty() && PutsRunInFirst(event->type())) FlushTyped();
+    return Bridged<QTextEdit>::viewportEvent(event);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    if (TakesInRun(*event)) {
+      if (typed_.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { FlushTyped(); }, Qt::QueuedConnection);
+      }
+      typed_ += event->text();
+      event->accept();
+      return;
+    }
+    FlushTyped();
+    // A line break is a character too; a full box takes none.
+    const bool breaks_line = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                             (event->key() == Qt::Key_Tab && !tabChangesFocus());
+    if (breaks_line && !isReadOnly() && Room() == 0 &&
+        (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
+      event->accept();
+      return;
+    }
+    Bridged<QTextEdit>::keyPressEvent(event);
+  }
+
+  // Pastes and drops: as much of the text as the box has room for.
+  void insertFromMimeData(const QMimeData* source) override {
+    if (source == nullptr || !source->hasText()) {
+      Bridged<QTextEdit>::insertFromMimeData(source);
+      return;
+    }
+    QString text = source->text();
+    text.truncate(Room());
+    if (text.isEmpty()) return;
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+  }
+
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    const qsizetype room = Room();
+    if (event->commitString().size() <= room) {
+      Bridged<QTextEdit>::inputMethodEvent(event);
+      return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(event->commitString().left(room), event->replacementStart(),
+                        event->replacementLength());
+    Bridged<QTextEdit>::inputMethodEvent(&cut);
+    event->accept();
+  }
+
   void dragEnterEvent(QDragEnterEvent* event) override {
     if (RefuseFiles(event)) return;
     Bridged<QTextEdit>::dragEnterEvent(event);
@@ -69,6 +155,53 @@ class RichEditWidget : public Bridged<QTextEdit> {
     return true;
   }
 
+  // How many more characters the user may put in, the selection (which an insertion replaces)
+  // counted as room.
+  [[nodiscard]] qsizetype Room() const {
+    const auto* box = static_cast<const TRichEdit*>(control);
+    const qsizetype limit = box != nullptr ? box->TextLimit() : TRichEdit::kDefaultTextLimit;
+    const QTextCursor cursor = textCursor();
+    const qsizetype length =
+        document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
+    return std::max<qsizetype>(0, limit - length);
+  }
+
+  // A key that only types its characters: no modifier but Shift, printable text, a box that
+  // takes text and is not overwriting.
+  [[nodiscard]] bool TakesInRun(const QKeyEvent& event) const {
+    const Qt::KeyboardModifiers others =
+        event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (others != Qt::NoModifier || isReadOnly() || overwriteMode()) return false;
+    if (!(textInteractionFlags() & Qt::TextEditable)) return false;
+    const QString text = event.text();
+    if (text.isEmpty()) return false;
+    for (const QChar c : text) {
+      if (!c.isPrint() || c.isSurrogate()) return false;
+    }
+    return true;
+  }
+
+  // Events that act on the text or the caret.
+  [[nodiscard]] static bool PutsRunInFirst(QEvent::Type type) {
+    switch (type) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::InputMethod:
+      case QEvent::FocusOut:
+      case QEvent::Hide:
+      case QEvent::DragEnter:
+      case QEvent::Drop:
+      case QEvent::ContextMenu:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  QString typed_;
+
   // Runs the key handlers for a Ctrl+V; true when one of them took the key.
   [[nodiscard]] bool PasteRefused() {
     auto* box = static_cast<TRichEdit*>(control);
@@ -87,6 +220,7 @@ class RichEditWidget : public Bridged<QTextEdit> {
 }  // namespace
 
 int TRichEditLines::Count() const {
+  owner_.FlushTyped();
   const QTextDocument* document = owner_.Editor()->document();
   // The empty box has one empty block and no lines; a final empty block after a line break is
   // not a line either.
@@ -96,6 +230,7 @@ int TRichEditLines::Count() const {
 }
 
 std::string TRichEditLines::operator[](int index) const {
+  owner_.FlushTyped();
   return LineOf(owner_.Editor()->document()->findBlockByNumber(index));
 }
 
@@ -112,6 +247,7 @@ std::string TRichEditLines::Text() const {
 }
 
 void TRichEditLines::SetText(const std::string& text) {
+  owner_.FlushTyped();
   QString plain = QString::fromStdString(text);
   plain.replace("\r\n", "\n");
   plain.replace('\r', '\n');
@@ -125,6 +261,7 @@ void TRichEditLines::Add(const std::string& line) {
 }
 
 void TRichEditLines::Clear() {
+  owner_.FlushTyped();
   owner_.Editor()->clear();
 }
 
@@ -157,7 +294,13 @@ void TRichEdit::CaptionChanged() {
   lines_.SetText(TControl::Caption());
 }
 
+void TRichEdit::FlushTyped() const {
+  static_cast<RichEditWidget*>(Widget())->FlushTyped();
+}
+
 void TRichEdit::SetReadOnly(bool read_only) {
+  // What was typed before the box was locked belongs in it.
+  FlushTyped();
   read_only_ = read_only;
   Editor()->setReadOnly(read_only);
   // A read-only box still takes the focus and sees keys, as the platform's box does.

@@ -45,6 +45,12 @@ class TRichEdit : public TWinControl {
   void SetWordWrap(bool word_wrap);
   [[nodiscard]] TScrollStyle ScrollBars() const { return scroll_bars_; }
   void SetScrollBars(TScrollStyle style);
+  // The most characters the user can put into the box by typing, pasting or dropping; text set
+  // by the program is not limited. 0, the default, is the platform's limit of 64K characters.
+  static constexpr int kDefaultTextLimit = 65536;
+  [[nodiscard]] int MaxLength() const { return max_length_; }
+  void SetMaxLength(int max_length) { max_length_ = max_length < 0 ? 0 : max_length; }
+  [[nodiscard]] int TextLimit() const { return max_length_ > 0 ? max_length_ : kDefaultTextLimit; }
   // Whether Tab is typed into the box; otherwise it moves the focus and never reaches the box.
   [[nodiscard]] bool WantTabs() const { return want_tabs_; }
   void SetWantTabs(bool want_tabs);
@@ -52,6 +58,8 @@ class TRichEdit : public TWinControl {
   TNotifyEvent OnChange;
 
   [[nodiscard]] QTextEdit* Editor() const;
+  // Puts keys typed in a run that the box has not taken in yet into its text (see richedit.cpp).
+  void FlushTyped() const;
 
  protected:
   void CaptionChanged() override;
@@ -65,6 +73,7 @@ class TRichEdit : public TWinControl {
   bool read_only_ = false;
   bool word_wrap_ = true;
   bool want_tabs_ = false;
+  int max_length_ = 0;
   TScrollStyle scroll_bars_ = ssNone;
 };
 

@@ -9,7 +9,11 @@
 #include <QGuiApplication>
 #include <QObject>
 
+#include <functional>
+#include <vector>
+
 #include "forms/clipboard.h"
+#include "forms/timer.h"
 #include "gdi/constants.h"
 #include "graphics/metafile.h"
 #include "graphics/metafile_canvas.h"
@@ -242,6 +246,61 @@ TEST(ScaledOverview, TakesTheCardPixelUnderEachCellsCentre) {
   }
   EXPECT_EQ(ScaledOverview(gdi::Surface(0, 0), 3, 2).At(2, 1), 0xFFFFFFu);
   EXPECT_TRUE(ScaledOverview(card, 0, 5).empty());
+}
+
+}  // namespace
+}  // namespace pintora::testing
+
+namespace pintora::testing {
+namespace {
+
+// A tick that finds everything as the last one left it does nothing and lets Timer3 rest; each
+// change of something the tick reads makes the next tick do its work again, with the same
+// result a tick always had.
+TEST_F(ObjectTickTest, ATickWithNothingChangedRestsAndEachInputChangeBringsTheWorkBack) {
+  SetCard(Quarters(242, 146));
+  SetObject(Pattern(30, 20));
+  Tick();
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    // What the tick's work shows afterwards.
+    std::function<void()> check;
+  };
+  const std::vector<Change> changes = {
+      {"a pixel of the object", [&] { form->ie.Canvas().SetPixel(3, 4, graphics::clBlack); },
+       [&] { EXPECT_EQ(PixelsOf(form->v).At(3, 4), 0u); }},
+      {"the object canvas's brush (Color-tr Cut's colour)",
+       [&] { form->ie.Canvas().Brush().SetColor(graphics::clRed); },
+       [&] { EXPECT_EQ(form->ie.Canvas().Brush().Color(), graphics::clWhite); }},
+      {"the object canvas's copy mode", [&] { form->ie.Canvas().SetCopyMode(gdi::MERGECOPY); },
+       [&] { EXPECT_EQ(form->ie.Canvas().CopyMode(), gdi::SRCCOPY); }},
+      {"a new object picture", [&] { SetObject(Plain(12, 12, kRed)); },
+       [&] { EXPECT_TRUE(SamePixels(Plain(12, 12, kRed), PixelsOf(form->ie))); }},
+      {"the card", [&] { SetCard(Plain(242, 146, kBlue)); },
+       [&] { EXPECT_TRUE(SamePixels(Plain(121, 73, kBlue), PixelsOf(form->Image54))); }},
+      {"the clipboard, taken by this program's Copy", [&] { Choose(form->Copy1); },
+       [&] {
+         EXPECT_TRUE(Clipboard().HoldsOwnBitmapOf(ObjectPixels())) << "the object is not there";
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    // Nothing changed since the last tick: no work, the timer rests, the previews stay.
+    WakeRestingTimers();
+    const graphics::TGraphic* preview = form->v2.Picture().Graphic();
+    Tick();
+    EXPECT_TRUE(form->Timer3.Resting());
+    EXPECT_EQ(form->v2.Picture().Graphic(), preview) << "a tick with nothing changed worked";
+
+    change.make();
+    WakeRestingTimers();
+    Tick();
+    EXPECT_FALSE(form->Timer3.Resting());
+    EXPECT_NE(form->v2.Picture().Graphic(), preview) << "the tick did not make the preview anew";
+    change.check();
+  }
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 }  // namespace

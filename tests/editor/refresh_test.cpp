@@ -8,10 +8,13 @@
 #include <QObject>
 #include <QTest>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "editor_fixture.h"
+#include "forms/handler.h"
 
 namespace pintora::testing {
 namespace {
@@ -216,6 +219,61 @@ TEST_F(EditorTest, SteadyRefreshTicksUpdateNoWidget) {
   EXPECT_EQ(counter.count, 0);
   EXPECT_EQ(changes, 0);
   qApp->removeEventFilter(&counter);
+  form->Hide();
+}
+
+}  // namespace
+}  // namespace pintora::testing
+
+namespace pintora::testing {
+namespace {
+
+using namespace forms;
+
+// With the event loop running, the refresh rests once a tick found nothing to change (the
+// program then sleeps), and each kind of event that can change what it reads wakes it: the
+// displays follow within a few ticks, as they always did.
+TEST_F(EditorTest, TheRefreshRestsWhileNothingChangesAndFollowsTheNextEvent) {
+  form->Start.SetEnabled(false);
+  form->Timer1.SetEnabled(false);
+  form->Timer3.SetEnabled(false);
+  BlankCard(40, 30);
+  form->PenBar.Show();
+  form->Panel4.Show();
+  form->Show();
+  QApplication::setActiveWindow(form->Widget());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+  struct Event {
+    const char* name;
+    std::function<void()> send;
+    std::function<bool()> followed;
+  };
+  const std::vector<Event> events = {
+      {"the key D (Left+)",
+       [&] {
+         QWidget* target = QApplication::focusWidget();
+         QTest::keyClick(target != nullptr ? target : form->Widget(), Qt::Key_D);
+       },
+       [&] { return form->Edit2.Text() == "2" && form->Label3.Caption() == "Left:2"; }},
+      {"a handler that sets the pen colour",
+       [&] { RunHandler([&] { form->Image.Canvas().Pen().SetColor(Rgb(200, 10, 10)); }); },
+       [&] { return form->Panel3.Color() == Rgb(200, 10, 10); }},
+      {"a key typed into a figure field",
+       [&] {
+         form->Edit4.SetFocus();
+         QTest::keyClicks(form->Edit4.Widget(), "x");
+       },
+       [&] { return form->Edit4.Text() == "centerX1"; }},
+  };
+  for (const Event& event : events) {
+    SCOPED_TRACE(event.name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Timer2.Resting(); }, 2000));
+    EXPECT_TRUE(form->Timer2.Enabled());
+    EXPECT_FALSE(form->Timer2.Running());
+    event.send();
+    EXPECT_TRUE(QTest::qWaitFor(event.followed, 2000));
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->Timer2.Resting(); }, 2000));
   form->Hide();
 }
 

@@ -5,13 +5,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/form.h"
@@ -155,6 +158,125 @@ TEST_F(TextBox, DraggedFilesAreRefusedAndWebAddressesStayText) {
     EXPECT_EQ(box.Lines().Text(), c.taken ? std::string(c.text) + "\r\n" : "");
     EXPECT_EQ(keys.empty(), !c.taken);
   }
+}
+
+}  // namespace
+}  // namespace forms
+
+namespace forms {
+namespace {
+
+// Keys that reach the box together, before the loop gets round to anything else, as a burst
+// from an input tool does. Each is a press and a release, sent as the window system sends them.
+void SendKeys(QWidget* to, const std::vector<std::pair<Qt::Key, QString>>& keys) {
+  for (const auto& [key, text] : keys) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &release);
+  }
+}
+
+std::pair<Qt::Key, QString> Letter(char c) {
+  return {static_cast<Qt::Key>(Qt::Key_A + (c - 'a')), QString(QChar(c))};
+}
+
+// A burst of plain keys, mixed with keys that edit (Backspace) and with reads of the text in
+// between: every key reaches the key handlers, in order, and the text is what the keys typed in
+// their order, however the box takes them in.
+TEST_F(TextBox, KeysOfABurstArriveInOrderAndEveryReadSeesThemAll) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Qt::Key, QString>> keys;
+    std::string text;
+  };
+  const std::pair<Qt::Key, QString> backspace{Qt::Key_Backspace, QStringLiteral("\b")};
+  const std::pair<Qt::Key, QString> space{Qt::Key_Space, QStringLiteral(" ")};
+  const std::vector<Case> cases = {
+      {"plain letters", {Letter('a'), Letter('b'), space, Letter('c')}, "ab c\r\n"},
+      {"a backspace inside the burst",
+       {Letter('a'), Letter('b'), backspace, Letter('d')},
+       "ad\r\n"},
+      {"backspaces past the burst", {Letter('x'), backspace, backspace, Letter('y')}, "y\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.Lines().Clear();
+    keys.clear();
+    SendKeys(box.Editor(), c.keys);
+    EXPECT_EQ(keys.size(), c.keys.size());
+    // Read at once, before the loop ran: the burst is in.
+    EXPECT_EQ(box.Lines().Text(), c.text);
+    QApplication::processEvents();
+    EXPECT_EQ(box.Lines().Text(), c.text);
+  }
+}
+
+// A click in the box while typed keys wait puts them in first: the click's caret move comes
+// after them, so the next key goes where the click put the caret.
+TEST_F(TextBox, AClickAfterABurstComesAfterItsKeys) {
+  box.Lines().Clear();
+  SendKeys(box.Editor(), {Letter('a'), Letter('b'), Letter('c')});
+  QTest::mouseClick(box.Editor()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 8));
+  SendKeys(box.Editor(), {Letter('z')});
+  EXPECT_EQ(box.Lines().Text(), "zabc\r\n");
+}
+
+// Locking the box keeps what was typed before it: a test's last keys count.
+TEST_F(TextBox, KeysTypedBeforeTheBoxIsLockedStayInIt) {
+  box.Lines().Clear();
+  SendKeys(box.Editor(), {Letter('o'), Letter('k')});
+  box.SetReadOnly(true);
+  SendKeys(box.Editor(), {Letter('n'), Letter('o')});
+  QApplication::processEvents();
+  EXPECT_EQ(box.Lines().Text(), "ok\r\n");
+  box.SetReadOnly(false);
+}
+
+}  // namespace
+}  // namespace forms
+
+namespace forms {
+namespace {
+
+// The box's text limit: what the user types, pastes or drops goes in only as far as it fits;
+// a selection it replaces counts as room. Text the program sets is not limited.
+TEST_F(TextBox, UserTextStopsAtTheLimitAndAPasteGoesInAsFarAsItFits) {
+  struct Case {
+    const char* name;
+    int limit;
+    std::string start;
+    int select_last;  // characters selected at the end before the input
+    std::string typed;
+    std::string pasted;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"typing stops at the limit", 8, "abcdef", 0, "ghij", "", "abcdefgh\r\n"},
+      {"a paste goes in as far as it fits", 8, "abcde", 0, "", "vwxyz", "abcdevwx\r\n"},
+      {"a full box takes nothing", 6, "abcdef", 0, "g", "hij", "abcdef\r\n"},
+      {"a selection counts as room", 6, "abcdef", 2, "", "xyz", "abcdxy\r\n"},
+      {"the program's text is not limited", 4, "abcdef", 0, "", "", "abcdef\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.SetMaxLength(c.limit);
+    box.Lines().SetText(c.start);
+    QTextCursor cursor = box.Editor()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, c.select_last);
+    box.Editor()->setTextCursor(cursor);
+    std::vector<std::pair<Qt::Key, QString>> keys;
+    for (const char ch : c.typed) keys.push_back(Letter(ch));
+    SendKeys(box.Editor(), keys);
+    if (!c.pasted.empty()) {
+      QApplication::clipboard()->setText(QString::fromStdString(c.pasted));
+      QTest::keyClick(box.Editor(), Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(box.Lines().Text(), c.text);
+  }
+  box.SetMaxLength(0);
+  EXPECT_EQ(box.TextLimit(), TRichEdit::kDefaultTextLimit);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // Prints the resident size every 1000 steps, the targets used and the boxes shown. Exits 1 when
 // the resident size after the first 2000 steps grew by more than --max-growth-mb, or when a
 // target was never used and --require-all-targets is given.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -204,7 +205,12 @@ int main(int argc, char** argv) {
       const long resident = ResidentKilobytes();
       if (step + 1 == 2000) baseline_kb = resident;
       if (step + 1 > 2000) peak_after_baseline_kb = std::max(peak_after_baseline_kb, resident);
-      std::printf("step %ld: resident %.1f MB, %.0f s\n", step + 1, resident / 1024.0,
+      // The heap in use and the widgets alive tell growth of what the program keeps from memory
+      // the allocator holds on to. (The sanitizers' allocator is not the C library's: under
+      // them the heap reads 0.)
+      std::printf("step %ld: resident %.1f MB, heap in use %.1f MB, %lld widgets, %.0f s\n",
+                  step + 1, resident / 1024.0, double(mallinfo2().uordblks) / (1 << 20),
+                  static_cast<long long>(QApplication::allWidgets().size()),
                   clock.elapsed() / 1000.0);
       std::fflush(stdout);
     }

@@ -4,7 +4,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "forms/menus.h"
@@ -32,6 +34,14 @@ bool Clickable(const forms::TControl& control) {
   return static_cast<bool>(control.OnClick) || dynamic_cast<const forms::TButton*>(&control) ||
          dynamic_cast<const forms::TSpeedButton*>(&control) ||
          dynamic_cast<const forms::TUpDown*>(&control);
+}
+
+// Controls the window keeps hidden all its life, which no user can reach: "Save2", the object
+// editor's writing step, runs only from "Save as" (which the walk reaches).
+constexpr std::array<std::string_view, 1> kNeverShown = {"Save2"};
+
+bool NeverShown(const forms::TControl& control) {
+  return std::find(kNeverShown.begin(), kNeverShown.end(), control.Name()) != kNeverShown.end();
 }
 
 bool OnScreen(const forms::TControl& control) {
@@ -91,7 +101,7 @@ std::vector<std::string> Walk::AllTargets(forms::TForm& form) {
   std::vector<std::string> targets;
   for (auto* item : Find<forms::TMenuItem>(form, IsCommand)) targets.push_back(MenuTarget(*item));
   for (auto* control : Find<forms::TControl>(form, Clickable)) {
-    targets.push_back(ControlTarget(*control));
+    if (!NeverShown(*control)) targets.push_back(ControlTarget(*control));
   }
   return targets;
 }

@@ -20,7 +20,8 @@ class Walk {
 
   // How often each target was used ("menu File/Save", "click BitBtn3", ...).
   [[nodiscard]] const std::map<std::string, int>& Uses() const { return uses_; }
-  // Every target the window offers at all, whether showing now or not.
+  // Every target the window offers at all, whether showing now or not: its menu commands and
+  // clickable controls, less the controls it never shows.
   [[nodiscard]] static std::vector<std::string> AllTargets(forms::TForm& form);
 
  private:
