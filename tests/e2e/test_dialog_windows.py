@@ -5,7 +5,8 @@ hints); it offers neither maximising nor resizing for those of a fixed size. So 
 box that a timer shows while another program is in front. A box or dialog that the window
 manager or another program maximises or fills the screen with hands that state back at once,
 the resizable file dialog too. The main window, which has both boxes, shows that the checks
-can fail. Read from outside with xprop and xwininfo, requests through wmctrl and xdotool.
+can fail. Read from outside with xprop and xwininfo; requests through wmctrl, xdotool and
+a double click on the file dialog's title bar.
 
 Openbox offers minimising to every window of the dialog type, whatever its motif hints say,
 and draws a (greyed) maximise box on those it will not maximise; minimising a box there takes
@@ -20,6 +21,7 @@ import time
 import e2e
 import pintora
 
+STOCK_OPENBOX_CONFIG = "/etc/xdg/openbox/rc.xml"
 MOTIF_RESIZE, MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 2, 8, 16
 DECOR_RESIZE_HANDLE, DECOR_MINIMIZE, DECOR_MAXIMIZE = 4, 32, 64
 
@@ -160,6 +162,26 @@ def test(s: e2e.Session) -> None:
     s.settle(quiet=0.2)
     check_dialog(s, box, main, "the error box of a timer", True)
     check_refuses_maximising(s, box, "the error box of a timer")
+    s.activate(box)
+    s.key("Return")
+    s.wait_window_gone(box)
+
+    # The window manager's own binding: a double click on the title bar maximises a resizable
+    # window; the file dialog stays as it is.
+    if os.path.exists(STOCK_OPENBOX_CONFIG):
+        s._spawn(["openbox", "--replace", "--sm-disable", "--config-file", STOCK_OPENBOX_CONFIG],
+                 "openbox-stock.log")
+        time.sleep(1)
+        open_menu(s, ed, "File", "Open...")
+        window = s.wait_window("Öffnen", timeout=5)
+        s.settle(quiet=0.2)
+        before = e2e.window_box(window)
+        s.click(before.left + before.width // 2, before.top - 8, repeat=2)
+        time.sleep(0.6)
+        e2e.check(s.wait_until(lambda: e2e.window_box(window) == before and "MAXIMIZED" not in
+                               window_state(s, window), timeout=3),
+                  f"a double click on its title bar maximised the file dialog: "
+                  f"{e2e.window_box(window)}, {window_state(s, window).strip()!r}")
 
 
 if __name__ == "__main__":
