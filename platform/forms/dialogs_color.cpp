@@ -49,7 +49,7 @@ std::optional<ColorDialogAnswer> RunQtColorDialog(const ColorDialogRequest& requ
   QColorDialog dialog(ToQColor(request.color), ModalOwnerWindow());
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setWindowTitle(QStringLiteral("Farbe"));
-  WriteDialogHintsOnceShown(dialog, DialogFrame::kFixed);
+  FrameAsDialog(dialog, DialogFrame::kFixed);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   ColorDialogAnswer answer;
   answer.color = FromQColor(dialog.selectedColor());

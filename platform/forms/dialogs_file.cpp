@@ -137,7 +137,7 @@ std::optional<FileDialogAnswer> RunQtFileDialog(const FileDialogRequest& request
   }
   if (!request.file_name.empty()) dialog.selectFile(name.fileName());
 
-  WriteDialogHintsOnceShown(dialog, DialogFrame::kSizeable);
+  FrameAsDialog(dialog, DialogFrame::kSizeable);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;

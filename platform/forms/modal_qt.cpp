@@ -112,7 +112,7 @@ class QtModalHost : public ModalHost {
     if (default_index < ids.size()) box.setDefaultButton(ids[default_index].first);
     // Without a Cancel button the box cannot be closed without an answer, as on the desktop.
     if (escape != nullptr) box.setEscapeButton(escape);
-    WriteDialogHintsOnceShown(box, DialogFrame::kFixed);
+    FrameAsDialog(box, DialogFrame::kFixed);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (const auto& [button, id] : ids) {

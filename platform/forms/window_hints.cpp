@@ -1,6 +1,7 @@
 #include "forms/window_hints.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -24,6 +25,30 @@ namespace {
 bool Framed(TFormBorderStyle style) {
   return style != bsNone;
 }
+
+constexpr Qt::WindowStates kDialogRefuses = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// Hands back at once a maximised or full-screen state that the window manager or another
+// program gives a box or dialog: some window managers offer both to every dialog, and to a
+// sizeable one whatever its hints say.
+class DialogStateKeeper : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!(window->windowState() & kDialogRefuses)) return false;
+    // The toolkit is still taking the new state in; the change back follows it.
+    QTimer::singleShot(0, window, [target = QPointer<QWidget>(window)] {
+      if (target != nullptr && (target->windowState() & kDialogRefuses)) {
+        target->setWindowState(target->windowState() & ~kDialogRefuses);
+      }
+    });
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -107,7 +132,8 @@ void MakeTransientFor(QWidget* window, QWidget* owner) {
   handle->setTransientParent(owner != nullptr ? owner->windowHandle() : nullptr);
 }
 
-void WriteDialogHintsOnceShown(QWidget& dialog, DialogFrame frame) {
+void FrameAsDialog(QWidget& dialog, DialogFrame frame) {
+  dialog.installEventFilter(new DialogStateKeeper(&dialog));
   const MotifHints hints = MotifHintsOf(frame == DialogFrame::kSizeable ? bsSizeable : bsDialog,
                                         TBorderIcons{biSystemMenu});
   // The dialog's own loop starts after the toolkit has shown it and written its hints.

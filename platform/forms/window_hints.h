@@ -55,10 +55,11 @@ void WriteMotifHints(QWidget* window, MotifHints hints);
 // Makes a window of its own (a form) the transient of its owner for its next showing.
 void MakeTransientFor(QWidget* window, QWidget* owner);
 
-// Tells the window manager, once the toolkit's box or dialog is on screen, that it has a
-// dialog's frame: no minimise or maximise box, and a size of its own unless it is sizeable.
-// The toolkit offers resizing to every framed window it shows.
+// Gives the toolkit's box or dialog a dialog's frame: once it is on screen, the window manager
+// is told it has no minimise or maximise box, and a size of its own unless it is sizeable (the
+// toolkit offers resizing to every framed window it shows); and a maximised or full-screen
+// state given to it is handed back.
 enum class DialogFrame : std::uint8_t { kFixed, kSizeable };
-void WriteDialogHintsOnceShown(QWidget& dialog, DialogFrame frame);
+void FrameAsDialog(QWidget& dialog, DialogFrame frame);
 
 }  // namespace forms

@@ -2,17 +2,26 @@
 manager is told their type (dialog), their owner (WM_TRANSIENT_FOR the main window) and that
 they have no minimise or maximise box and, but for the file dialog, a size of their own (motif
 hints); it offers neither maximising nor resizing for those of a fixed size. So does an error
-box that a timer shows while another program is in front. The main window, which has both
-boxes, shows that the checks can fail. Read from outside with xprop."""
+box that a timer shows while another program is in front. A box or dialog that the window
+manager or another program maximises or fills the screen with hands that state back at once,
+the resizable file dialog too. The main window, which has both boxes, shows that the checks
+can fail. Read from outside with xprop and xwininfo; requests through wmctrl, xdotool and
+a double click on the file dialog's title bar.
+
+Openbox offers minimising to every window of the dialog type, whatever its motif hints say,
+and draws a (greyed) maximise box on those it will not maximise; minimising a box there takes
+the whole program along, and both come back together, the box in front."""
 
 from __future__ import annotations
 
 import os
 import re
+import time
 
 import e2e
 import pintora
 
+STOCK_OPENBOX_CONFIG = "/etc/xdg/openbox/rc.xml"
 MOTIF_RESIZE, MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 2, 8, 16
 DECOR_RESIZE_HANDLE, DECOR_MINIMIZE, DECOR_MAXIMIZE = 4, 32, 64
 
@@ -31,6 +40,41 @@ def window_facts(s: e2e.Session, window: int) -> dict:
             "functions": motif[1] if len(motif) >= 3 else None,
             "decorations": motif[2] if len(motif) >= 3 else None,
             "allowed": allowed}
+
+
+def window_state(s: e2e.Session, window: int) -> str:
+    return prop(s, window, "_NET_WM_STATE")
+
+
+def iconic(s: e2e.Session, window: int) -> bool:
+    return "Iconic" in prop(s, window, "WM_STATE")
+
+
+def check_refuses_maximising(s: e2e.Session, window: int, what: str) -> None:
+    """Maximised or full screen by the window manager, the window hands the state back and
+    keeps its place and size."""
+    before = e2e.window_box(window)
+    for request in ("maximized_vert,maximized_horz", "fullscreen"):
+        s._output(["wmctrl", "-i", "-r", str(window), "-b", f"add,{request}"])
+        # Give the window manager time to act, and the program to hand the state back.
+        time.sleep(0.6)
+        kept = s.wait_until(lambda: e2e.window_box(window) == before and not re.search(
+            r"MAXIMIZED|FULLSCREEN", window_state(s, window)), timeout=3)
+        e2e.check(kept, f"{request} changed {what}: now {e2e.window_box(window)}, "
+                  f"{window_state(s, window).strip()!r}, was {before}")
+
+
+def check_minimised_with_owner(s: e2e.Session, window: int, main: int, what: str) -> None:
+    """Minimised, the box takes the main window along; the main window brought back brings
+    the box back in front of it."""
+    s.xdotool("windowminimize", window)
+    e2e.check(s.wait_until(lambda: iconic(s, window) and iconic(s, main), timeout=3),
+              f"minimising {what} left the main window on screen "
+              f"(box iconic {iconic(s, window)}, main window iconic {iconic(s, main)})")
+    s._output(["wmctrl", "-i", "-a", str(main)])
+    e2e.check(s.wait_until(lambda: not iconic(s, window) and not iconic(s, main)
+                           and s.active_window() == window, timeout=3),
+              f"the main window brought back left {what} behind (active {s.active_window()})")
 
 
 def check_dialog(s: e2e.Session, window: int, main: int, what: str, fixed_size: bool) -> None:
@@ -68,7 +112,7 @@ def open_menu(s: e2e.Session, ed: pintora.Editor, menu: str, item: str) -> None:
 
 
 def test(s: e2e.Session) -> None:
-    e2e.require_tools("xprop")
+    e2e.require_tools("xprop", "wmctrl")
     ed = pintora.Editor(s)
     main = ed.app.window
 
@@ -78,6 +122,17 @@ def test(s: e2e.Session) -> None:
               f"the main window is {facts}")
     e2e.check(facts["functions"] & MOTIF_MAXIMIZE and facts["decorations"] & DECOR_MAXIMIZE,
               f"the main window has no maximise box: {facts}")
+    for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                   "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"):
+        e2e.check(action in facts["allowed"],
+                  f"the window manager offers no {action} for the main window: {facts['allowed']}")
+    # The same request that a box hands back fills the screen with the main window.
+    s._output(["wmctrl", "-i", "-r", str(main), "-b", "add,fullscreen"])
+    e2e.check(s.wait_until(lambda: "FULLSCREEN" in window_state(s, main), timeout=3),
+              f"the main window did not fill the screen: {window_state(s, main).strip()!r}")
+    s._output(["wmctrl", "-i", "-r", str(main), "-b", "remove,fullscreen"])
+    e2e.check(s.wait_until(lambda: "FULLSCREEN" not in window_state(s, main), timeout=3),
+              "the main window still fills the screen")
 
     # (menu, item, the window's title, fixed size, what the test calls it)
     cases = [
@@ -91,6 +146,8 @@ def test(s: e2e.Session) -> None:
         window = s.wait_window(title, timeout=5)
         s.settle(quiet=0.2)
         check_dialog(s, window, main, what, fixed_size)
+        check_refuses_maximising(s, window, what)
+        check_minimised_with_owner(s, window, main, what)
         s.key("Escape")
         s.wait_window_gone(window)
 
@@ -104,6 +161,27 @@ def test(s: e2e.Session) -> None:
     box = s.wait_window("^Pintora$", timeout=5)
     s.settle(quiet=0.2)
     check_dialog(s, box, main, "the error box of a timer", True)
+    check_refuses_maximising(s, box, "the error box of a timer")
+    s.activate(box)
+    s.key("Return")
+    s.wait_window_gone(box)
+
+    # The window manager's own binding: a double click on the title bar maximises a resizable
+    # window; the file dialog stays as it is.
+    if os.path.exists(STOCK_OPENBOX_CONFIG):
+        s._spawn(["openbox", "--replace", "--sm-disable", "--config-file", STOCK_OPENBOX_CONFIG],
+                 "openbox-stock.log")
+        time.sleep(1)
+        open_menu(s, ed, "File", "Open...")
+        window = s.wait_window("Öffnen", timeout=5)
+        s.settle(quiet=0.2)
+        before = e2e.window_box(window)
+        s.click(before.left + before.width // 2, before.top - 8, repeat=2)
+        time.sleep(0.6)
+        e2e.check(s.wait_until(lambda: e2e.window_box(window) == before and "MAXIMIZED" not in
+                               window_state(s, window), timeout=3),
+                  f"a double click on its title bar maximised the file dialog: "
+                  f"{e2e.window_box(window)}, {window_state(s, window).strip()!r}")
 
 
 if __name__ == "__main__":

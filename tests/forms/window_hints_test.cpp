@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 #include "forms/form.h"
@@ -103,6 +104,33 @@ TEST(WindowManagerState, TheProgramMayMaximiseAFixedForm) {
     EXPECT_TRUE(form.Widget()->windowState() & Qt::WindowMaximized)
         << (through == Through::kWindowState ? "state" : "handle");
     form.Hide();
+  }
+}
+
+// The toolkit's boxes and dialogs, the sizeable file dialog too, are never maximised or made to
+// fill the screen by the window manager; minimising is the window manager's own.
+TEST(WindowManagerState, ADialogHandsBackMaximisedAndFullScreen) {
+  const struct {
+    const char* what;
+    DialogFrame frame;
+    Qt::WindowState state;
+    bool kept;
+  } cases[] = {
+      {"fixed, maximised", DialogFrame::kFixed, Qt::WindowMaximized, false},
+      {"fixed, full screen", DialogFrame::kFixed, Qt::WindowFullScreen, false},
+      {"sizeable, maximised", DialogFrame::kSizeable, Qt::WindowMaximized, false},
+      {"sizeable, full screen", DialogFrame::kSizeable, Qt::WindowFullScreen, false},
+      {"sizeable, minimised", DialogFrame::kSizeable, Qt::WindowMinimized, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDialog dialog;
+    dialog.resize(120, 90);
+    FrameAsDialog(dialog, c.frame);
+    dialog.show();
+    dialog.setWindowState(c.state);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.windowState().testFlag(c.state), c.kept);
   }
 }
 
