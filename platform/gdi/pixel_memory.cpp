@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include "ready_memory.h"
+
 namespace gdi {
 namespace {
 
@@ -68,9 +70,16 @@ std::optional<PixelMemory> PixelMemory::Allocate(std::size_t count) {
   const std::size_t bytes = count * sizeof(Pixel);
   if (bytes >= kLargePixelBytes) {
     const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
-    const std::size_t rounded = (bytes + page - 1) & ~(page - 1);
-    void* p = MapAligned(rounded);
-    if (p == nullptr) return std::nullopt;
+    std::size_t rounded = (bytes + page - 1) & ~(page - 1);
+    // Memory readied ahead for a large write serves first: its pages are there already.
+    void* p = TakeReadyMemory(rounded, rounded);
+    if (p == nullptr) {
+      p = MapAligned(rounded);
+      if (p == nullptr) return std::nullopt;
+      // A block this large is written whole soon after: its pages are supplied in parallel now
+      // rather than one fault after another as the writer reaches them.
+      if (rounded >= kPopulateInParallelBytes) PopulateInParallel(p, rounded);
+    }
     memory.pixels_ = static_cast<Pixel*>(p);
     memory.mapped_bytes_ = rounded;
   } else {

@@ -1,0 +1,100 @@
+// RasterPass: the card to the clipboard, a rectangle of the card combined with itself, and the
+// clipboard drawn back.
+//
+// Two things keep a pass over a large card from doing work that nobody sees.
+//
+// Right after a restore point was set, the restore point holds the card's very pixels (the same
+// content stamp), and the clipboard gets those: what goes there is the same picture, but the
+// card's rows that the restore point took a spare copy of stay the card's own, so the pass
+// writes them in place instead of copying them into new memory first.
+//
+// And where the drawing back paints pixels without looking at what is there (SRCCOPY,
+// BLACKNESS, WHITENESS...), whatever the self-combination left on those pixels is painted over
+// unseen: the self-combination then runs only on the part of its rectangle that the drawing back
+// does not reach. That holds only while the clipboard still holds this program's bitmap of the
+// card, which is checked right before; nothing can replace it between the check and the drawing
+// back, since both run in one handler and the clipboard changes hands only between events.
+#include <algorithm>
+#include <vector>
+
+#include "form1.h"
+#include "forms/clipboard.h"
+#include "gdi/constants.h"
+#include "graphics/bitmap.h"
+
+namespace pintora {
+
+using namespace forms;
+
+namespace {
+
+const graphics::TBitmap* BitmapOf(TImage& image) {
+  return dynamic_cast<const graphics::TBitmap*>(image.Picture().Graphic());
+}
+
+// Whether an operation's result depends on the destination pixel.
+constexpr bool ReadsDestination(gdi::Rop3 rop) {
+  const std::uint8_t index = gdi::Rop3Index(rop);
+  return ((index >> 1) & 0x55) != (index & 0x55);
+}
+
+// The parts of the self-combination's rectangle that the drawing back at (px, py) does not
+// paint over, when it paints over all it reaches without reading it; the whole rectangle
+// otherwise. Only for operations without a pattern on both sides: a pattern's cell is placed by
+// where a transfer starts, which a smaller rectangle would move.
+std::vector<gdi::Rect> SelfCombinedParts(const gdi::Rect& rect, gdi::Rop3 x, gdi::Rop3 y,
+                                         std::int32_t px, std::int32_t py) {
+  const bool drawn_over = !gdi::Rop3UsesPattern(x) && !gdi::Rop3UsesPattern(y) &&
+                          !ReadsDestination(y) && px >= 0 && py >= 0 && rect.left < rect.right &&
+                          rect.top < rect.bottom;
+  if (!drawn_over) return {rect};
+  // The pixels the rectangle reaches on the card, and those the drawing back paints: the card
+  // from (px, py) to its right and bottom edges.
+  const std::int32_t left = std::max(rect.left, 0);
+  const std::int32_t top = std::max(rect.top, 0);
+  std::vector<gdi::Rect> parts;
+  // The rows above the drawing back, then the columns left of it below that.
+  const std::int32_t above = std::min(py, rect.bottom);
+  if (top < above) parts.push_back({left, top, rect.right, above});
+  const std::int32_t beside = std::min(px, rect.right);
+  const std::int32_t from = std::max(top, py);
+  if (left < beside && from < rect.bottom) parts.push_back({left, from, beside, rect.bottom});
+  return parts;
+}
+
+}  // namespace
+
+void TForm1::CopyCardForPass() {
+  const graphics::TBitmap* card = BitmapOf(Image);
+  const graphics::TBitmap* snapshot = BitmapOf(Image53);
+  if (card != nullptr && snapshot != nullptr && !card->Empty() &&
+      snapshot->Width() == card->Width() && snapshot->Height() == card->Height() &&
+      snapshot->Surface().ContentStamp() == card->Surface().ContentStamp()) {
+    Clipboard().Assign(*snapshot);
+    return;
+  }
+  Copy1Click(this);
+}
+
+void TForm1::RasterPass(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y, std::int32_t px,
+                        std::int32_t py) {
+  CopyCardForPass();
+  // A card without a canvas (a metafile) fails here, after the copy.
+  graphics::TCanvas& card = Image.Canvas();
+  card.SetCopyMode(x);
+  // Right and bottom are the card's size now; a corner beyond them gives negative extents,
+  // which reach the pixels on the other side of the corner, that is none of the card's.
+  const gdi::Rect rect{l, t, Image.Width(), Image.Height()};
+  const graphics::TBitmap* pixels = BitmapOf(Image);
+  const bool drawn_back = pixels != nullptr && Clipboard().HoldsOwnBitmapOf(pixels->Surface());
+  if (drawn_back) {
+    for (const gdi::Rect& part : SelfCombinedParts(rect, x, y, px, py))
+      card.CopyRect(part, card, part);
+  } else {
+    card.CopyRect(rect, card, rect);
+  }
+  card.SetCopyMode(y);
+  PasteBitmapAt(card, px, py);
+}
+
+}  // namespace pintora
