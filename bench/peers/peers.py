@@ -42,9 +42,13 @@ def cell_colour(cx: int, cy: int) -> tuple[int, int, int]:
     return ((cx * 53) % 200 + 20, (cy * 71) % 200 + 20, 90)
 
 
+RED = {cell_colour(cx, 0)[0] for cx in range(SIDE // CELL_W)}
+GREEN = {cell_colour(0, cy)[1] for cy in range(SIDE // CELL_H + 1)}
+
+
 def write_card(path: str) -> None:
-    """Cells of 50 x 36 pixels of their own colours; the top-left cell is (20, 20, 90), which
-    appears nowhere on a desktop, so the picture can be found on the screen."""
+    """Cells of 50 x 36 pixels of their own colours, all with blue 90, which a desktop does
+    not show in runs of 30, so the picture can be found on the screen."""
     bands = []
     for cy in range((SIDE + CELL_H - 1) // CELL_H):
         row = b"".join(bytes(cell_colour(cx, cy)) * CELL_W
@@ -97,18 +101,20 @@ class Screen:
         data, _ = self.grab(x, y, 1, 1)
         return (data[2], data[1], data[0])
 
-    def find(self, colour: tuple[int, int, int]) -> Optional[tuple[int, int]]:
-        """The first screen point of the colour, row by row."""
+    def find_picture(self) -> Optional[tuple[int, int]]:
+        """A screen point inside a cell of the picture, well inside the screen: one of 30
+        pixels in a row of one cell colour, which nothing else on a desktop shows. The
+        programs show the picture from its top-left or from its middle."""
         data, stride = self.grab(0, 0, e2e.SCREEN_WIDTH, e2e.SCREEN_HEIGHT)
-        needle = bytes((colour[2], colour[1], colour[0]))
-        at = 0
-        while True:
-            at = data.find(needle, at)
-            if at < 0:
-                return None
-            if at % 4 == 0:
-                return ((at % stride) // 4, at // stride)
-            at += 1
+        for y in range(200, e2e.SCREEN_HEIGHT - 100, 9):
+            row = data[y * stride:(y + 1) * stride]
+            for x in range(100, e2e.SCREEN_WIDTH - 140, 5):
+                pixel = row[4 * x:4 * x + 4]
+                if pixel[0] != 90 or pixel[2] not in RED or pixel[1] not in GREEN:
+                    continue
+                if row[4 * x:4 * x + 120] == pixel * 30:
+                    return (x + 15, y)
+        return None
 
 
 def poll(predicate: Callable[[], object], timeout: float, interval: float = 0.001) -> float:
@@ -166,7 +172,12 @@ class Program:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         start_new_session=True)
         self.wait_first_content()
-        return time.monotonic() - begin
+        seconds = time.monotonic() - begin
+        # As large as Pintora's window, which maximises itself: each shows as much of the card.
+        if shutil.which("wmctrl"):
+            subprocess.run(["wmctrl", "-i", "-r", str(self.window()), "-b",
+                            "add,maximized_vert,maximized_horz"], env=self.s.env, check=False)
+        return seconds
 
     def wait_first_content(self) -> None:
         def shown() -> bool:
@@ -192,15 +203,20 @@ class Program:
 
     def open(self, path: str) -> tuple[float, tuple[int, int]]:
         """Opens the file through the program's open dialog; seconds from the Return in the
-        dialog to the picture on the screen, and where its top-left pixel shows."""
+        dialog to the picture on the screen, and a screen point that shows it."""
         self.s.activate(self.window())
         self.open_dialog()
         self.s.type(path)
+        return self.wait_picture()
+
+    def wait_picture(self) -> tuple[float, tuple[int, int]]:
+        """Presses Return in the open dialog; seconds to the picture on the screen, and a
+        screen point that shows it."""
         time.sleep(0.3)
         found: list = []
 
         def shown() -> bool:
-            point = self.screen.find(cell_colour(0, 0))
+            point = self.screen.find_picture()
             if point:
                 found.append(point)
             return bool(point)
@@ -214,9 +230,9 @@ class Program:
         raise NotImplementedError
 
     def invert(self, origin: tuple[int, int]) -> float:
-        """Seconds from the key that inverts to the screen showing the inverted picture."""
-        # Away from Pintora's placement marker at the card's top-left corner.
-        point = (origin[0] + 200, origin[1] + 150)
+        """Seconds from the key that inverts to the screen showing the inverted picture at a
+        point of the picture."""
+        point = origin
         before = self.screen.pixel(*point)
         keys = self.invert_keys()
         if len(keys) > 1:
@@ -267,9 +283,22 @@ class MtPaint(Program):
     def command(self) -> list[str]:
         return ["mtpaint"]
 
-    def open_dialog(self) -> None:
+    def open(self, path: str) -> tuple[float, tuple[int, int]]:
+        # Its own file dialog: the folder goes into the field at its top, the name into the
+        # one at its foot.
+        self.s.activate(self.window())
         self.s.key("ctrl+o")
-        time.sleep(1.0)
+        dialog = self.s.wait_window("Load Image File", timeout=10)
+        time.sleep(0.5)
+        box = e2e.window_box(dialog)
+        self.s.click(box.left + 150, box.top + 21)
+        self.s.key("ctrl+a")
+        self.s.type(os.path.dirname(path) + "/")
+        self.s.key("Return")
+        time.sleep(0.5)
+        self.s.click(box.left + box.width // 2, box.top + box.height - 58)
+        self.s.type(os.path.basename(path))
+        return self.wait_picture()
 
     def invert_keys(self) -> list[str]:
         return ["ctrl+shift+i"]

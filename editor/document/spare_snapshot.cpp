@@ -4,6 +4,7 @@
 #include <new>
 
 #include "gdi/ready_memory.h"
+#include "gdi/warm_bands.h"
 #include "graphics/bitmap.h"
 
 namespace pintora {
@@ -42,14 +43,17 @@ void SpareSnapshot::Watch() {
   if (bitmap != nullptr && RowsToReady(bitmap->Surface()) != 0) {
     settle_.SetEnabled(true);
   } else {
-    // No large write to come on this card: what was readied for one goes back.
+    // No large write to come on this card: what was readied or kept warm for one goes back.
     gdi::ReleaseReadyMemory();
+    gdi::ReleaseWarmBands();
   }
 }
 
 void SpareSnapshot::Prepare() {
   settle_.SetEnabled(false);
   spare_ = {};
+  // The change that could have used the memory of bands that died during it is over.
+  gdi::ReleaseWarmBands();
   graphics::TBitmap* bitmap = CardBitmap(card_);
   if (bitmap == nullptr) return;
   const gdi::Surface& pixels = bitmap->Surface();

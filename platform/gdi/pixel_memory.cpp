@@ -7,7 +7,6 @@
 #include <new>
 #include <utility>
 
-#include "background_release.h"
 #include "ready_memory.h"
 
 namespace gdi {
@@ -75,9 +74,6 @@ std::optional<PixelMemory> PixelMemory::Allocate(std::size_t count) {
     // Memory readied ahead for a large write serves first: its pages are there already.
     void* p = TakeReadyMemory(rounded, rounded);
     if (p == nullptr) {
-      // Memory that another thread is giving back right now (a replaced restore point) is
-      // still warm once given back, where the system may take a while to supply fresh pages.
-      if (rounded >= kPopulateInParallelBytes) WaitForBackgroundReleases();
       p = MapAligned(rounded);
       if (p == nullptr) return std::nullopt;
       // A block this large is written whole soon after: its pages are supplied in parallel now
