@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "gdi/band_reserve.h"
 #include "gdi/ready_memory.h"
 #include "gdi/warm_bands.h"
 #include "graphics/bitmap.h"
@@ -91,6 +92,9 @@ void SpareSnapshot::ReadyMemoryForChange(const gdi::Surface& pixels,
     gdi::ReleaseReadyMemory();
   } else {
     gdi::ReadyLargeMemory(wanted);
+    // The band reserve's free pieces serve the same end for small copies; beside memory for
+    // the whole change they are surplus until the reserve is drawn on again.
+    gdi::ReleaseFreeBandChunks();
   }
 }
 
