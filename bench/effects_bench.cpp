@@ -9,7 +9,10 @@
 //
 // Each command starts on a card left alone for a moment, as one chosen from a menu does, so
 // the editor has readied the next snapshot's rows (see SpareSnapshot); the "AtOnce" runs start
-// right after the card was replaced, before that.
+// right after the card was replaced, before that. The "Opened" runs take each command on an
+// 8000 x 8000 card just opened from a file, after what the editor does while the person reaches
+// for the menu (readying the spare rows and the memory for a whole-card change); their peer is
+// BM_MemcpyIntoFreshMemory/8000, a copy of the card into memory never touched before.
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
@@ -36,6 +39,8 @@
 #include "gdi/background_release.h"
 #include "gdi/band_reserve.h"
 #include "gdi/constants.h"
+#include "gdi/ready_memory.h"
+#include "gdi/warm_bands.h"
 #include "graphics/bitmap.h"
 
 namespace {
@@ -144,7 +149,7 @@ void RunItem(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item, i
 
 // The command on a card just opened from a file, as a person meets it: the program as it stands
 // after start-up (the standard card on screen and as the restore point, no large memory kept
-// from earlier work, the band reserve given back), the file opened as File > Open does, the
+// from earlier work, no memory kept warm or readied), the file opened as File > Open does, the
 // editor's own work while the card is left alone before the key, and then the command and its
 // repaint. The peer is BM_MemcpyIntoFreshMemory of the same card.
 void RunOpened(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item) {
@@ -156,6 +161,9 @@ void RunOpened(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item)
     bench.form->TakeSnapshot();
     forms::Clipboard().Clear();
     gdi::WaitForBackgroundReleases();
+    gdi::ReleaseWarmBands();
+    gdi::ReleaseReadyMemory();
+    gdi::WaitForBackgroundReleases();
     gdi::ReleaseFreeBandChunks();
     bench.form->Image.Picture().LoadFromFile(file);
     bench.form->Image.Canvas().Brush().SetColor(0x3080C0);
@@ -163,6 +171,7 @@ void RunOpened(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item)
     bench.form->Spare.Prepare();
     gdi::WaitForBackgroundReleases();
     gdi::WaitForWarmBandReserve();
+    gdi::WaitForReadyMemory();
     Answers().Clear();
     if (item == &pintora::TForm1::Brush1) Answers().Answer(forms::IDCONTINUE);
     state.ResumeTiming();

@@ -41,9 +41,27 @@ class WarmBands {
     return *instance;
   }
 
-  // False when the range was not kept.
-  bool Keep(std::shared_ptr<const void>& owner, Pixel* pixels, std::size_t count) {
+  // False when the range was not kept. A block that nothing holds any more but ranges kept
+  // here and this one is dead as a whole: its ranges are moved to `dead` instead, for the
+  // caller to let go of outside the lock.
+  bool Keep(std::shared_ptr<const void>& owner, Pixel* pixels, std::size_t count,
+            std::vector<WarmRange>& dead) {
     const std::lock_guard lock(mutex_);
+    const auto mine = [&owner](const WarmRange& range) { return range.owner == owner; };
+    const auto kept = std::count_if(ranges_.begin(), ranges_.end(), mine);
+    if (owner.use_count() == kept + 1) {
+      // Made room for first, so that nothing moves when it fails.
+      dead.reserve(std::size_t(kept));
+      for (WarmRange& range : ranges_) {
+        if (!mine(range)) continue;
+        bytes_ -= range.count * sizeof(Pixel);
+        dead.push_back(std::move(range));
+      }
+      ranges_.erase(std::remove_if(ranges_.begin(), ranges_.end(),
+                                   [](const WarmRange& range) { return !range.owner; }),
+                    ranges_.end());
+      return false;
+    }
     if (bytes_ + count * sizeof(Pixel) > kMostWarmBytes) return false;
     bytes_ += count * sizeof(Pixel);
     if (!ranges_.empty()) {
@@ -109,11 +127,14 @@ void ReturnPages(Pixel* pixels, std::size_t count) {
 
 void KeepWarmBand(std::shared_ptr<const void> owner, Pixel* pixels, std::size_t count) {
   if (count * sizeof(Pixel) < kReturnPagesBytes) return;
+  std::vector<WarmRange> dead;
   try {
-    if (WarmBands::Instance().Keep(owner, pixels, count)) return;
+    if (WarmBands::Instance().Keep(owner, pixels, count, dead)) return;
   } catch (...) {
     // No memory to note the range in: its pages go back now.
   }
+  // A block dying as a whole goes back with its mapping when the last holder lets go here.
+  if (!dead.empty()) return;
   ReturnPages(pixels, count);
 }
 

@@ -16,7 +16,8 @@ namespace gdi {
 // one takes goes back with ReleaseWarmBands, which the editor calls once the card settles.
 
 // Keeps [pixels, pixels + count), which the block held by owner holds, for later takers; the
-// range merges with the one kept last when it follows on. Small ranges are handed back at once.
+// range merges with the one kept last when it follows on. Small ranges are handed back at once,
+// and a block that only kept ranges and this one still hold goes as a whole, with them.
 void KeepWarmBand(std::shared_ptr<const void> owner, Pixel* pixels, std::size_t count);
 // count contiguous pixels from a kept range, with the owner to hold while they are used; null
 // when no range has that many. Contents undefined.

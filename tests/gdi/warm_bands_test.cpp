@@ -87,6 +87,25 @@ TEST_F(WarmBandsTest, WhatIsHandedBackIsNotTakenAgain) {
   EXPECT_EQ(card.At(97, 3), Numbered().At(97, 3));
 }
 
+TEST_F(WarmBandsTest, ASurfaceLetGoOfAsAWholeKeepsNothing) {
+  // Every band of the block dies: the block goes with its mapping, nothing stays warm.
+  std::optional<Surface> card(Numbered());
+  card.reset();
+  gdi::WaitForBackgroundReleases();
+  EXPECT_EQ(gdi::WarmBandBytes(), 0u);
+
+  // The same once some of its bands were kept while the block lived on.
+  std::optional<Surface> restore(Numbered());
+  std::optional<Surface> copy = *restore;
+  copy->PrepareRows(0, kHeight / 2);
+  restore.reset();
+  gdi::WaitForBackgroundReleases();
+  EXPECT_GT(gdi::WarmBandBytes(), 0u);
+  copy.reset();
+  gdi::WaitForBackgroundReleases();
+  EXPECT_EQ(gdi::WarmBandBytes(), 0u);
+}
+
 TEST_F(WarmBandsTest, SmallRangesAreNotKept) {
   int owner = 0;
   std::shared_ptr<const void> block(std::shared_ptr<const void>{}, &owner);
