@@ -32,6 +32,12 @@ const graphics::TBitmap* BitmapOf(TImage& image) {
   return dynamic_cast<const graphics::TBitmap*>(image.Picture().Graphic());
 }
 
+// Whether an operation keeps every pixel whose source equals it (SRCCOPY, SRCAND, SRCPAINT),
+// whatever the pattern: the results for S = D = 0 are 0 and for S = D = 1 are 1.
+constexpr bool KeepsEqualSource(gdi::Rop3 rop) {
+  return !gdi::Rop3UsesPattern(rop) && (gdi::Rop3Index(rop) & 0x99) == 0x88;
+}
+
 // Whether an operation's result depends on the destination pixel.
 constexpr bool ReadsDestination(gdi::Rop3 rop) {
   const std::uint8_t index = gdi::Rop3Index(rop);
@@ -64,10 +70,11 @@ std::vector<gdi::Rect> SelfCombinedParts(const gdi::Rect& rect, gdi::Rop3 x, gdi
 
 }  // namespace
 
-void TForm1::CopyCardForPass() {
+void TForm1::CopyCardForPass(CardChange change) {
   const graphics::TBitmap* card = BitmapOf(Image);
   const graphics::TBitmap* snapshot = BitmapOf(Image53);
-  if (card != nullptr && snapshot != nullptr && !card->Empty() &&
+  if (change == CardChange::kPixelsChange && card != nullptr && snapshot != nullptr &&
+      !card->Empty() &&
       snapshot->Width() == card->Width() && snapshot->Height() == card->Height() &&
       snapshot->Surface().ContentStamp() == card->Surface().ContentStamp()) {
     Clipboard().Assign(*snapshot);
@@ -78,7 +85,11 @@ void TForm1::CopyCardForPass() {
 
 void TForm1::RasterPass(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y, std::int32_t px,
                         std::int32_t py) {
-  CopyCardForPass();
+  // A pass that combines the card with itself and then with its own copy at the same place
+  // under operations that keep equal pixels changes none: its clipboard copy shares the card's
+  // own pixels, so that the drawing back finds every row the same memory and skips it.
+  const bool keeps = KeepsEqualSource(x) && KeepsEqualSource(y) && px == 0 && py == 0;
+  CopyCardForPass(keeps ? CardChange::kNoPixelChanges : CardChange::kPixelsChange);
   // A card without a canvas (a metafile) fails here, after the copy.
   graphics::TCanvas& card = Image.Canvas();
   card.SetCopyMode(x);

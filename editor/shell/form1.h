@@ -496,9 +496,10 @@ class TForm1 : public forms::TForm {
   // card's copy mode.
   void RasterPass(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y, std::int32_t px,
                   std::int32_t py);
-  // A pass's first step, as Copy1Click but with the restore point's pixels where it holds the
-  // card's (see editor/effects/raster_pass.cpp).
-  void CopyCardForPass();
+  // A pass's first step, as Copy1Click but, for a pass that changes pixels, with the restore
+  // point's pixels where it holds the card's (see editor/effects/raster_pass.cpp).
+  enum class CardChange : std::uint8_t { kPixelsChange, kNoPixelChanges };
+  void CopyCardForPass(CardChange change);
   // 9999 pixels set straight on the card at random places within the window's client size.
   // One colour draws x and y per pixel; a table draws x, y and its index.
   void SprayPixels(std::span<const graphics::TColor> colors);

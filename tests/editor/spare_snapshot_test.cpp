@@ -159,6 +159,29 @@ TEST_F(SpareSnapshotTest, ARasterPassOnASettledCardWritesTheSparedRowsInPlace) {
   EXPECT_TRUE(ErrorBoxes().empty());
 }
 
+// A pass that changes no pixel ("Tram-As2", "Tram-As3") on a settled card gives the clipboard
+// the card's own pixels: the drawing back finds every row the same memory and writes none.
+TEST_F(SpareSnapshotTest, APassThatChangesNoPixelWritesNoRow) {
+  const Command commands[] = {
+      {"Tram-As2", &TForm1::as21, [](ScriptedDialogHost&) {}, true},
+      {"Tram-As3", &TForm1::as31, [](ScriptedDialogHost&) {}, true},
+  };
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    StartCard();
+    ASSERT_TRUE(Settle());
+    const std::vector<const Pixel*> bands = ClientBands();
+    const std::uint64_t stamp = CardPixels().ContentStamp();
+    Choose((*form).*c.item);
+    EXPECT_TRUE(SamePixels(CellPixels(kCardWidth, kCardHeight), CardPixels()));
+    EXPECT_EQ(ClientBands(), bands);
+    EXPECT_EQ(CardPixels().ContentStamp(), stamp);
+    const auto copy = Clipboard().GetBitmap();
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_TRUE(copy->SharesPixelsWith(CardPixels()));
+  }
+}
+
 TEST_F(SpareSnapshotTest, ASpareOfACardThatChangedIsNotTaken) {
   struct Change {
     const char* name;
