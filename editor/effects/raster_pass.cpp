@@ -9,13 +9,12 @@
 // writes them in place instead of copying them into new memory first.
 //
 // And where the drawing back paints pixels without looking at what is there (SRCCOPY,
-// BLACKNESS, WHITENESS...), whatever the self-combination left on those pixels is painted over
-// unseen: the self-combination then runs only on the part of its rectangle that the drawing back
-// does not reach. That holds only while the clipboard still holds this program's bitmap of the
+// BLACKNESS, WHITENESS...) over all that the self-combination reached, whatever it left there
+// is painted over unseen ("Normal Cut", "The Black"): the self-combination is then left out.
+// That holds only while the clipboard still holds this program's bitmap of the
 // card, which is checked right before; nothing can replace it between the check and the drawing
 // back, since both run in one handler and the clipboard changes hands only between events.
 #include <algorithm>
-#include <vector>
 
 #include "form1.h"
 #include "forms/clipboard.h"
@@ -44,28 +43,15 @@ constexpr bool ReadsDestination(gdi::Rop3 rop) {
   return ((index >> 1) & 0x55) != (index & 0x55);
 }
 
-// The parts of the self-combination's rectangle that the drawing back at (px, py) does not
-// paint over, when it paints over all it reaches without reading it; the whole rectangle
-// otherwise. Only for operations without a pattern on both sides: a pattern's cell is placed by
-// where a transfer starts, which a smaller rectangle would move.
-std::vector<gdi::Rect> SelfCombinedParts(const gdi::Rect& rect, gdi::Rop3 x, gdi::Rop3 y,
-                                         std::int32_t px, std::int32_t py) {
-  const bool drawn_over = !gdi::Rop3UsesPattern(x) && !gdi::Rop3UsesPattern(y) &&
-                          !ReadsDestination(y) && px >= 0 && py >= 0 && rect.left < rect.right &&
-                          rect.top < rect.bottom;
-  if (!drawn_over) return {rect};
-  // The pixels the rectangle reaches on the card, and those the drawing back paints: the card
-  // from (px, py) to its right and bottom edges.
-  const std::int32_t left = std::max(rect.left, 0);
-  const std::int32_t top = std::max(rect.top, 0);
-  std::vector<gdi::Rect> parts;
-  // The rows above the drawing back, then the columns left of it below that.
-  const std::int32_t above = std::min(py, rect.bottom);
-  if (top < above) parts.push_back({left, top, rect.right, above});
-  const std::int32_t beside = std::min(px, rect.right);
-  const std::int32_t from = std::max(top, py);
-  if (left < beside && from < rect.bottom) parts.push_back({left, from, beside, rect.bottom});
-  return parts;
+// Whether the drawing back at (px, py) paints over every pixel of the card that the
+// self-combination's rectangle reaches, without reading them. Only for operations without a
+// pattern on both sides. (Where it paints over only part of them, the rest would be combined
+// in thin pieces, which costs a large card more than the whole rectangle does.)
+bool DrawnOverWhole(const gdi::Rect& rect, gdi::Rop3 x, gdi::Rop3 y, std::int32_t px,
+                    std::int32_t py) {
+  return !gdi::Rop3UsesPattern(x) && !gdi::Rop3UsesPattern(y) && !ReadsDestination(y) && px >= 0 &&
+         py >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
+         px <= std::max(rect.left, 0) && py <= std::max(rect.top, 0);
 }
 
 }  // namespace
@@ -74,8 +60,8 @@ void TForm1::CopyCardForPass(CardChange change) {
   const graphics::TBitmap* card = BitmapOf(Image);
   const graphics::TBitmap* snapshot = BitmapOf(Image53);
   if (change == CardChange::kPixelsChange && card != nullptr && snapshot != nullptr &&
-      !card->Empty() &&
-      snapshot->Width() == card->Width() && snapshot->Height() == card->Height() &&
+      !card->Empty() && snapshot->Width() == card->Width() &&
+      snapshot->Height() == card->Height() &&
       snapshot->Surface().ContentStamp() == card->Surface().ContentStamp()) {
     Clipboard().Assign(*snapshot);
     return;
@@ -98,12 +84,7 @@ void TForm1::RasterPass(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y
   const gdi::Rect rect{l, t, Image.Width(), Image.Height()};
   const graphics::TBitmap* pixels = BitmapOf(Image);
   const bool drawn_back = pixels != nullptr && Clipboard().HoldsOwnBitmapOf(pixels->Surface());
-  if (drawn_back) {
-    for (const gdi::Rect& part : SelfCombinedParts(rect, x, y, px, py))
-      card.CopyRect(part, card, part);
-  } else {
-    card.CopyRect(rect, card, rect);
-  }
+  if (!drawn_back || !DrawnOverWhole(rect, x, y, px, py)) card.CopyRect(rect, card, rect);
   card.SetCopyMode(y);
   PasteBitmapAt(card, px, py);
 }

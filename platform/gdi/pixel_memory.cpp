@@ -73,13 +73,8 @@ std::optional<PixelMemory> PixelMemory::Allocate(std::size_t count) {
     std::size_t rounded = (bytes + page - 1) & ~(page - 1);
     // Memory readied ahead for a large write serves first: its pages are there already.
     void* p = TakeReadyMemory(rounded, rounded);
-    if (p == nullptr) {
-      p = MapAligned(rounded);
-      if (p == nullptr) return std::nullopt;
-      // A block this large is written whole soon after: its pages are supplied in parallel now
-      // rather than one fault after another as the writer reaches them.
-      if (rounded >= kPopulateInParallelBytes) PopulateInParallel(p, rounded);
-    }
+    if (p == nullptr) p = MapAligned(rounded);
+    if (p == nullptr) return std::nullopt;
     memory.pixels_ = static_cast<Pixel*>(p);
     memory.mapped_bytes_ = rounded;
   } else {

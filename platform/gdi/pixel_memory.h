@@ -13,8 +13,6 @@ namespace gdi {
 // 62,500 faults on small pages cost, and the memory goes back to the kernel when it is released.
 inline constexpr std::size_t kLargePixelBytes = std::size_t{4} << 20;
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
-// From this size on, a new block's pages are supplied on several threads before it is handed out.
-inline constexpr std::size_t kPopulateInParallelBytes = std::size_t{32} << 20;
 
 // Asks the kernel for huge pages for the whole 2 MiB pages inside [start, start + bytes) of
 // memory not touched yet, such as a large buffer just reserved: only advice, which the kernel

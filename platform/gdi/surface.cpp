@@ -8,6 +8,7 @@
 #include "background_release.h"
 #include "band_reserve.h"
 #include "pixel_memory.h"
+#include "ready_memory.h"
 #include "warm_bands.h"
 
 #if defined(__SSE2__)
@@ -31,6 +32,10 @@ constexpr std::size_t kSmallestReservedBand = kBandPieceBytes / 2;
 
 // A copy of more bands than this at once goes around the caches (see CopyPixelsAroundCaches).
 constexpr std::size_t kCopyAroundCachesBytes = std::size_t{4} << 20;
+
+// Band copies at least this large have their pages supplied in parallel, and wait for memory
+// being let go of on the background thread first (see NewBandMemory).
+constexpr std::size_t kPopulateInParallelBytes = std::size_t{32} << 20;
 
 // Surfaces at least this large are let go of on a background thread.
 constexpr std::size_t kBackgroundReleaseBytes = std::size_t{4} << 20;
@@ -202,6 +207,11 @@ std::vector<detail::BandRef> NewBandMemory(const std::vector<std::size_t>& count
   }
   if (rest == 0) return made;
   auto block = std::make_shared<Block>(rest);
+  // New rows for many bands are written at once, by a pass that would otherwise take each
+  // page's fault in turn: the pages are supplied on several threads first. (A surface made
+  // whole is left to its writer, a decoder that reads its file meanwhile.)
+  if (rest * sizeof(Pixel) >= kPopulateInParallelBytes)
+    PopulateInParallel(block->pixels.data(), rest * sizeof(Pixel));
   Pixel* next = block->pixels.data();
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (made[i].pixels != nullptr) continue;
