@@ -9,43 +9,71 @@
 //
 // Each command starts on a card left alone for a moment, as one chosen from a menu does, so
 // the editor has readied the next snapshot's rows (see SpareSnapshot); the "AtOnce" runs start
-// right after the card was replaced, before that.
+// right after the card was replaced, before that. The "Opened" runs take each command on an
+// 8000 x 8000 card just opened from a file, after what the editor does while the person reaches
+// for the menu (readying the spare rows and the memory for a whole-card change); their peer is
+// BM_MemcpyIntoFreshMemory/8000, a copy of the card into memory never touched before.
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <QApplication>
 
 #include <array>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "form1.h"
 #include "forms/application.h"
+#include "forms/clipboard.h"
 #include "forms/dialogs_file_scripted.h"
 #include "forms/image_view.h"
 #include "gdi/background_release.h"
 #include "gdi/band_reserve.h"
 #include "gdi/constants.h"
+#include "gdi/ready_memory.h"
+#include "gdi/warm_bands.h"
 #include "graphics/bitmap.h"
 
 namespace {
 
 constexpr int kSide = 4096;
 constexpr std::size_t kCardBytes = std::size_t(kSide) * kSide * sizeof(gdi::Pixel);
+// The card a person opens from a file: as large as the cards people compare editors with.
+constexpr int kOpenedSide = 8000;
+constexpr std::size_t kOpenedBytes = std::size_t(kOpenedSide) * kOpenedSide * sizeof(gdi::Pixel);
 
 // Cells of colour, so that no operation meets a uniform card.
-gdi::Surface CellCard() {
-  gdi::Surface pixels(kSide, kSide);
-  for (int y = 0; y < kSide; ++y) {
+gdi::Surface CellCard(int side = kSide) {
+  gdi::Surface pixels(side, side);
+  for (int y = 0; y < side; ++y) {
     gdi::Pixel* row = pixels.MutableRow(y);
-    for (int x = 0; x < kSide; ++x)
+    for (int x = 0; x < side; ++x)
       row[x] = gdi::Pixel((x / 50 * 53) & 0xFF) << 16 | (y / 36 * 71 & 0xFF) << 8 | 0x5A;
   }
   return pixels;
+}
+
+// The large cell card as a 24-bit BMP file, written once per run and removed at the end.
+const std::string& OpenedCardFile() {
+  static const std::string path = [] {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("effects_bench_" + std::to_string(::getpid()) + ".bmp");
+    std::vector<std::uint8_t> bytes;
+    graphics::TBitmap(CellCard(kOpenedSide)).SaveToStream(bytes);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return file.string();
+  }();
+  return path;
 }
 
 // Every colour dialog and question is answered at once: Cancel, except the question of
@@ -119,6 +147,40 @@ void RunItem(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item, i
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCardBytes));
 }
 
+// The command on a card just opened from a file, as a person meets it: the program as it stands
+// after start-up (the standard card on screen and as the restore point, no large memory kept
+// from earlier work, no memory kept warm or readied), the file opened as File > Open does, the
+// editor's own work while the card is left alone before the key, and then the command and its
+// repaint. The peer is BM_MemcpyIntoFreshMemory of the same card.
+void RunOpened(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item) {
+  EffectBench& bench = Bench();
+  const std::string& file = OpenedCardFile();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.form->Image.Picture().SetGraphic(std::make_unique<graphics::TBitmap>(256, 256));
+    bench.form->TakeSnapshot();
+    forms::Clipboard().Clear();
+    gdi::WaitForBackgroundReleases();
+    gdi::ReleaseWarmBands();
+    gdi::ReleaseReadyMemory();
+    gdi::WaitForBackgroundReleases();
+    gdi::ReleaseFreeBandChunks();
+    bench.form->Image.Picture().LoadFromFile(file);
+    bench.form->Image.Canvas().Brush().SetColor(0x3080C0);
+    bench.Repaint();
+    bench.form->Spare.Prepare();
+    gdi::WaitForBackgroundReleases();
+    gdi::WaitForWarmBandReserve();
+    gdi::WaitForReadyMemory();
+    Answers().Clear();
+    if (item == &pintora::TForm1::Brush1) Answers().Answer(forms::IDCONTINUE);
+    state.ResumeTiming();
+    ((*bench.form).*item).Click();
+    bench.Repaint();
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kOpenedBytes));
+}
+
 // The work a pause on a large card costs the editor: the client rows of the card made its own
 // and a spare copy of them for the next restore point (two copies of 15 MiB).
 void BM_ReadyTheRestorePoint(benchmark::State& state) {
@@ -143,16 +205,19 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCardBytes));
 }
 
-// As the first write to a shared card does: new memory, touched for the first time.
+// As the first write to a shared card does: new memory, touched for the first time. The
+// argument is the card's side.
 void BM_MemcpyIntoFreshMemory(benchmark::State& state) {
-  std::vector<gdi::Pixel> from(std::size_t(kSide) * kSide, 0x123456);
+  const auto pixels = std::size_t(state.range(0)) * std::size_t(state.range(0));
+  std::vector<gdi::Pixel> from(pixels, 0x123456);
   for (auto _ : state) {
-    std::unique_ptr<gdi::Pixel[]> to(new gdi::Pixel[from.size()]);
-    std::memcpy(to.get(), from.data(), kCardBytes);
+    std::unique_ptr<gdi::Pixel[]> to(new gdi::Pixel[pixels]);
+    std::memcpy(to.get(), from.data(), pixels * sizeof(gdi::Pixel));
     benchmark::DoNotOptimize(to.get());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kCardBytes));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) *
+                          std::int64_t(pixels * sizeof(gdi::Pixel)));
 }
 
 // The same into memory advised to take huge pages, as a card's pixels could be given.
@@ -217,7 +282,7 @@ using pintora::TForm1;
 constexpr int kRuns = 20;
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyIntoFreshMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyIntoFreshMemory)->Arg(kSide)->Arg(kOpenedSide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyIntoFreshHugePages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpraysAlone)->Arg(3)->Arg(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadyTheRestorePoint)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
@@ -293,6 +358,45 @@ BENCHMARK_CAPTURE(RunItem, EtasAtOnce, &TForm1::Etas1, 3, Settled::kNo)
     ->Iterations(kRuns);
 BENCHMARK(BM_EtasPassesAlone)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
 
+// Every whole-card command on the large card just opened; fewer runs, as each opens the file.
+constexpr int kOpenedRuns = 5;
+BENCHMARK_CAPTURE(RunOpened, NormalCutOpened, &TForm1::Normal1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, CutBlackOpened, &TForm1::Cutx1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, ColorRefAllCopyOpened, &TForm1::as1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, ColorTramEffectOpened, &TForm1::ColorTram1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, PenColorEffectOpened, &TForm1::PenColorref1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, ColorTrCutOpened, &TForm1::ColorrefCopy1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, TramAs2Opened, &TForm1::as21)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, TramAs3Opened, &TForm1::as31)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, TheBlackOpened, &TForm1::as41)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, EspeciallyLightOpened, &TForm1::Light1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, CanvasBrushPixelsOpened, &TForm1::Brush1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, EtasOpened, &TForm1::Etas1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -305,5 +409,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   TheBench().reset();
+  std::error_code ignored;
+  std::filesystem::remove(OpenedCardFile(), ignored);
   return 0;
 }

@@ -34,6 +34,10 @@ packages+=(qt6-translations-l10n)
 if wants --bench "$@"; then
   packages+=(libbenchmark-dev libpixman-1-dev libstb-dev)
 fi
+# The paint programs that bench/peers/peers.py measures beside Pintora.
+if wants --peers "$@"; then
+  packages+=(mtpaint kolourpaint xvfb openbox xdotool x11-utils python3-pil)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

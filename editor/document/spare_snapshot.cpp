@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <new>
 
+#include "gdi/band_reserve.h"
+#include "gdi/ready_memory.h"
+#include "gdi/warm_bands.h"
 #include "graphics/bitmap.h"
 
 namespace pintora {
@@ -21,8 +24,9 @@ std::int32_t SpareSnapshot::RowsToReady(const gdi::Surface& pixels) const {
   return bytes < kSmallestSpareBytes ? 0 : rows;
 }
 
-SpareSnapshot::SpareSnapshot(forms::TImage& card, std::function<std::int32_t()> rows)
-    : card_(card), rows_(std::move(rows)) {
+SpareSnapshot::SpareSnapshot(forms::TImage& card, forms::TImage& restore_point,
+                             std::function<std::int32_t()> rows)
+    : card_(card), restore_point_(restore_point), rows_(std::move(rows)) {
   settle_.SetEnabled(false);
   settle_.SetInterval(kSettleMilliseconds);
   settle_.OnTimer = [this](forms::TObject*) { Prepare(); };
@@ -37,12 +41,20 @@ void SpareSnapshot::Watch() {
   // Restarted, not left running: the card must stay unchanged for the whole interval. A card
   // that would get no spare starts no timer.
   settle_.SetEnabled(false);
-  if (bitmap != nullptr && RowsToReady(bitmap->Surface()) != 0) settle_.SetEnabled(true);
+  if (bitmap != nullptr && RowsToReady(bitmap->Surface()) != 0) {
+    settle_.SetEnabled(true);
+  } else {
+    // No large write to come on this card: what was readied or kept warm for one goes back.
+    gdi::ReleaseReadyMemory();
+    gdi::ReleaseWarmBands();
+  }
 }
 
 void SpareSnapshot::Prepare() {
   settle_.SetEnabled(false);
   spare_ = {};
+  // The change that could have used the memory of bands that died during it is over.
+  gdi::ReleaseWarmBands();
   graphics::TBitmap* bitmap = CardBitmap(card_);
   if (bitmap == nullptr) return;
   const gdi::Surface& pixels = bitmap->Surface();
@@ -56,6 +68,34 @@ void SpareSnapshot::Prepare() {
     spare_ = {};
   }
   seen_ = pixels.ContentStamp();
+  ReadyMemoryForChange(pixels, spare_.empty() ? 0 : rows);
+}
+
+void SpareSnapshot::ReadyMemoryForChange(const gdi::Surface& pixels,
+                                         std::int32_t spare_rows) const {
+  // A whole-card effect after the next snapshot gives the card new pixels for every row that
+  // the spare leaves shared with the restore point, unless the restore point frees as much.
+  const std::size_t row_bytes = std::size_t(pixels.width()) * sizeof(gdi::Pixel);
+  const std::size_t wanted = row_bytes * std::size_t(pixels.height() - spare_rows);
+  std::size_t freed = 0;
+  if (const graphics::TBitmap* snapshot = CardBitmap(restore_point_)) {
+    const gdi::Surface& old = snapshot->Surface();
+    const std::size_t bytes =
+        std::size_t(old.width()) * std::size_t(old.height()) * sizeof(gdi::Pixel);
+    const std::size_t shared = old.SharedBandsWith(pixels) * (std::size_t{1} << old.band_shift()) *
+                               std::size_t(old.width()) * sizeof(gdi::Pixel);
+    freed = shared < bytes ? bytes - shared : 0;
+  }
+  // The memory the next snapshot frees comes back at once for those pixels; otherwise the whole
+  // of it is readied, as a taker needs one block of the size it asks for.
+  if (freed >= wanted) {
+    gdi::ReleaseReadyMemory();
+  } else {
+    gdi::ReadyLargeMemory(wanted);
+    // The band reserve's free pieces serve the same end for small copies; beside memory for
+    // the whole change they are surplus until the reserve is drawn on again.
+    gdi::ReleaseFreeBandChunks();
+  }
 }
 
 std::unique_ptr<graphics::TGraphic> SpareSnapshot::TakeCopy() {

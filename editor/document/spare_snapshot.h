@@ -33,8 +33,10 @@ class SpareSnapshot {
   // Cards whose rows in question hold fewer bytes get no spare.
   static constexpr std::size_t kSmallestSpareBytes = std::size_t{4} << 20;
 
-  // rows gives how many rows from the top drawing is expected on.
-  SpareSnapshot(forms::TImage& card, std::function<std::int32_t()> rows);
+  // rows gives how many rows from the top drawing is expected on; restore_point is the image
+  // that holds the snapshot.
+  SpareSnapshot(forms::TImage& card, forms::TImage& restore_point,
+                std::function<std::int32_t()> rows);
 
   // A copy of the card picture for a snapshot, with the spare's rows while the spare still holds
   // the card as it is; null without a spare, and the caller copies the picture as usual. The
@@ -52,8 +54,13 @@ class SpareSnapshot {
   void Watch();
   // How many rows from the top a spare of these pixels holds; 0 when they get none.
   [[nodiscard]] std::int32_t RowsToReady(const gdi::Surface& pixels) const;
+  // Memory for the card's next whole-card change, readied in the background: what the rows
+  // beyond the spare's take, unless the restore point holds as much of its own, which the next
+  // snapshot gives back. The process then holds no more than two cards and the spare.
+  void ReadyMemoryForChange(const gdi::Surface& pixels, std::int32_t spare_rows) const;
 
   forms::TImage& card_;
+  forms::TImage& restore_point_;
   std::function<std::int32_t()> rows_;
   forms::TTimer settle_{nullptr};
   // The content stamp of the card when it was last seen; 0 for none.

@@ -127,20 +127,6 @@ template <TMenuItem TForm1::*item>
 
 }  // namespace
 
-void TForm1::RasterPass(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y, std::int32_t px,
-                        std::int32_t py) {
-  Copy1Click(this);
-  // A card without a canvas (a metafile) fails here, after the copy.
-  graphics::TCanvas& card = Image.Canvas();
-  card.SetCopyMode(x);
-  // Right and bottom are the card's size now; a corner beyond them gives negative extents,
-  // which reach the pixels on the other side of the corner, that is none of the card's.
-  const gdi::Rect rect{l, t, Image.Width(), Image.Height()};
-  card.CopyRect(rect, card, rect);
-  card.SetCopyMode(y);
-  PasteBitmapAt(card, px, py);
-}
-
 void TForm1::RunEffectDialog(EffectColorTarget target) {
   // The seed is read first: a card without a canvas fails before the dialog opens. The canvas
   // is asked for again afterwards, since a New Card load while the dialog is open replaces it.

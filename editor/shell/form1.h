@@ -347,7 +347,7 @@ class TForm1 : public forms::TForm {
   // Image53 takes the card's size and an independent copy of the card picture.
   void TakeSnapshot();
   // The next snapshot's rows, copied ahead for the rows the sprays reach: the client height.
-  SpareSnapshot Spare{Image, [this] { return ClientHeight(); }};
+  SpareSnapshot Spare{Image, Image53, [this] { return ClientHeight(); }};
   // 0 .. n - 1 from the shared random source; 0 without a draw for n = 0.
   std::int32_t RandomBelow(std::int32_t n) { return Random.Below(n); }
 
@@ -519,6 +519,10 @@ class TForm1 : public forms::TForm {
   // card's copy mode.
   void RasterPass(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y, std::int32_t px,
                   std::int32_t py);
+  // A pass's first step, as Copy1Click but, for a pass that changes pixels, with the restore
+  // point's pixels where it holds the card's (see editor/effects/raster_pass.cpp).
+  enum class CardChange : std::uint8_t { kPixelsChange, kNoPixelChanges };
+  void CopyCardForPass(CardChange change);
   // 9999 pixels set straight on the card at random places within the window's client size.
   // One colour draws x and y per pixel; a table draws x, y and its index.
   void SprayPixels(std::span<const graphics::TColor> colors);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "huge_page_policy.h"
+#include "ready_memory.h"
 
 namespace gdi {
 namespace {
@@ -71,8 +72,10 @@ std::optional<PixelMemory> PixelMemory::Allocate(std::size_t count) {
   const std::size_t bytes = count * sizeof(Pixel);
   if (bytes >= kLargePixelBytes) {
     const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
-    const std::size_t rounded = (bytes + page - 1) & ~(page - 1);
-    void* p = MapAligned(rounded);
+    std::size_t rounded = (bytes + page - 1) & ~(page - 1);
+    // Memory readied ahead for a large write serves first: its pages are there already.
+    void* p = TakeReadyMemory(rounded, rounded);
+    if (p == nullptr) p = MapAligned(rounded);
     if (p == nullptr) return std::nullopt;
     memory.pixels_ = static_cast<Pixel*>(p);
     memory.mapped_bytes_ = rounded;

@@ -8,14 +8,11 @@
 #include "background_release.h"
 #include "band_reserve.h"
 #include "pixel_memory.h"
+#include "ready_memory.h"
+#include "warm_bands.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 namespace gdi {
@@ -36,34 +33,18 @@ constexpr std::size_t kSmallestReservedBand = kBandPieceBytes / 2;
 // A copy of more bands than this at once goes around the caches (see CopyPixelsAroundCaches).
 constexpr std::size_t kCopyAroundCachesBytes = std::size_t{4} << 20;
 
+// Band copies at least this large have their pages supplied in parallel, and wait for memory
+// being let go of on the background thread first (see NewBandMemory).
+constexpr std::size_t kPopulateInParallelBytes = std::size_t{32} << 20;
+
 // Surfaces at least this large are let go of on a background thread.
 constexpr std::size_t kBackgroundReleaseBytes = std::size_t{4} << 20;
-
-// Returning the pages of a dead band inside a live block is worth a system call from here on.
-constexpr std::size_t kReturnPagesBytes = std::size_t{64} << 10;
 
 std::int32_t BandShiftFor(std::int32_t width) {
   const std::size_t row_bytes = std::max<std::size_t>(std::size_t(width), 1) * sizeof(Pixel);
   std::int32_t shift = 0;
   while ((row_bytes << (shift + 1)) <= kBandBytes) ++shift;
   return shift;
-}
-
-// Hands the whole pages inside [pixels, pixels + count) back to the system; they read as zero
-// afterwards, which no one will see because no band refers to them any more.
-void ReturnPages(Pixel* pixels, std::size_t count) {
-#if defined(__linux__)
-  const std::size_t bytes = count * sizeof(Pixel);
-  if (bytes < kReturnPagesBytes) return;
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(pixels);
-  const std::uintptr_t first = (begin + page - 1) / page * page;
-  const std::uintptr_t last = (begin + bytes) / page * page;
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-#else
-  (void)pixels;
-  (void)count;
-#endif
 }
 
 // A copy of many bands at once, larger than the caches: nothing reads it back soon, so stores
@@ -109,18 +90,19 @@ struct Block {
 namespace detail {
 
 // The pixels of one band, inside a block that may hold other bands too. A band that dies while
-// its block lives on returns its pages, so that a long-lived block does not keep the memory
-// of bands that were replaced by copies.
+// its block lives on leaves its memory warm for the next bands that need some (see
+// warm_bands.h), which hands it back in the end, so that a long-lived block does not keep the
+// memory of bands that were replaced by copies.
 class BandBuffer final : public Shared {
  public:
-  BandBuffer(std::shared_ptr<Block> block, Pixel* pixels, std::size_t count)
+  BandBuffer(std::shared_ptr<const void> block, Pixel* pixels, std::size_t count)
       : block_(std::move(block)), pixels_(pixels), count_(count) {}
   ~BandBuffer() override {
-    if (block_.use_count() > 1) ReturnPages(pixels_, count_);
+    if (block_.use_count() > 1) KeepWarmBand(std::move(block_), pixels_, count_);
   }
 
  private:
-  std::shared_ptr<Block> block_;
+  std::shared_ptr<const void> block_;
   Pixel* pixels_;
   std::size_t count_;
 };
@@ -210,7 +192,26 @@ std::vector<detail::BandRef> NewBandMemory(const std::vector<std::size_t>& count
     throw;
   }
   if (rest == 0) return made;
+  // Bands that another thread is letting go of right now (a replaced restore point's) leave
+  // their memory warm: a large request waits for them, then takes theirs first.
+  if (rest * sizeof(Pixel) >= kPopulateInParallelBytes) WaitForBackgroundReleases();
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (made[i].pixels != nullptr) continue;
+    std::shared_ptr<const void> owner;
+    Pixel* warm = TakeWarmBand(counts[i], owner);
+    if (warm == nullptr) break;
+    made[i] = {detail::Ref<const detail::Shared>(
+                   new detail::BandBuffer(std::move(owner), warm, counts[i])),
+               warm};
+    rest -= counts[i];
+  }
+  if (rest == 0) return made;
   auto block = std::make_shared<Block>(rest);
+  // New rows for many bands are written at once, by a pass that would otherwise take each
+  // page's fault in turn: the pages are supplied on several threads first. (A surface made
+  // whole is left to its writer, a decoder that reads its file meanwhile.)
+  if (rest * sizeof(Pixel) >= kPopulateInParallelBytes)
+    PopulateInParallel(block->pixels.data(), rest * sizeof(Pixel));
   Pixel* next = block->pixels.data();
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (made[i].pixels != nullptr) continue;

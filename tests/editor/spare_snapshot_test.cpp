@@ -125,6 +125,63 @@ TEST_F(SpareSnapshotTest, ACommandOnASettledCardLooksAsWithoutTheSpare) {
   EXPECT_TRUE(ErrorBoxes().empty());
 }
 
+// A raster pass right after the snapshot puts the snapshot's pixels on the clipboard, which are
+// the card's: the card's rows that the spare went to the snapshot for stay the card's own and
+// are written where they are, and the card comes out as without the spare.
+TEST_F(SpareSnapshotTest, ARasterPassOnASettledCardWritesTheSparedRowsInPlace) {
+  const Command commands[] = {
+      {"Cut Black", &TForm1::Cutx1, [](ScriptedDialogHost&) {}, true},
+      {"Color-ref All Copy", &TForm1::as1, [](ScriptedDialogHost& d) { d.AnswerCancel(); }, true},
+      {"Color-tr Cut", &TForm1::ColorrefCopy1, [](ScriptedDialogHost&) {}, true},
+      {"The Black", &TForm1::as41, [](ScriptedDialogHost&) {}, true},
+  };
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    StartCard();
+    dialogs.Clear();
+    c.answers(dialogs);
+    Choose((*form).*c.item);
+    const Surface expected = CardPixels();
+
+    StartCard();
+    ASSERT_TRUE(Settle());
+    const std::vector<const Pixel*> bands = ClientBands();
+    dialogs.Clear();
+    c.answers(dialogs);
+    Choose((*form).*c.item);
+    EXPECT_TRUE(SamePixels(expected, CardPixels()));
+    EXPECT_EQ(ClientBands(), bands);
+    const auto copy = Clipboard().GetBitmap();
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_TRUE(copy->SharesPixelsWith(SnapshotPixels()));
+    EXPECT_TRUE(SamePixels(CellPixels(kCardWidth, kCardHeight), *copy));
+  }
+  EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+// A pass that changes no pixel ("Tram-As2", "Tram-As3") on a settled card gives the clipboard
+// the card's own pixels: the drawing back finds every row the same memory and writes none.
+TEST_F(SpareSnapshotTest, APassThatChangesNoPixelWritesNoRow) {
+  const Command commands[] = {
+      {"Tram-As2", &TForm1::as21, [](ScriptedDialogHost&) {}, true},
+      {"Tram-As3", &TForm1::as31, [](ScriptedDialogHost&) {}, true},
+  };
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    StartCard();
+    ASSERT_TRUE(Settle());
+    const std::vector<const Pixel*> bands = ClientBands();
+    const std::uint64_t stamp = CardPixels().ContentStamp();
+    Choose((*form).*c.item);
+    EXPECT_TRUE(SamePixels(CellPixels(kCardWidth, kCardHeight), CardPixels()));
+    EXPECT_EQ(ClientBands(), bands);
+    EXPECT_EQ(CardPixels().ContentStamp(), stamp);
+    const auto copy = Clipboard().GetBitmap();
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_TRUE(copy->SharesPixelsWith(CardPixels()));
+  }
+}
+
 TEST_F(SpareSnapshotTest, ASpareOfACardThatChangedIsNotTaken) {
   struct Change {
     const char* name;
