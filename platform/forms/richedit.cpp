@@ -10,7 +10,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <optional>
 
+#include "forms/clipboard_text.h"
 #include "forms/file_drop.h"
 #include "forms/handler.h"
 #include "forms/scrollbar_style.h"
@@ -28,8 +30,28 @@ std::string LineOf(const QTextBlock& block) {
 // pastes like Ctrl+V, and like Ctrl+V they reach the key handlers first. A handler that takes
 // the key (sets it to 0) refuses the paste or the drop. A dragged file is no text: the box
 // refuses it rather than take the file's address as typed words.
+//
+// Another program's text comes through the bounded read of clipboard_text.h, not the toolkit's
+// clipboard: a program that never answers costs a paste a second at most, during which the
+// window repaints and the timers tick.
 class RichEditWidget : public Bridged<QTextEdit> {
  protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    const std::optional<QClipboard::Mode> mode = OtherProgramsSelectionOf(source);
+    if (!mode) {
+      Bridged<QTextEdit>::insertFromMimeData(source);
+      return;
+    }
+    const bool read = *mode == QClipboard::Selection && selection_read_.has_value();
+    const std::optional<QString> text = read ? *selection_read_ : PastedText(*mode);
+    selection_read_.reset();
+    // A timer's handler during the wait may have locked the box.
+    if (!text || isReadOnly()) return;
+    QMimeData plain;
+    plain.setText(*text);
+    Bridged<QTextEdit>::insertFromMimeData(&plain);
+  }
+
   void dragEnterEvent(QDragEnterEvent* event) override {
     if (RefuseFiles(event)) return;
     Bridged<QTextEdit>::dragEnterEvent(event);
@@ -39,11 +61,18 @@ class RichEditWidget : public Bridged<QTextEdit> {
     Bridged<QTextEdit>::dragMoveEvent(event);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::MiddleButton && WouldPasteSelection() && PasteRefused()) {
-      event->accept();
-      return;
+    if (event->button() == Qt::MiddleButton && CanPasteSelection()) {
+      // The selection is read once, before the key handlers decide: the toolkit's paste that
+      // follows takes this text instead of asking again.
+      const std::optional<QString> text = PastedText(QClipboard::Selection);
+      if (text && !text->isEmpty() && PasteRefused()) {
+        event->accept();
+        return;
+      }
+      selection_read_ = text;
     }
     Bridged<QTextEdit>::mouseReleaseEvent(event);
+    selection_read_.reset();
   }
 
   void dropEvent(QDropEvent* event) override {
@@ -76,12 +105,14 @@ class RichEditWidget : public Bridged<QTextEdit> {
     return box != nullptr && box->HandleKeyDown(paste);
   }
 
-  [[nodiscard]] bool WouldPasteSelection() const {
+  [[nodiscard]] bool CanPasteSelection() const {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (isReadOnly() || clipboard == nullptr || !clipboard->supportsSelection()) return false;
-    const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
-    return data != nullptr && canInsertFromMimeData(data);
+    return !isReadOnly() && clipboard != nullptr && clipboard->supportsSelection();
   }
+
+  // The selection as a middle click read it (no text, or a text), for the paste of that click
+  // alone; unset when no click has read it.
+  std::optional<std::optional<QString>> selection_read_;
 };
 
 }  // namespace
