@@ -29,6 +29,18 @@ QAction* AddEntry(QMenu& menu, const QString& text, const char* icon, bool enabl
   return action;
 }
 
+// The paste of the menu's Paste, run once the menu is gone: the wait for another program runs
+// events, and the menu that closes deletes itself then, in the middle of its own signal.
+void PasteLater(const QPointer<QLineEdit>& target) {
+  if (target.isNull()) return;
+  QMetaObject::invokeMethod(
+      target.data(),
+      [target] {
+        if (!target.isNull()) PasteInto(*target, QClipboard::Clipboard);
+      },
+      Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void PasteInto(QLineEdit& field, QClipboard::Mode mode) {
@@ -70,9 +82,7 @@ QMenu* MakeEditMenu(QLineEdit& field) {
   if (editable) {
     QObject::connect(AddEntry(*menu, WithKey(QLineEdit::tr("&Paste"), QKeySequence::Paste),
                               "edit-paste", has_text),
-                     &QAction::triggered, &field, [target] {
-                       if (!target.isNull()) PasteInto(*target, QClipboard::Clipboard);
-                     });
+                     &QAction::triggered, &field, [target] { PasteLater(target); });
     QObject::connect(AddEntry(*menu, QLineEdit::tr("Delete"), "edit-delete",
                               selected && !field.text().isEmpty()),
                      &QAction::triggered, &field, &QLineEdit::del);

@@ -226,6 +226,9 @@ TEST_F(EditWindow, ContextMenuOffersPasteWhenTheClipboardHoldsText) {
                                         word("&Paste"), word("Delete"), word("Select All")}));
     ASSERT_NE(paste_entry(*menu), nullptr);
     paste_entry(*menu)->trigger();
+    // The paste runs from the event loop, once the menu that was chosen from has gone.
+    EXPECT_EQ(edit.Text(), "12");
+    QCoreApplication::processEvents();
     EXPECT_EQ(edit.Text(), "72");
   }
   QApplication::clipboard()->clear();
