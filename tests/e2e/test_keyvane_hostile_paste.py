@@ -3,6 +3,9 @@ the X selection (a middle click) and never finishes its answer: it is silent, an
 list of its types, stops in the middle of an incremental transfer, or sends it a byte at a time.
 Each time the box takes keys again within 1.5 s, holds nothing of the paste, and the test's
 ticks keep their schedule: the progress bar stands at the whole seconds since the first key.
+The window repaints during the wait: the owner lays a window of its own over the empty part of
+the box when the request reaches it and takes it away 150 ms later, and the box must be back on
+the screen before the wait is over.
 
 A program that answers (xclip) has its text pasted exactly, a long one too, and a paste after
 the hostile ones is not disturbed by them.
@@ -19,6 +22,7 @@ OWNERS = [["silent"], ["targets"], ["stall-incr"], ["trickle"]]
 # The ways a paste is asked for: keys, or the mouse button, and the selection each reads.
 PASTES = [("ctrl+v", "CLIPBOARD"), ("shift+Insert", "CLIPBOARD"), ("middle", "PRIMARY")]
 RETURN_WITHIN = 1.5  # seconds from the paste to the next key's effect
+REPAINTED_WITHIN = 0.95  # seconds from the paste to the screenshot that shows the box again
 
 
 def read_line(process: subprocess.Popen, timeout: float) -> str:
@@ -44,6 +48,10 @@ def test(s: e2e.Session) -> None:
     status = s.accessible("label", "Start typing to begin test", app="Keyvane")
     bar = s.accessible("progress bar", "Test progress", app="Keyvane")
     inside = s.accessible_box(box).at(200, 150)
+    # Where the box holds no text and no caret: the lower right.
+    area = s.accessible_box(box)
+    cover = (area.left + 250, area.top + 100, 150, 80)
+    crop = (cover[0], cover[1], cover[0] + cover[2], cover[1] + cover[3])
 
     s.type("go")
     started = time.monotonic()
@@ -55,9 +63,10 @@ def test(s: e2e.Session) -> None:
     for how, selection in PASTES:
         for argv in OWNERS:
             what = f"{how} with the {argv[0]} owner of {selection}"
+            before = s.screenshot().crop(crop)
             owner = subprocess.Popen(
-                [owner_path(), "--type", "UTF8_STRING", "--selection", selection, *argv],
-                env=s.env, stdout=subprocess.PIPE, text=True)
+                [owner_path(), "--cover", ",".join(map(str, cover)), "--type", "UTF8_STRING",
+                 "--selection", selection, *argv], env=s.env, stdout=subprocess.PIPE, text=True)
             try:
                 e2e.check(read_line(owner, 5) == "ready", f"{what}: the owner did not start")
                 letter = "abcdefghijklmnopqrstuvwxyz"[marker % 26]
@@ -68,6 +77,16 @@ def test(s: e2e.Session) -> None:
                     s.key(letter, delay_ms=5)
                 else:
                     s.key(how, letter, delay_ms=5)
+                e2e.check(read_line(owner, 2) == "uncovered", f"{what}: the owner was asked nothing")
+                time.sleep(0.1)
+                during = s.screenshot().crop(crop)
+                shot_at = time.monotonic() - start
+                e2e.check(during.tobytes() == before.tobytes(),
+                          f"{what}: the box was not repainted where another window lay "
+                          f"({shot_at:.2f} s after the paste)")
+                e2e.check(shot_at < REPAINTED_WITHIN,
+                          f"{what}: the screenshot came {shot_at:.2f} s after the paste, too late "
+                          f"to show a repaint during the wait")
                 expected += letter
                 taken = s.wait_until(lambda: text_of(s, box).endswith(letter), timeout=60,
                                      interval=0.02)
