@@ -1,5 +1,6 @@
 #include "forms/stdctrls.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -15,7 +16,6 @@
 #include <cmath>
 
 #include "forms/accessible.h"
-#include "forms/clipboard_text.h"
 #include "forms/edit_field_paste.h"
 #include "forms/form.h"
 #include "forms/handler.h"
@@ -96,7 +96,8 @@ class EditWidget : public Bridged<QLineEdit> {
       Bridged<QLineEdit>::keyPressEvent(event);
       return;
     }
-    // Ctrl+Shift+Insert is a paste key only where the desktop's keys paste the selection with it.
+    // Ctrl+Shift+Insert is among the paste keys only on desktops whose keys paste the selection
+    // with it.
     const bool selection = event->key() == Qt::Key_Insert &&
                            event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
     if (!isReadOnly()) PasteInto(*this, selection ? QClipboard::Selection : QClipboard::Clipboard);
