@@ -294,6 +294,12 @@ TEST(BmpReader, RefusesEveryTruncation) {
   }
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PINTORA_TEST_UNDER_ASAN 1
+#endif
+#endif
+
 // What a decode in a process of little address space gave, as an exit code.
 enum class Outcome { kDecoded = 10, kTruncated, kTooLarge, kOther };
 
@@ -334,7 +340,7 @@ Outcome DecodeInLittleAddressSpace(const std::function<Result<gdi::Surface>()>& 
 // still the file cut short, not a picture too large. A run-length file needs its surface before
 // its data tells whether it holds every pixel (which shows that the limit bites).
 TEST(BmpReader, DataShortOfItsRowsIsRefusedBeforeTheSurfaceIsMade) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(PINTORA_TEST_UNDER_ASAN)
   GTEST_SKIP() << "the address sanitiser needs more address space than the limit leaves";
 #endif
   BmpFields lying;
