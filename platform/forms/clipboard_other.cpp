@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/clipboard_text.h"
 #include "forms/clipboard_wait.h"
 
 #if PINTORA_HAVE_XCB
@@ -71,15 +72,16 @@ void WakeHeldInput() {
 }
 
 // Runs the read with a requestor whose deadline is one wait from now, and the offer of what the
-// owner lists. Nothing runs when no program owns the clipboard, the owner lists nothing in time
-// or another read is waiting already.
+// owner lists. Nothing runs when no program owns the clipboard (or the selection), the owner
+// lists nothing in time or another read is waiting already.
 template <typename Read>
-void WithSelection(Read read) {
+void WithSelection(QClipboard::Mode mode, Read read) {
   const auto deadline = SelectionReader::Clock::now() + kOtherProgramWait;
   const bool ran = RunServingEvents([&] {
     // The application passes the toolkit no display name, so that it connects to the default
     // display; so does the requestor.
-    SelectionReader reader(nullptr, deadline, kMaxTransferBytes);
+    SelectionReader reader(nullptr, mode == QClipboard::Selection ? "PRIMARY" : "CLIPBOARD",
+                           deadline, kMaxTransferBytes);
     if (!reader.HasOwner()) return;
     std::optional<std::vector<std::string>> targets = reader.Targets();
     if (!targets) return;
@@ -104,7 +106,8 @@ ForeignImage ReadOtherProgramsImage(const QMimeData* data) {
   ForeignImage image{std::nullopt, ForeignReadFailure::kNoImage, {}};
 #if PINTORA_HAVE_XCB
   if (ReadsSelectionItself()) {
-    WithSelection([&](ForeignOffer& offer) { image = ReadForeignImage(offer); });
+    WithSelection(QClipboard::Clipboard,
+                  [&](ForeignOffer& offer) { image = ReadForeignImage(offer); });
     return image;
   }
 #endif
@@ -117,7 +120,7 @@ QStringList OtherProgramsTypes(const QMimeData* data) {
 #if PINTORA_HAVE_XCB
   if (ReadsSelectionItself()) {
     QStringList types;
-    WithSelection([&](ForeignOffer& offer) { types = offer.Types(); });
+    WithSelection(QClipboard::Clipboard, [&](ForeignOffer& offer) { types = offer.Types(); });
     return types;
   }
 #endif
@@ -137,7 +140,7 @@ std::optional<QByteArray> OtherProgramsBytes(const QMimeData* data, const QStrin
   };
 #if PINTORA_HAVE_XCB
   if (ReadsSelectionItself()) {
-    WithSelection(first_wanted);
+    WithSelection(QClipboard::Clipboard, first_wanted);
     return bytes;
   }
 #endif
@@ -145,6 +148,20 @@ std::optional<QByteArray> OtherProgramsBytes(const QMimeData* data, const QStrin
   MimeDataOffer offer(*data);
   first_wanted(offer);
   return bytes;
+}
+
+std::optional<QString> OtherProgramsText(QClipboard::Mode mode) {
+  std::optional<QString> text;
+#if PINTORA_HAVE_XCB
+  if (ReadsSelectionItself()) {
+    WithSelection(mode, [&](ForeignOffer& offer) { text = TextFromOffer(offer); });
+    return text;
+  }
+#endif
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard != nullptr ? clipboard->mimeData(mode) : nullptr;
+  if (data != nullptr && data->hasText()) text = data->text();
+  return text;
 }
 
 }  // namespace forms

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QClipboard>
 #include <QMimeData>
+#include <QString>
 #include <QStringList>
 #include <chrono>
 #include <optional>
@@ -28,5 +30,8 @@ inline constexpr std::chrono::milliseconds kOtherProgramWait{1000};
 // The bytes in the first of the wanted types that the owner offers.
 [[nodiscard]] std::optional<QByteArray> OtherProgramsBytes(const QMimeData* data,
                                                            const QStringList& wanted);
+// The text of the clipboard or the X selection (see TextFromOffer); nothing when it offers no
+// text or the owner gives none in time.
+[[nodiscard]] std::optional<QString> OtherProgramsText(QClipboard::Mode mode);
 
 }  // namespace forms

@@ -37,7 +37,7 @@ struct Property {
 struct SelectionReader::Connection {
   xcb_connection_t* c = nullptr;
   xcb_window_t window = 0;
-  xcb_atom_t clipboard = XCB_ATOM_NONE;
+  xcb_atom_t selection = XCB_ATOM_NONE;
   xcb_atom_t targets = XCB_ATOM_NONE;
   xcb_atom_t incr = XCB_ATOM_NONE;
   xcb_atom_t property = XCB_ATOM_NONE;
@@ -94,8 +94,8 @@ struct SelectionReader::Connection {
   }
 };
 
-SelectionReader::SelectionReader(const char* display_name, Clock::time_point deadline,
-                                 std::size_t max_bytes)
+SelectionReader::SelectionReader(const char* display_name, const char* selection,
+                                 Clock::time_point deadline, std::size_t max_bytes)
     : deadline_(deadline), max_bytes_(max_bytes) {
   auto x = std::make_unique<Connection>();
   int screen_number = 0;
@@ -114,7 +114,7 @@ SelectionReader::SelectionReader(const char* display_name, Clock::time_point dea
   const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_create_window(x->c, XCB_COPY_FROM_PARENT, x->window, screens.data->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-  x->clipboard = x->Intern("CLIPBOARD");
+  x->selection = x->Intern(selection);
   x->targets = x->Intern("TARGETS");
   x->incr = x->Intern("INCR");
   x->property = x->Intern("PINTORA_PASTE");
@@ -129,7 +129,7 @@ SelectionReader::~SelectionReader() {
 bool SelectionReader::HasOwner() {
   if (x_ == nullptr || x_->Broken()) return false;
   Reply<xcb_get_selection_owner_reply_t> reply(
-      xcb_get_selection_owner_reply(x_->c, xcb_get_selection_owner(x_->c, x_->clipboard), nullptr));
+      xcb_get_selection_owner_reply(x_->c, xcb_get_selection_owner(x_->c, x_->selection), nullptr));
   return reply && reply->owner != XCB_WINDOW_NONE;
 }
 
@@ -138,11 +138,11 @@ std::optional<std::vector<std::uint8_t>> SelectionReader::Fetch(const std::strin
   Connection& x = *x_;
   const xcb_atom_t type = target == "TARGETS" ? x.targets : x.Intern(target);
   if (type == XCB_ATOM_NONE) return std::nullopt;
-  xcb_convert_selection(x.c, x.window, x.clipboard, type, x.property, XCB_CURRENT_TIME);
+  xcb_convert_selection(x.c, x.window, x.selection, type, x.property, XCB_CURRENT_TIME);
   Reply<xcb_generic_event_t> answer = x.WaitFor(deadline_, [&](const xcb_generic_event_t& e) {
     if ((e.response_type & 0x7F) != XCB_SELECTION_NOTIFY) return false;
     const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(e);
-    return notify.requestor == x.window && notify.selection == x.clipboard;
+    return notify.requestor == x.window && notify.selection == x.selection;
   });
   if (!answer) return std::nullopt;
   const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(*answer);

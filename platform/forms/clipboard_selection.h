@@ -21,18 +21,20 @@ class SelectionReader {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Connects to the display of that name (null: the default one). Every wait ends at the
+  // Connects to the display of that name (null: the default one) to read the selection of that
+  // name (CLIPBOARD, or PRIMARY for what a middle click pastes). Every wait ends at the
   // deadline; a transfer of more than max_bytes is abandoned.
-  SelectionReader(const char* display_name, Clock::time_point deadline, std::size_t max_bytes);
+  SelectionReader(const char* display_name, const char* selection, Clock::time_point deadline,
+                  std::size_t max_bytes);
   ~SelectionReader();
   SelectionReader(const SelectionReader&) = delete;
   SelectionReader& operator=(const SelectionReader&) = delete;
 
-  // Whether another program owns the clipboard now.
+  // Whether another program owns the selection now.
   [[nodiscard]] bool HasOwner();
   // The types the owner offers; nothing when it gives no answer in time.
   [[nodiscard]] std::optional<std::vector<std::string>> Targets();
-  // The clipboard in one type, by a single answer or an incremental transfer; nothing when the
+  // The selection in one type, by a single answer or an incremental transfer; nothing when the
   // owner refuses it, does not finish in time or sends more than the limit.
   [[nodiscard]] std::optional<std::vector<std::uint8_t>> Fetch(const std::string& target);
 

@@ -14,8 +14,10 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "forms/clipboard_text.h"
 #include "forms/file_drop.h"
 #include "forms/handler.h"
 #include "forms/scrollbar_style.h"
@@ -40,6 +42,10 @@ std::string LineOf(const QTextBlock& block) {
 // lays out its paragraph once for the run instead of once a key, and the keys never fall behind
 // the timers. Anything else that reaches the box, and anything that reads its text, puts the
 // run in first, so the order of keys, clicks and reads stays as it was.
+//
+// Another program's text comes through the bounded read of clipboard_text.h, not the toolkit's
+// clipboard: a program that never answers costs a paste a second at most, during which the
+// window repaints and the timers tick.
 class RichEditWidget : public Bridged<QTextEdit> {
  public:
   // Puts the characters typed so far into the text.
@@ -88,13 +94,26 @@ class RichEditWidget : public Bridged<QTextEdit> {
     Bridged<QTextEdit>::keyPressEvent(event);
   }
 
-  // Pastes and drops: as much of the text as the box has room for.
+  // Pastes and drops: as much of the text as the box has room for. Another program's clipboard or
+  // selection comes through the bounded read.
   void insertFromMimeData(const QMimeData* source) override {
+    if (const std::optional<QClipboard::Mode> mode = OtherProgramsSelectionOf(source)) {
+      const bool read = *mode == QClipboard::Selection && selection_read_.has_value();
+      const std::optional<QString> text = read ? *selection_read_ : PastedText(*mode);
+      selection_read_.reset();
+      // A timer's handler during the wait may have locked the box.
+      if (!text || isReadOnly()) return;
+      InsertWithinRoom(*text);
+      return;
+    }
     if (source == nullptr || !source->hasText()) {
       Bridged<QTextEdit>::insertFromMimeData(source);
       return;
     }
-    QString text = source->text();
+    InsertWithinRoom(source->text());
+  }
+
+  void InsertWithinRoom(QString text) {
     text.truncate(Room());
     if (text.isEmpty()) return;
     QTextCursor cursor = textCursor();
@@ -125,11 +144,18 @@ class RichEditWidget : public Bridged<QTextEdit> {
     Bridged<QTextEdit>::dragMoveEvent(event);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::MiddleButton && WouldPasteSelection() && PasteRefused()) {
-      event->accept();
-      return;
+    if (event->button() == Qt::MiddleButton && CanPasteSelection()) {
+      // The selection is read once, before the key handlers decide: the toolkit's paste that
+      // follows takes this text instead of asking again.
+      const std::optional<QString> text = PastedText(QClipboard::Selection);
+      if (text && !text->isEmpty() && PasteRefused()) {
+        event->accept();
+        return;
+      }
+      selection_read_ = text;
     }
     Bridged<QTextEdit>::mouseReleaseEvent(event);
+    selection_read_.reset();
   }
 
   void dropEvent(QDropEvent* event) override {
@@ -209,12 +235,14 @@ class RichEditWidget : public Bridged<QTextEdit> {
     return box != nullptr && box->HandleKeyDown(paste);
   }
 
-  [[nodiscard]] bool WouldPasteSelection() const {
+  [[nodiscard]] bool CanPasteSelection() const {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (isReadOnly() || clipboard == nullptr || !clipboard->supportsSelection()) return false;
-    const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
-    return data != nullptr && canInsertFromMimeData(data);
+    return !isReadOnly() && clipboard != nullptr && clipboard->supportsSelection();
   }
+
+  // The selection as a middle click read it (no text, or a text), for the paste of that click
+  // alone; unset when no click has read it.
+  std::optional<std::optional<QString>> selection_read_;
 };
 
 }  // namespace

@@ -1,17 +1,22 @@
 #include "forms/stdctrls.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHideEvent>
-
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QValidator>
 #include <cmath>
 
 #include "forms/accessible.h"
+#include "forms/edit_field_paste.h"
 #include "forms/form.h"
 #include "forms/handler.h"
 #include "forms/keys.h"
@@ -80,8 +85,42 @@ class UpperCaseValidator : public QValidator {
 // An edit field's widget. A field the focus reaches by any way but a click (Tab, an access
 // letter, the program, the window showing) selects its whole text, so that typing replaces it;
 // coming back to the window or from a menu changes nothing.
+//
+// Its pastes (the paste keys, a middle click, the context menu) read another program's text
+// through the bounded read of clipboard_text.h rather than the toolkit's clipboard, which could
+// hold the window for many seconds.
 class EditWidget : public Bridged<QLineEdit> {
  protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!event->matches(QKeySequence::Paste)) {
+      Bridged<QLineEdit>::keyPressEvent(event);
+      return;
+    }
+    // Ctrl+Shift+Insert is among the paste keys only on desktops whose keys paste the selection
+    // with it.
+    const bool selection = event->key() == Qt::Key_Insert &&
+                           event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (!isReadOnly()) PasteInto(*this, selection ? QClipboard::Selection : QClipboard::Clipboard);
+    event->accept();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() != Qt::MiddleButton || isReadOnly() || clipboard == nullptr ||
+        !clipboard->supportsSelection()) {
+      Bridged<QLineEdit>::mouseReleaseEvent(event);
+      return;
+    }
+    // The toolkit's release would paste the selection through its own clipboard.
+    deselect();
+    PasteInto(*this, QClipboard::Selection);
+    if (control) control->HandleMouseRelease(*event);
+    event->accept();
+  }
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu* menu = MakeEditMenu(*this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+  }
   void focusInEvent(QFocusEvent* event) override {
     Bridged<QLineEdit>::focusInEvent(event);
     if (!entered_ && event->reason() != Qt::MouseFocusReason) selectAll();

@@ -49,16 +49,28 @@ std::optional<DecodeError> DecodeBand(const Info& info, const PixelSource& sourc
   return std::nullopt;
 }
 
+[[nodiscard]] RowGeometry GeometryOf(const Info& info) {
+  RowGeometry g;
+  g.row_bytes = (std::uint64_t(info.width) * info.bit_count + 7) / 8;
+  g.stride = (std::uint64_t(info.width) * info.bit_count + 31) / 32 * 4;
+  return g;
+}
+
+// Whether the source holds every row the header promises (the last one may lack its padding).
+[[nodiscard]] std::optional<DecodeError> CheckRowData(const Info& info, const PixelSource& source) {
+  const RowGeometry g = GeometryOf(info);
+  if (g.stride * std::uint64_t(info.height - 1) + g.row_bytes > source.size()) {
+    return Fail(DecodeFailure::kTruncated, "pixel data");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<gdi::Surface> DecodeRows(const Info& info, const PixelSource& source, int threads,
                                 gdi::Surface surface) {
-  RowGeometry g;
-  g.row_bytes = (std::uint64_t(info.width) * info.bit_count + 7) / 8;
-  g.stride = (std::uint64_t(info.width) * info.bit_count + 31) / 32 * 4;
-  if (g.stride * std::uint64_t(info.height - 1) + g.row_bytes > source.size()) {
-    return Fail(DecodeFailure::kTruncated, "pixel data");
-  }
+  if (auto error = CheckRowData(info, source)) return *error;
+  const RowGeometry g = GeometryOf(info);
   const RowConverter converter(info);
   // Row pointers are taken here, once, so that the threads never touch the surface object.
   std::vector<gdi::Pixel*> rows(std::size_t(info.height));
@@ -81,10 +93,16 @@ Result<gdi::Surface> DecodeRows(const Info& info, const PixelSource& source, int
 }
 
 Result<gdi::Surface> DecodePixels(const Info& info, const PixelSource& source, int threads) {
+  const bool run_length = info.compression == BI_RLE8 || info.compression == BI_RLE4;
+  // Data too short for the rows it declares is refused before the surface is taken: a header
+  // that lies about a gigapixel costs no gigabyte.
+  if (!run_length && info.width > 0 && info.height > 0) {
+    if (auto error = CheckRowData(info, source)) return *error;
+  }
   std::optional<gdi::Surface> surface = gdi::Surface::Uninitialized(info.width, info.height);
   if (!surface) return Fail(DecodeFailure::kTooLarge, "out of memory");
   if (surface->empty()) return *std::move(surface);
-  if (info.compression == BI_RLE8 || info.compression == BI_RLE4) {
+  if (run_length) {
     return DecodeRunLength(info, source, *std::move(surface));
   }
   return DecodeRows(info, source, threads, *std::move(surface));

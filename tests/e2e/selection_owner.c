@@ -10,7 +10,10 @@
  *
  * With "--cover X,Y,W,H" first, the first request that reaches it also lays a magenta window over
  * that part of the screen for 150 ms and prints "uncovered" once the window is gone: what lay
- * below shows again only when its program repaints.
+ * below shows again only when its program repaints. With "--type TYPE" the owners that never
+ * finish offer that type in place of image/png (UTF8_STRING: a text that never comes), and with
+ * "--selection NAME" they own that selection (PRIMARY: what a middle click pastes) in place of
+ * CLIPBOARD.
  *
  * It prints "ready" once it owns the clipboard and ends when another program takes it over. */
 #include <poll.h>
@@ -28,7 +31,7 @@
 enum mode { SILENT, TARGETS_ONLY, STALL_INCR, TRICKLE, FILE_DATA };
 
 static xcb_connection_t* connection;
-static xcb_atom_t clipboard_atom, targets_atom, incr_atom, type_atom;
+static xcb_atom_t selection_atom, targets_atom, incr_atom, type_atom;
 
 static xcb_atom_t intern(const char* name) {
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -158,20 +161,32 @@ static void answer(enum mode mode, const xcb_selection_request_event_t* request,
 }
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && strcmp(argv[1], "--cover") == 0) {
-    if (sscanf(argv[2], "%d,%d,%d,%d", &cover_x, &cover_y, &cover_width, &cover_height) != 4) {
-      fprintf(stderr, "--cover takes X,Y,W,H\n");
+  const char* type = "image/png";
+  const char* selection = "CLIPBOARD";
+  while (argc >= 3 && strncmp(argv[1], "--", 2) == 0) {
+    if (strcmp(argv[1], "--cover") == 0) {
+      if (sscanf(argv[2], "%d,%d,%d,%d", &cover_x, &cover_y, &cover_width, &cover_height) != 4) {
+        fprintf(stderr, "--cover takes X,Y,W,H\n");
+        return 2;
+      }
+    } else if (strcmp(argv[1], "--type") == 0) {
+      type = argv[2];
+    } else if (strcmp(argv[1], "--selection") == 0) {
+      selection = argv[2];
+    } else {
+      fprintf(stderr, "unknown option %s\n", argv[1]);
       return 2;
     }
     argv += 2;
     argc -= 2;
   }
   if (argc < 2) {
-    fprintf(stderr, "usage: selection_owner silent|targets|stall-incr|trickle|file TYPE PATH\n");
+    fprintf(stderr,
+            "usage: selection_owner [--cover X,Y,W,H] [--type TYPE] [--selection NAME] "
+            "silent|targets|stall-incr|trickle|file TYPE PATH\n");
     return 2;
   }
   enum mode mode;
-  const char* type = "image/png";
   unsigned char* data = NULL;
   size_t size = 0;
   static unsigned char filler[CHUNK_BYTES];
@@ -210,15 +225,15 @@ int main(int argc, char** argv) {
   xcb_window_t window = xcb_generate_id(connection);
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, NULL);
-  clipboard_atom = intern("CLIPBOARD");
+  selection_atom = intern(selection);
   targets_atom = intern("TARGETS");
   incr_atom = intern("INCR");
   type_atom = intern(type);
-  xcb_set_selection_owner(connection, window, clipboard_atom, XCB_CURRENT_TIME);
+  xcb_set_selection_owner(connection, window, selection_atom, XCB_CURRENT_TIME);
   xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-      connection, xcb_get_selection_owner(connection, clipboard_atom), NULL);
+      connection, xcb_get_selection_owner(connection, selection_atom), NULL);
   if (!owner || owner->owner != window) {
-    fprintf(stderr, "could not take the clipboard\n");
+    fprintf(stderr, "could not take the %s selection\n", selection);
     return 1;
   }
   free(owner);

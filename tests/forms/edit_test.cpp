@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "forms/edit_field_paste.h"
 #include "forms/form.h"
 #include "forms/keys.h"
 #include "forms/menus.h"
@@ -137,6 +143,106 @@ TEST_F(EditWindow, TextIsWhatTheFieldShows) {
   EXPECT_EQ(edit.Text(), shows());
   line->setText(QStringLiteral("xy"));
   EXPECT_EQ(edit.Text(), "xy");
+}
+
+// The paste keys put the clipboard's text in as the field's own paste did: in place of the
+// selection, within the maximum length, through the field's case; a read-only field takes
+// nothing, and an empty clipboard only removes the selection.
+TEST_F(EditWindow, PasteKeysPutTheClipboardTextInLikeTyping) {
+  auto* line = static_cast<QLineEdit*>(edit.Widget());
+  const struct {
+    const char* what;
+    const char* before;
+    int select_from, select_count;  // -1: the caret at the end, nothing selected
+    const char* clipboard;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int max_length;
+    TEditCharCase char_case;
+    bool read_only;
+    const char* after;
+  } cases[] = {
+      {"Ctrl+V at the end", "12", -1, 0, "34", Qt::Key_V, Qt::ControlModifier, 0, ecNormal, false,
+       "1234"},
+      {"Shift+Insert over the selection", "1999", 1, 2, "0", Qt::Key_Insert, Qt::ShiftModifier, 0,
+       ecNormal, false, "109"},
+      {"cut to the maximum length", "1", -1, 0, "23456", Qt::Key_V, Qt::ControlModifier, 3,
+       ecNormal, false, "123"},
+      {"through the field's case", "a", -1, 0, "bc", Qt::Key_V, Qt::ControlModifier, 0, ecUpperCase,
+       false, "ABC"},
+      {"a read-only field", "12", -1, 0, "34", Qt::Key_V, Qt::ControlModifier, 0, ecNormal, true,
+       "12"},
+      {"an empty clipboard removes the selection", "123", 0, 2, "", Qt::Key_V, Qt::ControlModifier,
+       0, ecNormal, false, "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    edit.SetReadOnly(false);
+    edit.SetMaxLength(0);
+    edit.SetCharCase(c.char_case);
+    edit.SetText(c.before);
+    edit.SetMaxLength(c.max_length);
+    edit.SetReadOnly(c.read_only);
+    if (c.select_from < 0) {
+      line->end(false);
+    } else {
+      line->setSelection(c.select_from, c.select_count);
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+    QTest::keyClick(edit.Widget(), c.key, c.modifiers);
+    EXPECT_EQ(edit.Text(), c.after);
+  }
+  edit.SetCharCase(ecNormal);
+}
+
+// The field's context menu has the toolkit's entries in the toolkit's words (in the language
+// the application loaded); Paste can be chosen when the clipboard holds text, and pastes it.
+TEST_F(EditWindow, ContextMenuOffersPasteWhenTheClipboardHoldsText) {
+  auto* line = static_cast<QLineEdit*>(edit.Widget());
+  const auto entries = [](QMenu& menu) {
+    std::vector<std::string> out;
+    for (QAction* action : menu.actions()) {
+      if (action->isSeparator()) continue;
+      std::string text = action->text().section(QLatin1Char('\t'), 0, 0).toStdString();
+      out.push_back(text + (action->isEnabled() ? "" : " (off)"));
+    }
+    return out;
+  };
+  const auto word = [](const char* text) { return QLineEdit::tr(text).toStdString(); };
+  const auto off = [&](const char* text) { return word(text) + " (off)"; };
+  const auto paste_entry = [](QMenu& menu) -> QAction* {
+    for (QAction* action : menu.actions()) {
+      if (action->text().startsWith(QLineEdit::tr("&Paste"))) return action;
+    }
+    return nullptr;
+  };
+  edit.SetText("12");
+  line->setSelection(0, 1);
+  QApplication::clipboard()->setText(QStringLiteral("7"));
+  {
+    std::unique_ptr<QMenu> menu(MakeEditMenu(*line));
+    EXPECT_EQ(entries(*menu),
+              (std::vector<std::string>{off("&Undo"), off("&Redo"), word("Cu&t"), word("&Copy"),
+                                        word("&Paste"), word("Delete"), word("Select All")}));
+    ASSERT_NE(paste_entry(*menu), nullptr);
+    paste_entry(*menu)->trigger();
+    // The paste runs from the event loop, once the menu that was chosen from has gone.
+    EXPECT_EQ(edit.Text(), "12");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.Text(), "72");
+  }
+  QApplication::clipboard()->clear();
+  {
+    std::unique_ptr<QMenu> menu(MakeEditMenu(*line));
+    ASSERT_NE(paste_entry(*menu), nullptr);
+    EXPECT_FALSE(paste_entry(*menu)->isEnabled()) << "an empty clipboard";
+  }
+  edit.SetReadOnly(true);
+  {
+    std::unique_ptr<QMenu> menu(MakeEditMenu(*line));
+    EXPECT_EQ(entries(*menu), (std::vector<std::string>{off("&Copy"), word("Select All")}));
+  }
+  edit.SetReadOnly(false);
 }
 
 TEST(Accessibility, ControlsAndMenuItemsAreNamedByTheirCaptionWithoutAccessMarks) {

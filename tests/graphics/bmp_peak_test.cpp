@@ -158,6 +158,17 @@ INSTANTIATE_TEST_SUITE_P(
                    return RunLengthFile(4096, 4096, true, Repeat({255, 0x12}, 17));
                  },
                  16 * kMiB, true},
+        // A 24-bit header that promises 16000 x 16000 over a kilobyte: refused before any
+        // surface is made (so the peak allowed is that of no surface at all).
+        PeakCase{"Rgb24OfAKilobyteDeclaring16000Squared", 0, 0,
+                 [] {
+                   BmpFields f;
+                   f.width = 16000;
+                   f.height = 16000;
+                   f.pixels.assign(1024, 0x40);
+                   return BmpFile(f);
+                 },
+                 16 * kMiB, true},
         // An 8000 x 8000 24-bit card, as the editor opens one.
         PeakCase{"Rgb24Of8000Squared", 8000, 8000,
                  [] {

@@ -1,7 +1,12 @@
 // The BMP reader on tiny files built byte by byte: each header kind, each depth, the run-length
 // escapes, row order, and the refusals with their reasons.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -286,6 +291,86 @@ TEST(BmpReader, RefusesEveryTruncation) {
       SCOPED_TRACE(n);
       EXPECT_FALSE(DecodePackedDib(std::span(dib).first(n)).ok());
     }
+  }
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PINTORA_TEST_UNDER_ASAN 1
+#endif
+#endif
+
+// What a decode in a process of little address space gave, as an exit code.
+enum class Outcome { kDecoded = 10, kTruncated, kTooLarge, kOther };
+
+// Runs the decode in a child process whose address space is what it uses now plus 256 MiB: a
+// surface of a gigabyte cannot be had there.
+Outcome DecodeInLittleAddressSpace(const std::function<Result<gdi::Surface>()>& decode) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    long long size_kib = -1;
+    while (std::getline(status, line)) {
+      if (line.rfind("VmSize:", 0) == 0) size_kib = std::stoll(line.substr(7));
+    }
+    const rlim_t limit = rlim_t(size_kib) * 1024 + (rlim_t{256} << 20);
+    const rlimit little{limit, limit};
+    if (size_kib < 0 || ::setrlimit(RLIMIT_AS, &little) != 0) ::_exit(int(Outcome::kOther));
+    const Result<gdi::Surface> decoded = decode();
+    Outcome outcome = Outcome::kOther;
+    if (decoded.ok()) {
+      outcome = Outcome::kDecoded;
+    } else if (decoded.error().failure == DecodeFailure::kTruncated) {
+      outcome = Outcome::kTruncated;
+    } else if (decoded.error().failure == DecodeFailure::kTooLarge) {
+      outcome = Outcome::kTooLarge;
+    }
+    ::_exit(int(outcome));
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    return Outcome::kOther;
+  }
+  return Outcome(WEXITSTATUS(status));
+}
+
+// Rows the data does not hold are refused before the surface is made for them, so that a header
+// that lies about a gigapixel costs no gigabyte: where a gigabyte cannot be had, the refusal is
+// still the file cut short, not a picture too large. A run-length file needs its surface before
+// its data tells whether it holds every pixel (which shows that the limit bites).
+TEST(BmpReader, DataShortOfItsRowsIsRefusedBeforeTheSurfaceIsMade) {
+#if defined(__SANITIZE_ADDRESS__) || defined(PINTORA_TEST_UNDER_ASAN)
+  GTEST_SKIP() << "the address sanitiser needs more address space than the limit leaves";
+#endif
+  BmpFields lying;
+  lying.width = 16000;
+  lying.height = 16000;
+  lying.pixels.assign(1024, 0x40);
+  BmpFields whole = lying;
+  whole.width = 100;
+  whole.height = 50;
+  whole.pixels.assign(100 * 3 * 50, 0x40);
+  const std::vector<std::uint8_t> lying_file = BmpFile(lying);
+  const std::vector<std::uint8_t> lying_dib = PackedDib(lying);
+  const std::vector<std::uint8_t> whole_file = BmpFile(whole);
+  const std::vector<std::uint8_t> run_length = BmpFile(Rle8(16384, 16384, {0, 1}));
+  const struct {
+    const char* what;
+    std::function<Result<gdi::Surface>()> decode;
+    Outcome outcome;
+  } cases[] = {
+      {"a file of 16000 x 16000 with 1 KB", [&] { return DecodeBmp(lying_file); },
+       Outcome::kTruncated},
+      {"a packed bitmap of 16000 x 16000 with 1 KB", [&] { return DecodePackedDib(lying_dib); },
+       Outcome::kTruncated},
+      {"a whole file of 100 x 50", [&] { return DecodeBmp(whole_file); }, Outcome::kDecoded},
+      {"a run-length file of 16384 x 16384", [&] { return DecodeBmp(run_length); },
+       Outcome::kTooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(int(DecodeInLittleAddressSpace(c.decode)), int(c.outcome));
   }
 }
 
