@@ -3,15 +3,19 @@
 // that reach the box together (an input tool, or keys that came while the box was busy), which
 // the box takes in as one insertion. Peers in the same run: the same keys in a bare QTextEdit
 // holding the same text. The figure to read is the ratio of a key's cost at the longest text to
-// the shortest: 1 would be a cost that does not grow with the text.
+// the shortest, printed for each at the end: 1 would be a cost that does not grow with the text.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextEdit>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "form1.h"
 #include "forms/application.h"
@@ -95,6 +99,36 @@ BENCHMARK(BM_BareTextEditOneKey)->LENGTHS;
 BENCHMARK(BM_KeyvaneBurstOf100)->LENGTHS;
 BENCHMARK(BM_BareTextEditBurstOf100)->LENGTHS;
 
+// The usual table, then each kind's cost a key at its longest text over its shortest.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_None) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const auto per_key = run.counters.find("per_key");
+      if (run.error_occurred || per_key == run.counters.end()) continue;
+      const std::string name = run.benchmark_name();
+      const std::size_t slash = name.find('/');
+      if (slash == std::string::npos) continue;
+      const long length = std::stol(name.substr(slash + 1));
+      costs_[name.substr(0, slash)].emplace_back(length, per_key->second.value);
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [kind, costs] : costs_) {
+      const auto& [shortest, short_cost] = costs.front();
+      const auto& [longest, long_cost] = costs.back();
+      std::printf("%-28s a key at %ld characters / at %ld: %.2f\n", kind.c_str(), longest, shortest,
+                  long_cost / short_cost);
+    }
+  }
+
+ private:
+  std::map<std::string, std::vector<std::pair<long, double>>> costs_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +136,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   forms::Application->Initialize();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }
