@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,19 @@ void Type(QWidget* target, int keys) {
   QApplication::processEvents();
 }
 
+// Takes the keys of a round out again, untimed, so that every round types into the same length
+// of text.
+void Untype(benchmark::State& state, QTextEdit* box, int keys) {
+  state.PauseTiming();
+  QTextCursor cursor = box->textCursor();
+  cursor.movePosition(QTextCursor::End);
+  cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, keys);
+  cursor.removeSelectedText();
+  box->setTextCursor(cursor);
+  QApplication::processEvents();
+  state.ResumeTiming();
+}
+
 void TypeIntoKeyvane(benchmark::State& state, int keys_per_round) {
   keyvane::TForm1 form(nullptr);
   form.Show();
@@ -48,11 +62,12 @@ void TypeIntoKeyvane(benchmark::State& state, int keys_per_round) {
   // measured here is how a key's cost grows with the text, up to that limit.
   form.RichEdit1.SetMaxLength(1 << 24);
   form.RichEdit1.Lines().SetText(Words(state.range(0)));
-  QWidget* box = form.RichEdit1.Editor();
+  QTextEdit* box = form.RichEdit1.Editor();
   box->setFocus();
   QApplication::processEvents();
   for (auto _ : state) {
     Type(box, keys_per_round);
+    Untype(state, box, keys_per_round);
     // The test's minute would end and lock the box; the ticks are no part of a key's cost.
     form.ProgressBar1.SetPosition(0);
   }
@@ -71,7 +86,10 @@ void TypeIntoBareBox(benchmark::State& state, int keys_per_round) {
   box.moveCursor(QTextCursor::End);
   box.setFocus();
   QApplication::processEvents();
-  for (auto _ : state) Type(&box, keys_per_round);
+  for (auto _ : state) {
+    Type(&box, keys_per_round);
+    Untype(state, &box, keys_per_round);
+  }
   state.SetItemsProcessed(state.iterations() * keys_per_round);
   // Seconds per key (shown with a prefix: 66u is 66 microseconds).
   state.counters["per_key"] =
