@@ -3,15 +3,20 @@
 // that reach the box together (an input tool, or keys that came while the box was busy), which
 // the box takes in as one insertion. Peers in the same run: the same keys in a bare QTextEdit
 // holding the same text. The figure to read is the ratio of a key's cost at the longest text to
-// the shortest: 1 would be a cost that does not grow with the text.
+// the shortest, printed for each at the end: 1 would be a cost that does not grow with the text.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "form1.h"
 #include "forms/application.h"
@@ -37,6 +42,19 @@ void Type(QWidget* target, int keys) {
   QApplication::processEvents();
 }
 
+// Takes the keys of a round out again, untimed, so that every round types into the same length
+// of text.
+void Untype(benchmark::State& state, QTextEdit* box, int keys) {
+  state.PauseTiming();
+  QTextCursor cursor = box->textCursor();
+  cursor.movePosition(QTextCursor::End);
+  cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, keys);
+  cursor.removeSelectedText();
+  box->setTextCursor(cursor);
+  QApplication::processEvents();
+  state.ResumeTiming();
+}
+
 void TypeIntoKeyvane(benchmark::State& state, int keys_per_round) {
   keyvane::TForm1 form(nullptr);
   form.Show();
@@ -44,11 +62,12 @@ void TypeIntoKeyvane(benchmark::State& state, int keys_per_round) {
   // measured here is how a key's cost grows with the text, up to that limit.
   form.RichEdit1.SetMaxLength(1 << 24);
   form.RichEdit1.Lines().SetText(Words(state.range(0)));
-  QWidget* box = form.RichEdit1.Editor();
+  QTextEdit* box = form.RichEdit1.Editor();
   box->setFocus();
   QApplication::processEvents();
   for (auto _ : state) {
     Type(box, keys_per_round);
+    Untype(state, box, keys_per_round);
     // The test's minute would end and lock the box; the ticks are no part of a key's cost.
     form.ProgressBar1.SetPosition(0);
   }
@@ -67,7 +86,10 @@ void TypeIntoBareBox(benchmark::State& state, int keys_per_round) {
   box.moveCursor(QTextCursor::End);
   box.setFocus();
   QApplication::processEvents();
-  for (auto _ : state) Type(&box, keys_per_round);
+  for (auto _ : state) {
+    Type(&box, keys_per_round);
+    Untype(state, &box, keys_per_round);
+  }
   state.SetItemsProcessed(state.iterations() * keys_per_round);
   // Seconds per key (shown with a prefix: 66u is 66 microseconds).
   state.counters["per_key"] =
@@ -95,6 +117,36 @@ BENCHMARK(BM_BareTextEditOneKey)->LENGTHS;
 BENCHMARK(BM_KeyvaneBurstOf100)->LENGTHS;
 BENCHMARK(BM_BareTextEditBurstOf100)->LENGTHS;
 
+// The usual table, then each kind's cost a key at its longest text over its shortest.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_None) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const auto per_key = run.counters.find("per_key");
+      if (run.error_occurred || per_key == run.counters.end()) continue;
+      const std::string name = run.benchmark_name();
+      const std::size_t slash = name.find('/');
+      if (slash == std::string::npos) continue;
+      const long length = std::stol(name.substr(slash + 1));
+      costs_[name.substr(0, slash)].emplace_back(length, per_key->second.value);
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [kind, costs] : costs_) {
+      const auto& [shortest, short_cost] = costs.front();
+      const auto& [longest, long_cost] = costs.back();
+      std::printf("%-28s a key at %ld characters / at %ld: %.2f\n", kind.c_str(), longest, shortest,
+                  long_cost / short_cost);
+    }
+  }
+
+ private:
+  std::map<std::string, std::vector<std::pair<long, double>>> costs_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +154,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   forms::Application->Initialize();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -307,6 +308,18 @@ TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner, new RichEditWidget)
   editor->horizontalScrollBar()->setAccessibleName(QStringLiteral("Horizontal scroll bar"));
   editor->verticalScrollBar()->setAccessibleName(QStringLiteral("Vertical scroll bar"));
   QObject::connect(editor, &QTextEdit::textChanged, [this] { Fire(OnChange, this); });
+  // A paragraph's layout normally throws its shaped glyphs away once its lines are set, so the
+  // caret's place after a key and every repaint shape the whole paragraph again: with one long
+  // line of words that was most of a key's cost after the layout itself. The changed paragraphs
+  // keep theirs; the document still drops them whenever their text or the font changes.
+  QTextDocument* document = editor->document();
+  QObject::connect(document, &QTextDocument::contentsChange, [document](int from, int, int added) {
+    const QTextBlock last = document->findBlock(from + added);
+    for (QTextBlock block = document->findBlock(from); block.isValid(); block = block.next()) {
+      block.layout()->setCacheEnabled(true);
+      if (block == last) break;
+    }
+  });
 }
 
 QTextEdit* TRichEdit::Editor() const {

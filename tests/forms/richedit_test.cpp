@@ -2,17 +2,22 @@
 // key handlers first as Ctrl+V, and a handler that takes the key keeps the text out.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QUrl>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -277,6 +282,81 @@ TEST_F(TextBox, UserTextStopsAtTheLimitAndAPasteGoesInAsFarAsItFits) {
   }
   box.SetMaxLength(0);
   EXPECT_EQ(box.TextLimit(), TRichEdit::kDefaultTextLimit);
+}
+
+}  // namespace
+}  // namespace forms
+
+namespace forms {
+namespace {
+
+// Where each paragraph of a document breaks into lines: the first character of every line.
+std::vector<std::vector<int>> LineStarts(const QTextDocument& document) {
+  std::vector<std::vector<int>> starts;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    std::vector<int> line_starts;
+    for (int i = 0; i < layout->lineCount(); ++i)
+      line_starts.push_back(layout->lineAt(i).textStart());
+    starts.push_back(std::move(line_starts));
+  }
+  return starts;
+}
+
+// The lines a fresh document of the same text, font and width breaks into.
+std::vector<std::vector<int>> FreshLineStarts(const QTextDocument& shown) {
+  QTextDocument fresh;
+  fresh.setDefaultFont(shown.defaultFont());
+  fresh.setDocumentMargin(shown.documentMargin());
+  fresh.setDefaultTextOption(shown.defaultTextOption());
+  fresh.setPlainText(shown.toPlainText());
+  fresh.setTextWidth(shown.textWidth());
+  (void)fresh.documentLayout()->documentSize();
+  return LineStarts(fresh);
+}
+
+// The box keeps the glyphs of its paragraphs between keys; what it shows is still laid out as
+// the text and font are now: after typing, after a key that breaks or joins paragraphs, after the
+// font changes and after the program sets the text, every paragraph wraps where a fresh layout of
+// the same text wraps it.
+TEST_F(TextBox, KeptGlyphsWrapAsAFreshLayoutOfTheSameText) {
+  const std::pair<Qt::Key, QString> enter{Qt::Key_Return, QStringLiteral("\r")};
+  const std::pair<Qt::Key, QString> backspace{Qt::Key_Backspace, QStringLiteral("\b")};
+  std::vector<std::pair<Qt::Key, QString>> words;
+  for (const char ch : std::string("wide words wrap at the edge")) {
+    words.push_back(ch == ' ' ? std::pair{Qt::Key_Space, QStringLiteral(" ")} : Letter(ch));
+  }
+  std::string start;
+  for (int i = 0; i < 12; ++i) start += "the quick brown fox jumps over 42 lazy dogs ";
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"keys at the end of a long line", [&] { SendKeys(box.Editor(), words); }},
+      {"a line break typed", [&] { SendKeys(box.Editor(), {enter}); }},
+      {"the paragraphs joined again", [&] { SendKeys(box.Editor(), {backspace}); }},
+      {"a larger font", [&] { box.Font().SetHeight(-24); }},
+      {"a smaller font", [&] { box.Font().SetHeight(-11); }},
+      {"the program's text", [&] { box.Lines().SetText(start + "\r\nand a second paragraph"); }},
+      {"keys after it", [&] { SendKeys(box.Editor(), words); }},
+  };
+  box.Font().SetHeight(-16);
+  box.Lines().SetText(start);
+  box.Editor()->moveCursor(QTextCursor::End);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    QApplication::processEvents();
+    // A repaint, which reads the kept glyphs, before and after the layout is compared.
+    (void)box.Editor()->viewport()->grab();
+    const QTextDocument& shown = *box.Editor()->document();
+    const auto starts = LineStarts(shown);
+    EXPECT_EQ(starts, FreshLineStarts(shown));
+    ASSERT_FALSE(starts.empty());
+    EXPECT_GT(starts.front().size(), 1U) << "the first paragraph wraps";
+  }
+  box.Font().SetHeight(-16);
 }
 
 }  // namespace
