@@ -7,8 +7,8 @@ The window repaints during the wait: the owner lays a window of its own over the
 the box when the request reaches it and takes it away 150 ms later, and the box must be back on
 the screen before the wait is over.
 
-A program that answers (xclip) has its text pasted exactly, a long one too, and a paste after
-the hostile ones is not disturbed by them.
+A program that answers (xclip) has its text pasted exactly, a long one up to the box's limit,
+and a paste after the hostile ones is not disturbed by them.
 """
 
 import select
@@ -110,7 +110,8 @@ def test(s: e2e.Session) -> None:
               f"{since:.1f} s after the first key the progress bar stands at {position}")
 
     # A program that answers: its text is pasted exactly, a long one too (three lines of 200 KB
-    # sent by an incremental transfer).
+    # sent by an incremental transfer), of which the box takes what fits in its 65,536
+    # characters.
     s.clipboard_set("\u00e9t\u00e9 caf\u00e9 words".encode(), target="UTF8_STRING")
     s.key("ctrl+v")
     expected += "\u00e9t\u00e9 caf\u00e9 words"
@@ -119,12 +120,13 @@ def test(s: e2e.Session) -> None:
     long_lines = [("word%d " % i) * 25000 for i in range(3)]
     s.clipboard_set("\n".join(long_lines).encode(), target="UTF8_STRING")
     s.key("ctrl+v")
-    e2e.check(s.wait_until(lambda: s.accessible_text(box).endswith(long_lines[-1]), timeout=20),
-              "the long text was not pasted whole")
-    lines = s.accessible_text(box).split("\n")
-    e2e.check(lines[-3:] == [expected + long_lines[0], long_lines[1], long_lines[2]],
-              f"the long text was pasted as {[len(line) for line in lines]} characters a line")
-
+    expected = (expected + "\n".join(long_lines))[:65536]
+    e2e.check(s.wait_until(lambda: len(s.accessible_text(box)) >= len(expected), timeout=20),
+              "the long text was not pasted")
+    text = s.accessible_text(box)
+    e2e.check(text == expected,
+              f"the long text was pasted as {[len(line) for line in text.split(chr(10))]}"
+              " characters a line")
 
 if __name__ == "__main__":
     e2e.main(test, accessibility=True)
