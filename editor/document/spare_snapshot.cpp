@@ -106,6 +106,9 @@ void SpareSnapshot::Prepare() {
     spare_ = {};
   }
   seen_ = pixels.ContentStamp();
+  // After the next snapshot, drawing on the rows the spare holds copies nothing: the band
+  // reserve's free pieces are surplus until it is drawn on again.
+  if (!spare_.empty()) gdi::ReleaseFreeBandChunks();
   // With the menu open, the change needs less beside the spare.
   if (expecting_) ReadyMemoryForChange(pixels, spare_.empty() ? 0 : rows);
 }
