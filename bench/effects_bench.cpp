@@ -150,13 +150,15 @@ void RunItem(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item, i
 // The command on a card just opened from a file, as a person meets it: the program as it stands
 // after start-up (the standard card on screen and as the restore point, no large memory kept
 // from earlier work, no memory kept warm or readied), the file opened as File > Open does, the
-// editor's own work while the card is left alone before the key, and then the command and its
-// repaint. The peer is BM_MemcpyIntoFreshMemory of the same card.
+// editor's own work while the card is left alone and while the Effects menu is open before the
+// key, and then the command and its repaint. The peer is BM_MemcpyIntoFreshMemory of the same card.
 void RunOpened(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item) {
   EffectBench& bench = Bench();
   const std::string& file = OpenedCardFile();
   for (auto _ : state) {
     state.PauseTiming();
+    // The menu of the run before closed.
+    bench.form->Spare.StopExpectingChange();
     bench.form->Image.Picture().SetGraphic(std::make_unique<graphics::TBitmap>(256, 256));
     bench.form->TakeSnapshot();
     forms::Clipboard().Clear();
@@ -169,6 +171,7 @@ void RunOpened(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item)
     bench.form->Image.Canvas().Brush().SetColor(0x3080C0);
     bench.Repaint();
     bench.form->Spare.Prepare();
+    bench.form->Spare.ExpectChange();
     gdi::WaitForBackgroundReleases();
     gdi::WaitForWarmBandReserve();
     gdi::WaitForReadyMemory();

@@ -7,6 +7,14 @@ showing the inverted picture (twice), and the CPU time taken over 10 s of idle w
 Peak resident sizes come from /proc.
 
     bench/peers/peers.py BUILD_DIR [--runs 5] [--programs pintora,mtpaint,kolourpaint]
+                         [--menu-delay 0.4]
+
+Pintora's invert is an item of its Effects menu, reached by Alt+F, four times Right (which opens
+the Effects menu), Down and Return; --menu-delay is the pause before the Return, so the menu is
+open for that long plus the 30 ms before the Down. A person takes several hundred milliseconds
+to find and pick the item; Pintora readies memory for the change while the menu is open. The
+peers invert by one shortcut key. Resident sizes: "open MB" right after the picture shows,
+"settled MB" 1.5 s later with the picture left alone, "after invert MB" 1.5 s after an invert.
 
 The peers are used where installed (scripts/install-deps.sh --peers). Runs alternate between
 the programs; the script prints each run, then medians and each peer's ratio to Pintora. Input
@@ -154,8 +162,9 @@ class Program:
 
     name = ""
 
-    def __init__(self, s: e2e.Session, screen: Screen, build: str):
+    def __init__(self, s: e2e.Session, screen: Screen, build: str, menu_delay: float = 0.4):
         self.s, self.screen, self.build = s, screen, os.path.abspath(build)
+        self.menu_delay = menu_delay
         self.process: Optional[subprocess.Popen] = None
 
     def command(self) -> list[str]:
@@ -237,7 +246,7 @@ class Program:
         keys = self.invert_keys()
         if len(keys) > 1:
             self.s.key(*keys[:-1])
-            time.sleep(0.4)
+            time.sleep(self.menu_delay)
         self.s.xdotool("key", keys[-1])
         try:
             return poll(lambda: close_to(self.screen.pixel(*point), inverted(before)), timeout=30)
@@ -329,11 +338,15 @@ def one_run(program: Program, path: str) -> dict:
         time.sleep(1.5)
         result["start MB"] = kib(program.process.pid, "VmRSS") / 1024
         result["open s"], origin = program.open(path)
-        time.sleep(1.5)
+        result["open MB"] = kib(program.process.pid, "VmRSS") / 1024
         result["open peak MB"] = kib(program.process.pid, "VmHWM") / 1024
+        time.sleep(1.5)
+        result["settled MB"] = kib(program.process.pid, "VmRSS") / 1024
+        result["settled peak MB"] = kib(program.process.pid, "VmHWM") / 1024
         result["invert s"] = program.invert(origin)
         time.sleep(1.5)
         result["invert peak MB"] = kib(program.process.pid, "VmHWM") / 1024
+        result["after invert MB"] = kib(program.process.pid, "VmRSS") / 1024
         # Once more, on the picture the first invert left: the work a second time.
         result["invert 2 s"] = program.invert(origin)
         time.sleep(1.5)
@@ -351,6 +364,8 @@ def main() -> None:
     parser.add_argument("build", help="the build folder with editor/Pintora")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--programs", default="pintora,mtpaint,kolourpaint")
+    parser.add_argument("--menu-delay", type=float, default=0.4,
+                        help="seconds between Pintora's Effects menu opening and its item")
     args = parser.parse_args()
     os.environ["E2E_BUILD_DIR"] = os.path.abspath(args.build)
     names = [n for n in args.programs.split(",")
@@ -362,7 +377,7 @@ def main() -> None:
         write_card(path)
         for run in range(args.runs):
             for name in names:
-                r = one_run(PROGRAMS[name](s, screen, args.build), path)
+                r = one_run(PROGRAMS[name](s, screen, args.build, args.menu_delay), path)
                 results[name].append(r)
                 print(f"run {run + 1} {name:12}", "  ".join(f"{k} {v:.3f}" for k, v in r.items()),
                       flush=True)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "forms/handler.h"
 #include "gdi/band_reserve.h"
 #include "gdi/ready_memory.h"
 #include "gdi/warm_bands.h"
@@ -30,6 +31,38 @@ SpareSnapshot::SpareSnapshot(forms::TImage& card, forms::TImage& restore_point,
   settle_.SetEnabled(false);
   settle_.SetInterval(kSettleMilliseconds);
   settle_.OnTimer = [this](forms::TObject*) { Prepare(); };
+  grace_.SetEnabled(false);
+  grace_.SetInterval(kGraceMilliseconds);
+  grace_.OnTimer = [this](forms::TObject*) { EndGrace(); };
+}
+
+void SpareSnapshot::ExpectChange() {
+  expecting_ = true;
+  grace_.SetEnabled(false);
+  const graphics::TBitmap* bitmap = CardBitmap(card_);
+  if (bitmap == nullptr) return;
+  const gdi::Surface& pixels = bitmap->Surface();
+  const std::int32_t rows = RowsToReady(pixels);
+  if (rows == 0) return;
+  ReadyMemoryForChange(pixels, spare_.empty() ? 0 : rows);
+}
+
+void SpareSnapshot::StopExpectingChange() {
+  expecting_ = false;
+  // Restarted: the whole period counts from this close.
+  grace_.SetEnabled(false);
+  grace_.SetEnabled(true);
+}
+
+void SpareSnapshot::EndGrace() {
+  // Inside another handler the change chosen may still be asking its questions: the memory
+  // stays for it, and the timer waits for the user (or for the change, see Watch).
+  if (forms::RunningHandlers() > 1) {
+    grace_.Rest();
+    return;
+  }
+  grace_.SetEnabled(false);
+  if (!expecting_) gdi::ReleaseReadyMemory();
 }
 
 void SpareSnapshot::Watch() {
@@ -38,6 +71,11 @@ void SpareSnapshot::Watch() {
   if (stamp == seen_) return;
   seen_ = stamp;
   spare_ = {};
+  // A change made after the menu closed took what it needed; the rest goes a grace period on.
+  if (grace_.Enabled()) {
+    grace_.SetEnabled(false);
+    grace_.SetEnabled(true);
+  }
   // Restarted, not left running: the card must stay unchanged for the whole interval. A card
   // that would get no spare starts no timer.
   settle_.SetEnabled(false);
@@ -68,7 +106,11 @@ void SpareSnapshot::Prepare() {
     spare_ = {};
   }
   seen_ = pixels.ContentStamp();
-  ReadyMemoryForChange(pixels, spare_.empty() ? 0 : rows);
+  // After the next snapshot, drawing on the rows the spare holds copies nothing: the band
+  // reserve's free pieces are surplus until it is drawn on again.
+  if (!spare_.empty()) gdi::ReleaseFreeBandChunks();
+  // With the menu open, the change needs less beside the spare.
+  if (expecting_) ReadyMemoryForChange(pixels, spare_.empty() ? 0 : rows);
 }
 
 void SpareSnapshot::ReadyMemoryForChange(const gdi::Surface& pixels,

@@ -10,6 +10,13 @@
 //
 // Small cards are left out: copying their rows on the spot is already quick, and a spare would
 // double their memory for nothing.
+//
+// A whole-card change (an item of the Effects menu) gives a large card new pixels for all its
+// other rows as well, and memory the system supplies fresh costs more than the pass itself (see
+// ReadyLargeMemory). That memory, as much again as the card, is readied only while such a
+// change is near: from the moment the Effects menu opens. A card left alone holds no more than
+// itself and the spare; a menu closed without a change gives the memory back after a grace
+// period, which spares the work of readying it again to a second look into the menu.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +39,8 @@ class SpareSnapshot {
   static constexpr unsigned kSettleMilliseconds = 150;
   // Cards whose rows in question hold fewer bytes get no spare.
   static constexpr std::size_t kSmallestSpareBytes = std::size_t{4} << 20;
+  // How long memory readied for a change is kept once the menu closed without one.
+  static constexpr unsigned kGraceMilliseconds = 1500;
 
   // rows gives how many rows from the top drawing is expected on; restore_point is the image
   // that holds the snapshot.
@@ -48,12 +57,22 @@ class SpareSnapshot {
   void Prepare();
   [[nodiscard]] bool Ready() const { return !spare_.empty(); }
 
+  // The Effects menu opened: memory for a change of the whole card is readied in the
+  // background, for a bitmap card large enough to get a spare.
+  void ExpectChange();
+  // The menu closed: what was readied and is not taken by then goes back after the grace
+  // period; while a change chosen there waits for a box, the period starts again at its end.
+  void StopExpectingChange();
+  [[nodiscard]] bool ExpectingChange() const { return expecting_; }
+
  private:
   // Run before each wait of the event loop after something was drawn: a card that changed
   // drops its spare and starts the settle timer again.
   void Watch();
   // How many rows from the top a spare of these pixels holds; 0 when they get none.
   [[nodiscard]] std::int32_t RowsToReady(const gdi::Surface& pixels) const;
+  // What the grace timer does.
+  void EndGrace();
   // Memory for the card's next whole-card change, readied in the background: what the rows
   // beyond the spare's take, unless the restore point holds as much of its own, which the next
   // snapshot gives back. The process then holds no more than two cards and the spare.
@@ -63,6 +82,8 @@ class SpareSnapshot {
   forms::TImage& restore_point_;
   std::function<std::int32_t()> rows_;
   forms::TTimer settle_{nullptr};
+  forms::TTimer grace_{nullptr};
+  bool expecting_ = false;
   // The content stamp of the card when it was last seen; 0 for none.
   std::uint64_t seen_ = 0;
   gdi::SpareBands spare_;

@@ -195,6 +195,9 @@ void TForm1::BindEffectHandlers() {
     };
   }
   BindRandomEffectHandlers();
+  // Every item of the menu changes the whole card: memory for that is readied while it is open.
+  Effects1.OnPopup = [this](TObject*) { Spare.ExpectChange(); };
+  Effects1.OnClose = [this](TObject*) { Spare.StopExpectingChange(); };
 }
 
 }  // namespace pintora

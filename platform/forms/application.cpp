@@ -207,7 +207,27 @@ void TApplication::ResetForTest() {
   forms_.clear();
 }
 
+namespace {
+
+int running_handlers = 0;
+
+// Counts a handler for as long as it runs, its error box included, however it ends.
+class RunningHandler {
+ public:
+  RunningHandler() { ++running_handlers; }
+  ~RunningHandler() { --running_handlers; }
+  RunningHandler(const RunningHandler&) = delete;
+  RunningHandler& operator=(const RunningHandler&) = delete;
+};
+
+}  // namespace
+
+int RunningHandlers() {
+  return running_handlers;
+}
+
 void RunHandler(const std::function<void()>& body) {
+  const RunningHandler running;
   // Any handler may change what a resting timer's handler reads.
   if (!InsideQuietTick()) WakeRestingTimers();
   try {

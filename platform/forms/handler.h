@@ -11,6 +11,10 @@ namespace forms {
 // after any mouse capture was released. The program then goes on with the next event.
 void RunHandler(const std::function<void()>& body);
 
+// How many handlers are running now, one inside another: a handler that waits for a modal box
+// or dialog counts while the handlers of the box's own loop run. 0 outside every handler.
+[[nodiscard]] int RunningHandlers();
+
 // Raises an event if a handler is assigned to it.
 template <class Event, class... Args>
 void Fire(const Event& event, Args&&... args) {

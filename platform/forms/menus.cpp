@@ -65,6 +65,8 @@ void TMenuItem::SetChecked(bool checked) {
 void TMenuItem::EnsureSubmenu() {
   if (submenu_) return;
   submenu_ = std::make_unique<QMenu>();
+  QObject::connect(submenu_.get(), &QMenu::aboutToShow, [this] { Fire(OnPopup, this); });
+  QObject::connect(submenu_.get(), &QMenu::aboutToHide, [this] { Fire(OnClose, this); });
   NameSubmenu();
   action_->setMenu(submenu_.get());
 }

@@ -50,6 +50,11 @@ class TMenuItem : public TComponent {
   // Raises OnClick through the handler wrapper.
   void Click();
   TNotifyEvent OnClick;
+  // For an item with items of its own: OnPopup runs as its menu is about to show them (opened
+  // from the menu bar by a click, the access letter or the arrow keys), OnClose as the menu
+  // hides them again, before the item chosen there, if any, runs its OnClick.
+  TNotifyEvent OnPopup;
+  TNotifyEvent OnClose;
 
   [[nodiscard]] QAction* Action() const { return action_.get(); }
 

@@ -8,7 +8,7 @@ namespace gdi {
 // Why: the first touch of fresh memory makes the system supply and clear each page, and on a
 // machine whose memory is itself lent out on first touch (a virtual machine) that costs several
 // times what writing the pixels does: a pass over a whole large card that gets new pixels then
-// waits mostly on faults. When the program expects such a pass (the card was left alone, see
+// waits mostly on faults. When the program expects such a pass (the menu of such passes opened, see
 // SpareSnapshot in the editor), it asks for the memory here; background threads map it and
 // have the system supply its pages, in parallel and without writing to it, so that a taker may
 // use any part at once. A pass that takes it only moves pixels.

@@ -11,6 +11,7 @@
 
 #include "forms/application.h"
 #include "forms/form.h"
+#include "forms/handler.h"
 #include "forms/modal_scripted.h"
 #include "forms/stdctrls.h"
 #include "graphics/errors.h"
@@ -66,6 +67,29 @@ TEST_F(ErrorBox, OtherFailuresGetAGenericTextAndAbortShowsNothing) {
   ASSERT_EQ(host.Asked().size(), 2u);
   EXPECT_EQ(host.Asked()[0].text, "Ein unerwarteter Fehler ist aufgetreten.");
   EXPECT_EQ(host.Asked()[1].text, "Nicht genügend Speicher.");
+}
+
+// A handler that waits for a box counts while the box's own handlers run: the count is how
+// deep the program is, and it comes back down however a handler ends, its error box included.
+TEST_F(ErrorBox, RunningHandlersCountsTheHandlersInsideOneAnother) {
+  std::vector<int> seen;
+  host.Answer([&](const ModalQuestion&) {
+    seen.push_back(RunningHandlers());
+    return IDOK;
+  });
+  EXPECT_EQ(RunningHandlers(), 0);
+  RunHandler([&] {
+    seen.push_back(RunningHandlers());
+    RunHandler([&] {
+      seen.push_back(RunningHandlers());
+      Abort();
+    });
+    RunHandler([&] { throw std::out_of_range("vector"); });
+    seen.push_back(RunningHandlers());
+  });
+  EXPECT_EQ(RunningHandlers(), 0);
+  // Inside, inside the nested one, inside the second one's error box, and back in the first.
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 2, 1}));
 }
 
 TEST_F(ErrorBox, ButtonHandlerFailureIsReportedAndTheNextEventRuns) {

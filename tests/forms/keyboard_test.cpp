@@ -10,6 +10,9 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 #include "forms/form.h"
 #include "forms/keys.h"
 #include "forms/menus.h"
@@ -159,6 +162,43 @@ TEST_F(KeyWindow, InsideAnOpenMenuLettersChooseItsItems) {
   edit.SetFocus();
   Press(Qt::Key_D);
   EXPECT_EQ(left_plus_clicks, 1);
+}
+
+// A menu of the bar tells its item when it shows its items and when it hides them again, by
+// the keyboard and by the mouse; the close comes before the item chosen there runs.
+TEST_F(KeyWindow, AMenuOfTheBarRaisesOnPopupAndOnClose) {
+  TMenuItem file(&form);
+  TMenuItem dump(&form);
+  file.SetCaption("&File");
+  dump.SetCaption("&Dump");
+  file.Add(&dump);
+  menu.Add(&file);
+  std::vector<std::string> events;
+  file.OnPopup = [&](TObject* sender) {
+    EXPECT_EQ(sender, &file);
+    events.emplace_back("popup");
+  };
+  file.OnClose = [&](TObject* sender) {
+    EXPECT_EQ(sender, &file);
+    events.emplace_back("close");
+  };
+  dump.OnClick = [&](TObject*) { events.emplace_back("dump"); };
+  control_menu.OnPopup = [&](TObject*) { events.emplace_back("control popup"); };
+
+  Press(Qt::Key_F, Qt::AltModifier);
+  QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_EQ(open, file.Action()->menu());
+  EXPECT_EQ(events, (std::vector<std::string>{"popup"}));
+  QTest::keyClick(open, Qt::Key_Escape);
+  EXPECT_EQ(events, (std::vector<std::string>{"popup", "close"}));
+
+  QMenuBar* bar = menu.Bar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file.Action()).center());
+  open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_EQ(open, file.Action()->menu());
+  QTest::keyClick(open, Qt::Key_D);
+  EXPECT_EQ(events, (std::vector<std::string>{"popup", "close", "popup", "close", "dump"}));
+  if (QApplication::activePopupWidget() != nullptr) QApplication::activePopupWidget()->close();
 }
 
 TEST_F(KeyWindow, DisabledItemsShortcutDoesNothing) {
