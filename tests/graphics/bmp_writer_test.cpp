@@ -16,16 +16,14 @@
 #include "graphics/bmp_reader.h"
 #include "graphics/bmp_writer.h"
 #include "graphics/errors.h"
+#include "support/files.h"
 
 namespace graphics {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadBytes;
 
 // Widths 1 to 4 cover every row padding; seeded per size so a failure replays alone.
 TEST(BmpWriter, WrittenFileReadsBackIdentical) {
