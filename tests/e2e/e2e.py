@@ -576,6 +576,15 @@ class Session:
         text = obj.queryText()
         return text.getText(0, text.characterCount)
 
+    @staticmethod
+    def answered_text(obj) -> str:
+        """The object's text; empty while its program gives the accessibility bus no answer (a
+        program held up by a paste)."""
+        try:
+            return Session.accessible_text(obj)
+        except Exception:
+            return ""
+
 
 def artifacts_dir() -> str:
     folder = os.environ.get("E2E_ARTIFACTS") or os.path.join(build_dir(), "e2e-artifacts")
