@@ -5,7 +5,6 @@
 // refused without waiting, for reading as for saving.
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +19,7 @@
 
 #include "graphics/errors.h"
 #include "graphics/file_io.h"
+#include "support/accounts.h"
 #include "support/files.h"
 
 namespace graphics {
@@ -27,6 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testsupport::Account;
+using testsupport::NamesIn;
+using testsupport::Nobody;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 
@@ -43,18 +46,6 @@ struct stat StatOf(const fs::path& path) {
 }
 
 enum class Saver : std::uint8_t { kRoot, kUser };
-
-struct Account {
-  uid_t uid;
-  gid_t gid;
-};
-
-// The unprivileged account the user cases run as.
-std::optional<Account> Nobody() {
-  const passwd* entry = ::getpwnam("nobody");
-  if (entry == nullptr) return std::nullopt;
-  return Account{entry->pw_uid, entry->pw_gid};
-}
 
 // How a save run in the child ended.
 enum class Outcome : std::uint8_t { kSaved, kRefused, kOtherError, kHung, kNotRun };
@@ -166,16 +157,6 @@ class SaveAs : public ::testing::TestWithParam<Saver> {
       default:
         return Outcome::kOtherError;
     }
-  }
-
-  // The names in a folder, which the save must not leave anything in.
-  static std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
   }
 
   Account saver_{};

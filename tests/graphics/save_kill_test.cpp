@@ -25,6 +25,7 @@
 #include "graphics/errors.h"
 #include "graphics/file_io.h"
 #include "graphics/save_steps.h"
+#include "support/accounts.h"
 #include "support/files.h"
 
 namespace graphics {
@@ -32,17 +33,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testsupport::Account;
+using testsupport::NamesIn;
+using testsupport::Nobody;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
-
-std::vector<std::string> NamesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // A picture of its own per seed, as a BMP file.
 std::vector<std::uint8_t> Picture(std::int32_t width, std::int32_t height, std::uint32_t seed) {
@@ -70,17 +65,6 @@ class Pieces final : public FileContents {
  private:
   const std::vector<std::uint8_t>& bytes_;
 };
-
-struct Account {
-  uid_t uid;
-  gid_t gid;
-};
-
-std::optional<Account> Nobody() {
-  const passwd* entry = ::getpwnam("nobody");
-  if (entry == nullptr) return std::nullopt;
-  return Account{entry->pw_uid, entry->pw_gid};
-}
 
 int g_steps_left = 0;
 void KillAtTheStep() {

@@ -1,8 +1,10 @@
-// Whole files as bytes, and folders of a test's own under the temporary folder.
+// Whole files as bytes, the names in a folder, and folders of a test's own under the temporary
+// folder.
 #pragma once
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,16 @@ namespace testsupport {
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The names of the entries of a folder, sorted.
+[[nodiscard]] inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // An empty folder named by the prefix and the process, so that runs side by side stay apart;
