@@ -30,12 +30,27 @@ constexpr std::uint64_t kSeed = 515151;
 static_assert(std::size_t{kCardWidth} * kSpareClientHeight * sizeof(Pixel) >=
               SpareSnapshot::kSmallestSpareBytes);
 
+struct Command {
+  const char* name;
+  forms::TMenuItem TForm1::*item;
+  // The answers the command meets.
+  std::function<void(ScriptedDialogHost&)> answers;
+  // Only sets pixels: the card's client rows are written where they are.
+  bool in_place;
+};
+
 class SpareSnapshotTest : public SpareTest {
  protected:
   void StartCard() {
     CellCard(kCardWidth, kCardHeight);
     form->Image.Canvas().Brush().SetColor(kEffectBrush);
     form->Random.Seed(std::uint32_t(kSeed));
+  }
+  // Chooses the command's item with its answers ready.
+  void Run(const Command& c) {
+    dialogs.Clear();
+    c.answers(dialogs);
+    Choose((*form).*c.item);
   }
   // The first pixel of every band of the client area's rows.
   [[nodiscard]] std::vector<const Pixel*> ClientBands() {
@@ -45,15 +60,6 @@ class SpareSnapshotTest : public SpareTest {
       rows.push_back(card.Row(y));
     return rows;
   }
-};
-
-struct Command {
-  const char* name;
-  forms::TMenuItem TForm1::*item;
-  // The answers the command meets.
-  std::function<void(ScriptedDialogHost&)> answers;
-  // Only sets pixels: the card's client rows are written where they are.
-  bool in_place;
 };
 
 TEST_F(SpareSnapshotTest, ACommandOnASettledCardLooksAsWithoutTheSpare) {
@@ -73,18 +79,14 @@ TEST_F(SpareSnapshotTest, ACommandOnASettledCardLooksAsWithoutTheSpare) {
     SCOPED_TRACE(c.name);
     // Without the spare first: the card as the command leaves it.
     StartCard();
-    dialogs.Clear();
-    c.answers(dialogs);
-    Choose((*form).*c.item);
+    Run(c);
     EXPECT_FALSE(form->Spare.Ready());
     const Surface expected = CardPixels();
 
     StartCard();
     ASSERT_TRUE(Settle());
     const std::vector<const Pixel*> bands = ClientBands();
-    dialogs.Clear();
-    c.answers(dialogs);
-    Choose((*form).*c.item);
+    Run(c);
     EXPECT_TRUE(SamePixels(expected, CardPixels()));
     EXPECT_TRUE(SamePixels(before, SnapshotPixels()));
     if (c.in_place) {
@@ -118,17 +120,13 @@ TEST_F(SpareSnapshotTest, ARasterPassOnASettledCardWritesTheSparedRowsInPlace) {
   for (const Command& c : commands) {
     SCOPED_TRACE(c.name);
     StartCard();
-    dialogs.Clear();
-    c.answers(dialogs);
-    Choose((*form).*c.item);
+    Run(c);
     const Surface expected = CardPixels();
 
     StartCard();
     ASSERT_TRUE(Settle());
     const std::vector<const Pixel*> bands = ClientBands();
-    dialogs.Clear();
-    c.answers(dialogs);
-    Choose((*form).*c.item);
+    Run(c);
     EXPECT_TRUE(SamePixels(expected, CardPixels()));
     EXPECT_EQ(ClientBands(), bands);
     const auto copy = Clipboard().GetBitmap();
