@@ -109,7 +109,9 @@ TEST_F(EffectsMenuMemoryTest, TheOpenMenuReadiesTheChangeAndTheClosedOneGivesItB
     SCOPED_TRACE(c.name);
     Forget();
     StartCard(kLargeWidth, kLargeHeight);
-    if (c.settled) ASSERT_TRUE(Settle());
+    if (c.settled) {
+      ASSERT_TRUE(Settle());
+    }
     QMenu* menu = OpenEffects();
     EXPECT_TRUE(form->Spare.ExpectingChange());
     EXPECT_EQ(gdi::ReadyMemoryBytes(), c.readied);
