@@ -122,11 +122,9 @@ TEST(BmpWriter, WritesBottomUp24BitRowsPaddedToFourBytes) {
 class SaveFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("graphics-save-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = testsupport::FreshTempFolder(
+        std::string("graphics-save-") +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override {
     fs::permissions(folder_, fs::perms::owner_all);
