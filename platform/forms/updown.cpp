@@ -179,7 +179,8 @@ std::optional<int> TUpDown::TypedPosition() const {
 }
 
 std::int16_t TUpDown::Position() const {
-  if (const std::optional<int> typed = TypedPosition()) position_ = static_cast<std::int16_t>(*typed);
+  if (const std::optional<int> typed = TypedPosition())
+    position_ = static_cast<std::int16_t>(*typed);
   return position_;
 }
 

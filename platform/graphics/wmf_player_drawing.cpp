@@ -6,8 +6,7 @@
 
 namespace graphics::wmf::detail {
 
-bool Playback::ReadPoints(ParamReader& in, std::size_t count,
-                          std::vector<gdi::Point>& out) const {
+bool Playback::ReadPoints(ParamReader& in, std::size_t count, std::vector<gdi::Point>& out) const {
   // Checked before anything is allocated: the points must be in the record.
   if (count * 4 > in.remaining()) return false;
   out.clear();

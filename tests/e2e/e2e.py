@@ -460,6 +460,24 @@ class Session:
             time.sleep(0.01)
         self.release(*end, button=button)
 
+    def drag_between_windows(self, start: tuple[int, int], end: tuple[int, int],
+                             lift: tuple[int, int] = (6, 4)) -> None:
+        """A drag from one window to another at a hand's pace: presses at start, moves three
+        steps of lift past the drag distance, then on to end in 16 steps, a little past it and
+        back, releasing there after a pause in which the target answers the drag."""
+        self.press(*start)
+        for i in range(1, 4):
+            self.move(start[0] + lift[0] * i, start[1] + lift[1] * i)
+            time.sleep(0.1)
+        steps = 16
+        for i in range(1, steps + 1):
+            self.move(start[0] + (end[0] - start[0]) * i // steps,
+                      start[1] + (end[1] - start[1]) * i // steps)
+            time.sleep(0.05)
+        self.move(end[0] + 3, end[1] + 2)
+        time.sleep(0.3)
+        self.release(*end)
+
     # ----- reading from outside
 
     def screenshot(self, window: Optional[int] = None) -> Image.Image:
@@ -557,6 +575,15 @@ class Session:
     def accessible_text(obj) -> str:
         text = obj.queryText()
         return text.getText(0, text.characterCount)
+
+    @staticmethod
+    def answered_text(obj) -> str:
+        """The object's text; empty while its program gives the accessibility bus no answer (a
+        program held up by a paste)."""
+        try:
+            return Session.accessible_text(obj)
+        except Exception:
+            return ""
 
 
 def artifacts_dir() -> str:

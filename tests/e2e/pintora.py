@@ -94,6 +94,16 @@ def runs(name: str) -> dict[tuple[int, int], tuple[int, int, int]]:
     return changes
 
 
+def cells(width: int, height: int) -> Image.Image:
+    """A picture of cells of 50 x 36 pixels, each of its own colour, none white or black."""
+    picture = Image.new("RGB", (width, height))
+    pixels = picture.load()
+    for y in range(height):
+        for x in range(width):
+            pixels[x, y] = ((x // 50 * 53) % 200 + 20, (y // 36 * 71) % 200 + 20, 90)
+    return picture
+
+
 def asset(name: str) -> Image.Image:
     """A picture of the editor's assets (editor/assets/images/NAME), as RGB."""
     return Image.open(os.path.join(HERE, "..", "..", "editor", "assets", "images", name)).convert(
@@ -168,6 +178,19 @@ class Editor:
         self.s.type(path)
         self.s.key("Return")
         self.s.wait_window_gone(dialog)
+
+    def open_picture(self, picture: Image.Image, seen: tuple[int, int],
+                     name: str = "large.bmp") -> Image.Image:
+        """The picture saved as a BMP file NAME in the session's temporary folder and opened
+        through File > Open; checks that the card shows its top left part of the size SEEN once
+        the screen is quiet, and returns that part."""
+        path = os.path.join(self.s.temp, name)
+        picture.save(path, "BMP")
+        shown = picture.crop((0, 0, *seen))
+        self.open_file(path)
+        self.s.settle(quiet=0.5)
+        self.expect_card({}, base=shown, what="the opened card")
+        return shown
 
     def choose_effect(self, caption: str) -> None:
         """An item of the Effects menu through the keyboard: Alt+F, four menus to the right,

@@ -11,19 +11,13 @@ from PIL import Image
 
 import e2e
 import pintora
+from test_clipboard_hostile_owners import owner_path
 
 
 def noise(width: int, height: int, seed: int) -> Image.Image:
     rng = random.Random(seed)
     return Image.frombytes("RGB", (width, height), bytes(rng.randrange(256)
                                                          for _ in range(width * height * 3)))
-
-
-def owner_path() -> str:
-    path = os.path.join(e2e.build_dir(), "tests", "e2e", "selection_owner")
-    if not os.access(path, os.X_OK):
-        raise e2e.Skip("selection_owner is not built (no xcb headers)")
-    return path
 
 
 def test(s: e2e.Session) -> None:

@@ -7,7 +7,6 @@ link as a file manager does) through the window system's drag-and-drop protocol:
 
 import os
 import pathlib
-import time
 
 from PIL import Image
 
@@ -33,18 +32,7 @@ def drag(s: e2e.Session, source: e2e.App, end: tuple[int, int]) -> str:
     """Drags from the source's window to end and returns the action the target took."""
     before = source.log().count("drop: ")
     start = source.geometry().center
-    s.press(*start)
-    for i in range(1, 4):
-        s.move(start[0] - 6 * i, start[1] - 4 * i)
-        time.sleep(0.1)
-    steps = 16
-    for i in range(1, steps + 1):
-        s.move(start[0] + (end[0] - start[0]) * i // steps,
-               start[1] + (end[1] - start[1]) * i // steps)
-        time.sleep(0.05)
-    s.move(end[0] + 3, end[1] + 2)
-    time.sleep(0.3)
-    s.release(*end)
+    s.drag_between_windows(start, end, lift=(-6, -4))
     e2e.check(s.wait_until(lambda: source.log().count("drop: ") > before, timeout=10),
               "the drag did not end")
     return source.log().split("drop: ")[-1].split()[0]

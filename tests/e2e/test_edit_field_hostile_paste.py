@@ -4,7 +4,6 @@ click give the field its keys back within 1.5 s with nothing pasted, and the fie
 opens within 1.5 s too, with Paste not to be chosen. A program that answers (xclip) has its text
 pasted exactly, by Ctrl+V and by the context menu's Paste."""
 
-import select
 import subprocess
 import time
 
@@ -12,22 +11,10 @@ import pyatspi
 
 import e2e
 import pintora
-from test_clipboard_hostile_owners import owner_path
+from test_clipboard_hostile_owners import owner_path, read_line
 
 OWNERS = ["silent", "targets", "stall-incr", "trickle"]
 RETURN_WITHIN = 1.5  # seconds from the paste to the next key's effect
-
-
-def read_line(process: subprocess.Popen, timeout: float) -> str:
-    ready, _, _ = select.select([process.stdout], [], [], timeout)
-    return process.stdout.readline().strip() if ready else ""
-
-
-def text_of(s: e2e.Session, field) -> str:
-    try:
-        return s.accessible_text(field)
-    except Exception:  # no answer while the program is held
-        return ""
 
 
 def menu_opens(s: e2e.Session, app, click, timeout: float) -> float:
@@ -61,8 +48,8 @@ def test(s: e2e.Session) -> None:
     inside = s.accessible_box(field).at(s.accessible_box(field).width - 4, 8)
     s.key("1")
     expected = "1"
-    e2e.check(s.wait_until(lambda: text_of(s, field) == expected, timeout=3),
-              f"typing 1 gave {text_of(s, field)!r}")
+    e2e.check(s.wait_until(lambda: s.answered_text(field) == expected, timeout=3),
+              f"typing 1 gave {s.answered_text(field)!r}")
 
     digit = 2
     for how, selection in (("ctrl+v", "CLIPBOARD"), ("middle", "PRIMARY")):
@@ -79,11 +66,11 @@ def test(s: e2e.Session) -> None:
                 else:
                     s.key(how, key, delay_ms=5)
                 expected += key
-                taken = s.wait_until(lambda: text_of(s, field) == expected, timeout=60,
+                taken = s.wait_until(lambda: s.answered_text(field) == expected, timeout=60,
                                      interval=0.02)
                 elapsed = time.monotonic() - start
                 print(f"{what}: {elapsed:.2f} s")
-                e2e.check(taken, f"{what}: the field holds {text_of(s, field)!r}, not "
+                e2e.check(taken, f"{what}: the field holds {s.answered_text(field)!r}, not "
                           f"{expected!r}")
                 e2e.check(elapsed < RETURN_WITHIN,
                           f"{what}: the field took keys again only {elapsed:.2f} s after")
@@ -110,15 +97,15 @@ def test(s: e2e.Session) -> None:
     s.clipboard_set(b"345", target="UTF8_STRING")
     s.key("ctrl+v")
     expected += "345"
-    e2e.check(s.wait_until(lambda: text_of(s, field) == expected, timeout=5),
-              f"Ctrl+V of xclip's text gave {text_of(s, field)!r}, not {expected!r}")
+    e2e.check(s.wait_until(lambda: s.answered_text(field) == expected, timeout=5),
+              f"Ctrl+V of xclip's text gave {s.answered_text(field)!r}, not {expected!r}")
     s.clipboard_set(b"67", target="UTF8_STRING")
     e2e.check(menu_opens(s, app, lambda: s.click(*inside, button=3), timeout=5) < 5,
               "the context menu did not open")
     s.key("Down", "Down", "Return")
     expected += "67"
-    e2e.check(s.wait_until(lambda: text_of(s, field) == expected, timeout=5),
-              f"the menu's Paste gave {text_of(s, field)!r}, not {expected!r}")
+    e2e.check(s.wait_until(lambda: s.answered_text(field) == expected, timeout=5),
+              f"the menu's Paste gave {s.answered_text(field)!r}, not {expected!r}")
     s.key("Escape")
 
 

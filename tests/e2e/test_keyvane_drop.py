@@ -3,8 +3,6 @@ starts the test, so the dropped words are never counted without being timed. The
 second Keyvane (another X client); the drop goes through the window system's drag-and-drop
 protocol under openbox, driven by real pointer events."""
 
-import time
-
 import e2e
 
 GREEN = (0, 128, 0)  # the status line's colour while a test runs
@@ -53,18 +51,7 @@ def test(s: e2e.Session) -> None:
     # Press on the selected text, move past the drag distance, then on to the other box.
     start = source_box.at(30, 12)
     end = target_box.at(120, 60)
-    s.press(*start)
-    for i in range(1, 4):
-        s.move(start[0] + 6 * i, start[1] + 4 * i)
-        time.sleep(0.1)
-    steps = 16
-    for i in range(1, steps + 1):
-        s.move(start[0] + (end[0] - start[0]) * i // steps,
-               start[1] + (end[1] - start[1]) * i // steps)
-        time.sleep(0.05)
-    s.move(end[0] + 3, end[1] + 2)
-    time.sleep(0.3)
-    s.release(*end)
+    s.drag_between_windows(start, end)
 
     e2e.check(s.wait_until(lambda: dark_pixels(s, target_box) > 50, timeout=5),
               "no text was dropped into the second window's box")

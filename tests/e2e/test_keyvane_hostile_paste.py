@@ -11,12 +11,11 @@ A program that answers (xclip) has its text pasted exactly, a long one up to the
 and a paste after the hostile ones is not disturbed by them.
 """
 
-import select
 import subprocess
 import time
 
 import e2e
-from test_clipboard_hostile_owners import owner_path
+from test_clipboard_hostile_owners import owner_path, read_line
 
 OWNERS = [["silent"], ["targets"], ["stall-incr"], ["trickle"]]
 # The ways a paste is asked for: keys, or the mouse button, and the selection each reads.
@@ -25,21 +24,8 @@ RETURN_WITHIN = 1.5  # seconds from the paste to the next key's effect
 REPAINTED_WITHIN = 0.95  # seconds from the paste to the screenshot that shows the box again
 
 
-def read_line(process: subprocess.Popen, timeout: float) -> str:
-    ready, _, _ = select.select([process.stdout], [], [], timeout)
-    return process.stdout.readline().strip() if ready else ""
-
-
 def bar_position(bar) -> int:
     return int(bar.queryValue().currentValue)
-
-
-def text_of(s: e2e.Session, box) -> str:
-    """The box's text; empty while the program gives the accessibility bus no answer."""
-    try:
-        return s.accessible_text(box)
-    except Exception:
-        return ""
 
 
 def test(s: e2e.Session) -> None:
@@ -88,7 +74,7 @@ def test(s: e2e.Session) -> None:
                           f"{what}: the screenshot came {shot_at:.2f} s after the paste, too late "
                           f"to show a repaint during the wait")
                 expected += letter
-                taken = s.wait_until(lambda: text_of(s, box).endswith(letter), timeout=60,
+                taken = s.wait_until(lambda: s.answered_text(box).endswith(letter), timeout=60,
                                      interval=0.02)
                 elapsed = time.monotonic() - start
                 timings.append(f"{what}: {elapsed:.2f} s")

@@ -6,7 +6,6 @@ moves it 300 pixels right and down under the white brush), and Ctrl+U brings bac
 the file holds it; a second "Cut Black" right after the first turns the card back, and Ctrl+U
 then brings back the card as the first left it."""
 
-import os
 import time
 
 from PIL import Image, ImageOps
@@ -19,22 +18,9 @@ WIDTH, HEIGHT = 2400, 1600
 SEEN = (700, 500)
 
 
-def cells() -> Image.Image:
-    """Cells of 50 x 36 pixels, each of its own colour."""
-    card = Image.new("RGB", (WIDTH, HEIGHT))
-    pixels = card.load()
-    for y in range(HEIGHT):
-        for x in range(WIDTH):
-            pixels[x, y] = ((x // 50 * 53) % 200 + 20, (y // 36 * 71) % 200 + 20, 90)
-    return card
-
-
 def test(s: e2e.Session) -> None:
     ed = pintora.Editor(s)
-    path = os.path.join(s.temp, "large.bmp")
-    card = cells()
-    card.save(path, "BMP")
-    seen = card.crop((0, 0, *SEEN))
+    seen = ed.open_picture(pintora.cells(WIDTH, HEIGHT), SEEN)
     moved = seen.copy()
     moved.paste(seen.crop((0, 0, SEEN[0] - 300, SEEN[1] - 300)), (300, 300))
     expected = {
@@ -43,10 +29,6 @@ def test(s: e2e.Session) -> None:
         "Normal Cut": seen,
         "Color-tr Cut": moved,
     }
-
-    ed.open_file(path)
-    s.settle(quiet=0.5)
-    ed.expect_card({}, base=seen, what="the opened card")
 
     for caption, result in expected.items():
         # Left alone a while first, as a person takes to reach for the menu.

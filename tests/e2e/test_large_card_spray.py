@@ -3,10 +3,7 @@ next restore point's rows in the background: "Especially Light" adds only white 
 pixels and Ctrl+U brings back the card exactly as the file holds it; after two sprays, Ctrl+U
 brings back the card as the first left it."""
 
-import os
 import time
-
-from PIL import Image
 
 import e2e
 import pintora
@@ -17,26 +14,9 @@ SEEN = (700, 500)
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 
 
-def cells() -> Image.Image:
-    """Cells of 50 x 36 pixels, each of its own colour, none white or black."""
-    card = Image.new("RGB", (WIDTH, HEIGHT))
-    pixels = card.load()
-    for y in range(HEIGHT):
-        for x in range(WIDTH):
-            pixels[x, y] = ((x // 50 * 53) % 200 + 20, (y // 36 * 71) % 200 + 20, 90)
-    return card
-
-
 def test(s: e2e.Session) -> None:
     ed = pintora.Editor(s)
-    path = os.path.join(s.temp, "large.bmp")
-    card = cells()
-    card.save(path, "BMP")
-    seen = card.crop((0, 0, *SEEN))
-
-    ed.open_file(path)
-    s.settle(quiet=0.5)
-    ed.expect_card({}, base=seen, what="the opened card")
+    seen = ed.open_picture(pintora.cells(WIDTH, HEIGHT), SEEN)
 
     def especially_light() -> None:
         # Left alone a while first, as a person takes to reach for the menu.

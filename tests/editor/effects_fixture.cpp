@@ -22,19 +22,6 @@ gdi::Surface EffectsTest::CellPixels(int width, int height) {
   return pixels;
 }
 
-std::uint64_t EffectsTest::RgbHash(const gdi::Surface& pixels) {
-  std::uint64_t value = 0xCBF29CE484222325u;
-  for (int y = 0; y < pixels.height(); ++y) {
-    const gdi::Pixel* row = pixels.Row(y);
-    for (int x = 0; x < pixels.width(); ++x) {
-      for (int shift : {16, 8, 0}) {
-        value = (value ^ ((row[x] >> shift) & 0xFFu)) * 0x100000001B3u;
-      }
-    }
-  }
-  return value;
-}
-
 std::uint64_t EffectsTest::GoldenHash(const std::string& scene) {
   std::ifstream file(std::string(EFFECTS_GOLDEN_DIR) + "/hashes.txt");
   std::string line;

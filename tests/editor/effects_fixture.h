@@ -11,8 +11,11 @@
 
 #include "document_fixture.h"
 #include "gdi/surface.h"
+#include "support/golden.h"
 
 namespace pintora::testing {
+
+using testsupport::RgbHash;
 
 // The brush colour most tests mask with: red 30, green 80, blue C0.
 constexpr graphics::TColor kEffectBrush = Rgb(0x30, 0x80, 0xC0);
@@ -29,8 +32,6 @@ class EffectsTest : public DocumentTest {
   // The card made an independent bitmap of cells.
   void CellCard(int width, int height) { SetCard(CellPixels(width, height)); }
 
-  // FNV-1a 64 over red, green and blue of every pixel, rows from the top.
-  [[nodiscard]] static std::uint64_t RgbHash(const gdi::Surface& pixels);
   // The hash of an oracle scene in effects_golden/hashes.txt.
   [[nodiscard]] static std::uint64_t GoldenHash(const std::string& scene);
   // Whether the card matches the oracle's scene; on a mismatch the card is written next to the

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,11 +14,11 @@
 #include <cstddef>
 #include <functional>
 
-#include "effects_fixture.h"
 #include "forms/idle.h"
 #include "gdi/background_release.h"
 #include "gdi/pixel_memory.h"
 #include "gdi/ready_memory.h"
+#include "spare_fixture.h"
 
 namespace pintora::testing {
 namespace {
@@ -28,8 +27,6 @@ using namespace forms;
 using gdi::Pixel;
 using gdi::Surface;
 
-constexpr int kClientWidth = 1200;
-constexpr int kClientHeight = 960;
 // Large: a change copies more of it at once than the band reserve serves.
 constexpr int kLargeWidth = 1200;
 constexpr int kLargeHeight = 8000;
@@ -41,14 +38,10 @@ constexpr std::size_t RowBytes(int width, int rows) {
   return std::size_t(width) * std::size_t(rows) * sizeof(Pixel);
 }
 
-class EffectsMenuMemoryTest : public EffectsTest {
+class EffectsMenuMemoryTest : public SpareTest {
  protected:
   void SetUp() override {
-    EffectsTest::SetUp();
-    form->Start.SetEnabled(false);
-    form->Timer1.SetEnabled(false);
-    form->SetClientWidth(kClientWidth);
-    form->SetClientHeight(kClientHeight);
+    SpareTest::SetUp();
     form->Show();
     QApplication::setActiveWindow(form->Widget());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
@@ -58,7 +51,7 @@ class EffectsMenuMemoryTest : public EffectsTest {
     if (QApplication::activePopupWidget() != nullptr) QApplication::activePopupWidget()->close();
     form->Hide();
     Forget();
-    EffectsTest::TearDown();
+    SpareTest::TearDown();
   }
   // No memory readied from an earlier test: it is the process's.
   static void Forget() {
@@ -69,15 +62,6 @@ class EffectsMenuMemoryTest : public EffectsTest {
     CellCard(width, height);
     form->Image.Canvas().Brush().SetColor(kEffectBrush);
     RunIdleTasks();
-  }
-  // Leaves the card alone in the event loop until the spare is ready.
-  bool Settle() {
-    const QDeadlineTimer deadline(5000);
-    while (!form->Spare.Ready() && !deadline.hasExpired()) {
-      (void)RunIdleTasksIfDue();
-      QTest::qWait(20);
-    }
-    return form->Spare.Ready();
   }
   // Opens the Effects menu by a click on its title, as the mouse does.
   QMenu* OpenEffects() {
@@ -118,14 +102,16 @@ TEST_F(EffectsMenuMemoryTest, TheOpenMenuReadiesTheChangeAndTheClosedOneGivesItB
     std::size_t readied;
   };
   const Case cases[] = {
-      {"settled", true, HugePages(RowBytes(kLargeWidth, kLargeHeight - kClientHeight))},
+      {"settled", true, HugePages(RowBytes(kLargeWidth, kLargeHeight - kSpareClientHeight))},
       {"not settled", false, HugePages(RowBytes(kLargeWidth, kLargeHeight))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Forget();
     StartCard(kLargeWidth, kLargeHeight);
-    if (c.settled) ASSERT_TRUE(Settle());
+    if (c.settled) {
+      ASSERT_TRUE(Settle());
+    }
     QMenu* menu = OpenEffects();
     EXPECT_TRUE(form->Spare.ExpectingChange());
     EXPECT_EQ(gdi::ReadyMemoryBytes(), c.readied);
@@ -146,7 +132,7 @@ TEST_F(EffectsMenuMemoryTest, TheOpenMenuReadiesTheChangeAndTheClosedOneGivesItB
 TEST_F(EffectsMenuMemoryTest, ASecondLookKeepsTheMemoryUntilTheLastClose) {
   StartCard(kLargeWidth, kLargeHeight);
   ASSERT_TRUE(Settle());
-  const std::size_t readied = HugePages(RowBytes(kLargeWidth, kLargeHeight - kClientHeight));
+  const std::size_t readied = HugePages(RowBytes(kLargeWidth, kLargeHeight - kSpareClientHeight));
   CloseMenu(OpenEffects());
   QMenu* menu = OpenEffects();
   QTest::qWait(int(SpareSnapshot::kGraceMilliseconds) + 500);
@@ -212,7 +198,7 @@ TEST_F(EffectsMenuMemoryTest, AChangeChosenAtOnceTakesTheMemoryAndComesOutTheSam
 TEST_F(EffectsMenuMemoryTest, AChangeWaitingForABoxKeepsTheMemory) {
   StartCard(kLargeWidth, kLargeHeight);
   ASSERT_TRUE(Settle());
-  const std::size_t readied = HugePages(RowBytes(kLargeWidth, kLargeHeight - kClientHeight));
+  const std::size_t readied = HugePages(RowBytes(kLargeWidth, kLargeHeight - kSpareClientHeight));
   std::size_t held = 0;
   dialogs.Clear();
   dialogs.Answer([&](const ModalQuestion&) {

@@ -4,7 +4,6 @@
 // changed since is never taken.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QTest>
 
 #include <cstdint>
@@ -12,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "effects_fixture.h"
 #include "forms/clipboard.h"
 #include "forms/idle.h"
 #include "graphics/bitmap.h"
+#include "spare_fixture.h"
 
 namespace pintora::testing {
 namespace {
@@ -25,47 +24,11 @@ using gdi::Pixel;
 using gdi::Surface;
 
 // The rows of the client area on a card this wide hold more than the smallest spare.
-constexpr int kClientWidth = 1200;
-constexpr int kClientHeight = 960;
 constexpr int kCardWidth = 1200;
 constexpr int kCardHeight = 1100;
 constexpr std::uint64_t kSeed = 515151;
-static_assert(std::size_t{kCardWidth} * kClientHeight * sizeof(Pixel) >=
+static_assert(std::size_t{kCardWidth} * kSpareClientHeight * sizeof(Pixel) >=
               SpareSnapshot::kSmallestSpareBytes);
-
-class SpareSnapshotTest : public EffectsTest {
- protected:
-  void SetUp() override {
-    EffectsTest::SetUp();
-    // Neither the start-up step nor the standard card load may run while the tests wait.
-    form->Start.SetEnabled(false);
-    form->Timer1.SetEnabled(false);
-    form->SetClientWidth(kClientWidth);
-    form->SetClientHeight(kClientHeight);
-  }
-  void StartCard() {
-    CellCard(kCardWidth, kCardHeight);
-    form->Image.Canvas().Brush().SetColor(kEffectBrush);
-    form->Random.Seed(std::uint32_t(kSeed));
-  }
-  // Leaves the card alone in the event loop until the spare is ready. The loop's waits run the
-  // idle tasks first, which a wait in a test does not.
-  bool Settle(int milliseconds = 5000) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!form->Spare.Ready() && !deadline.hasExpired()) {
-      (void)RunIdleTasksIfDue();
-      QTest::qWait(20);
-    }
-    return form->Spare.Ready();
-  }
-  // The first pixel of every band of the client area's rows.
-  [[nodiscard]] std::vector<const Pixel*> ClientBands() {
-    std::vector<const Pixel*> rows;
-    const Surface& card = CardPixels();
-    for (int y = 0; y < kClientHeight; y += 1 << card.band_shift()) rows.push_back(card.Row(y));
-    return rows;
-  }
-};
 
 struct Command {
   const char* name;
@@ -74,6 +37,29 @@ struct Command {
   std::function<void(ScriptedDialogHost&)> answers;
   // Only sets pixels: the card's client rows are written where they are.
   bool in_place;
+};
+
+class SpareSnapshotTest : public SpareTest {
+ protected:
+  void StartCard() {
+    CellCard(kCardWidth, kCardHeight);
+    form->Image.Canvas().Brush().SetColor(kEffectBrush);
+    form->Random.Seed(std::uint32_t(kSeed));
+  }
+  // Chooses the command's item with its answers ready.
+  void Run(const Command& c) {
+    dialogs.Clear();
+    c.answers(dialogs);
+    Choose((*form).*c.item);
+  }
+  // The first pixel of every band of the client area's rows.
+  [[nodiscard]] std::vector<const Pixel*> ClientBands() {
+    std::vector<const Pixel*> rows;
+    const Surface& card = CardPixels();
+    for (int y = 0; y < kSpareClientHeight; y += 1 << card.band_shift())
+      rows.push_back(card.Row(y));
+    return rows;
+  }
 };
 
 TEST_F(SpareSnapshotTest, ACommandOnASettledCardLooksAsWithoutTheSpare) {
@@ -93,18 +79,14 @@ TEST_F(SpareSnapshotTest, ACommandOnASettledCardLooksAsWithoutTheSpare) {
     SCOPED_TRACE(c.name);
     // Without the spare first: the card as the command leaves it.
     StartCard();
-    dialogs.Clear();
-    c.answers(dialogs);
-    Choose((*form).*c.item);
+    Run(c);
     EXPECT_FALSE(form->Spare.Ready());
     const Surface expected = CardPixels();
 
     StartCard();
     ASSERT_TRUE(Settle());
     const std::vector<const Pixel*> bands = ClientBands();
-    dialogs.Clear();
-    c.answers(dialogs);
-    Choose((*form).*c.item);
+    Run(c);
     EXPECT_TRUE(SamePixels(expected, CardPixels()));
     EXPECT_TRUE(SamePixels(before, SnapshotPixels()));
     if (c.in_place) {
@@ -138,17 +120,13 @@ TEST_F(SpareSnapshotTest, ARasterPassOnASettledCardWritesTheSparedRowsInPlace) {
   for (const Command& c : commands) {
     SCOPED_TRACE(c.name);
     StartCard();
-    dialogs.Clear();
-    c.answers(dialogs);
-    Choose((*form).*c.item);
+    Run(c);
     const Surface expected = CardPixels();
 
     StartCard();
     ASSERT_TRUE(Settle());
     const std::vector<const Pixel*> bands = ClientBands();
-    dialogs.Clear();
-    c.answers(dialogs);
-    Choose((*form).*c.item);
+    Run(c);
     EXPECT_TRUE(SamePixels(expected, CardPixels()));
     EXPECT_EQ(ClientBands(), bands);
     const auto copy = Clipboard().GetBitmap();

@@ -3,27 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "graphics/bmp_reader.h"
 #include "png_reference.h"
+#include "support/files.h"
 
 namespace graphics {
 namespace {
 
 namespace fs = std::filesystem;
 
+using testsupport::ReadBytes;
+
 fs::path SuiteDir() {
   return fs::path(PINTORA_SHARED_DIR) / "corpus" / "bmpsuite";
-}
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<fs::path> FilesIn(const std::string& folder) {

@@ -18,6 +18,7 @@
 #include "gdi/band_reserve.h"
 #include "graphics/bitmap.h"
 #include "graphics/errors.h"
+#include "support/files.h"
 
 namespace graphics {
 namespace {
@@ -25,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::BmpFields;
 using testing::BmpFile;
+using testsupport::WriteBytes;
 
 constexpr std::int64_t kMiB = std::int64_t{1} << 20;
 
@@ -89,11 +91,7 @@ TEST_P(OpeningPeak, StaysWithinTheSurfaceAndASmallConstant) {
   const PeakCase& c = GetParam();
   const fs::path path = fs::temp_directory_path() /
                         ("opening-peak-" + std::to_string(::getpid()) + "-" + c.name + ".bmp");
-  {
-    const std::vector<std::uint8_t> bytes = c.file();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
+  WriteBytes(path, c.file());
   // What earlier cases let go of is gone before the measurement starts.
   gdi::WaitForBackgroundReleases();
   if (!ResetPeak()) GTEST_SKIP() << "the peak resident size cannot be reset here";

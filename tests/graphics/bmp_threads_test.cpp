@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "bmp_builder.h"
@@ -18,6 +16,7 @@
 #include "graphics/bmp_writer.h"
 #include "graphics/errors.h"
 #include "graphics/picture_file.h"
+#include "support/files.h"
 
 namespace graphics {
 namespace {
@@ -25,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::BmpFields;
 using testing::BmpFile;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 // Both decodes refused for the same reason, or both the same picture.
 void ExpectSame(const Result<gdi::Surface>& expected, const Result<gdi::Surface>& actual) {
@@ -44,11 +45,6 @@ void ExpectSame(const Result<gdi::Surface>& expected, const Result<gdi::Surface>
   }
 }
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A folder of its own for each test, removed afterwards.
 class TempFolder {
  public:
@@ -62,11 +58,6 @@ class TempFolder {
  private:
   fs::path path_;
 };
-
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 TEST(BmpThreads, EveryCorpusFileDecodesAlikeOnAnyThreadCountAndFromItsFile) {
   const fs::path suite = fs::path(PINTORA_SHARED_DIR) / "corpus" / "bmpsuite";

@@ -16,16 +16,14 @@
 #include "graphics/bmp_reader.h"
 #include "graphics/bmp_writer.h"
 #include "graphics/errors.h"
+#include "support/files.h"
 
 namespace graphics {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadBytes;
 
 // Widths 1 to 4 cover every row padding; seeded per size so a failure replays alone.
 TEST(BmpWriter, WrittenFileReadsBackIdentical) {
@@ -124,11 +122,9 @@ TEST(BmpWriter, WritesBottomUp24BitRowsPaddedToFourBytes) {
 class SaveFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("graphics-save-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = testsupport::FreshTempFolder(
+        std::string("graphics-save-") +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override {
     fs::permissions(folder_, fs::perms::owner_all);

@@ -5,7 +5,6 @@
 // refused without waiting, for reading as for saving.
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,29 +13,25 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "graphics/errors.h"
 #include "graphics/file_io.h"
+#include "support/accounts.h"
+#include "support/files.h"
 
 namespace graphics {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using testsupport::Account;
+using testsupport::NamesIn;
+using testsupport::Nobody;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 std::vector<std::uint8_t> Pattern(std::size_t size, std::uint8_t seed) {
   std::vector<std::uint8_t> bytes(size);
@@ -51,18 +46,6 @@ struct stat StatOf(const fs::path& path) {
 }
 
 enum class Saver : std::uint8_t { kRoot, kUser };
-
-struct Account {
-  uid_t uid;
-  gid_t gid;
-};
-
-// The unprivileged account the user cases run as.
-std::optional<Account> Nobody() {
-  const passwd* entry = ::getpwnam("nobody");
-  if (entry == nullptr) return std::nullopt;
-  return Account{entry->pw_uid, entry->pw_gid};
-}
 
 // How a save run in the child ended.
 enum class Outcome : std::uint8_t { kSaved, kRefused, kOtherError, kHung, kNotRun };
@@ -174,16 +157,6 @@ class SaveAs : public ::testing::TestWithParam<Saver> {
       default:
         return Outcome::kOtherError;
     }
-  }
-
-  // The names in a folder, which the save must not leave anything in.
-  static std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
   }
 
   Account saver_{};

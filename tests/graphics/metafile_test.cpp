@@ -15,8 +15,8 @@
 #include "graphics/metafile.h"
 #include "graphics/metafile_canvas.h"
 #include "graphics/metafile_wmf_writer.h"
-#include "graphics/wmf_reader.h"
 #include "graphics/picture.h"
+#include "graphics/wmf_reader.h"
 #include "support/bmp.h"
 #include "support/corpus.h"
 #include "support/golden.h"
@@ -25,6 +25,7 @@ namespace {
 
 using graphics::TMetafile;
 using graphics::TMetafileCanvas;
+using testsupport::RgbHash;
 
 const std::filesystem::path kGolden = PINTORA_WMF_GOLDEN_DIR;
 const std::filesystem::path kCorpus = std::filesystem::path(PINTORA_SHARED_DIR) / "corpus/wmf";
@@ -122,18 +123,6 @@ TEST(TMetafile, ARecordingReplacesThePictureOnlyWhenItEnds) {
   for (std::int32_t x = 0; x < 20; ++x)
     EXPECT_EQ(card.At(x, 5) & 0xFFFFFF, x < 10 ? 0xFF0000u : 0xFFFFFFu) << x;
   EXPECT_EQ(card.At(10, 7) & 0xFFFFFF, 0xFFFFFFu);
-}
-
-// FNV-1a over red, green and blue, rows top down, as the corpus digests in wmf_test.
-std::uint64_t RgbHash(const gdi::Surface& s) {
-  std::uint64_t h = 0xCBF29CE484222325ull;
-  for (std::int32_t y = 0; y < s.height(); ++y)
-    for (std::int32_t x = 0; x < s.width(); ++x)
-      for (const int shift : {16, 8, 0}) {
-        h ^= (s.At(x, y) >> shift) & 0xFF;
-        h *= 0x100000001B3ull;
-      }
-  return h;
 }
 
 // A file drawn onto a metafile canvas becomes part of the recording: played back at the
@@ -243,9 +232,9 @@ TEST(TMetafile, ARecordingWrittenAsAFilePlaysAsTheOracleShowsIt) {
 
 // What a canvas cannot record itself but a recording can hold: colour and 1-bit pattern brushes,
 // and metafile files drawn into it (placeable ones at their natural size and stretched, one
-// with a save, a clip and a restore of its own, and a plain one). Written as a file and played with the oracle's playwmf at the file's size
-// (recorded-files.gdi), which plays it as it plays the pictures drawn directly: the patterns
-// as fills, each file's own figures in its rectangle.
+// with a save, a clip and a restore of its own, and a plain one). Written as a file and played with
+// the oracle's playwmf at the file's size (recorded-files.gdi), which plays it as it plays the
+// pictures drawn directly: the patterns as fills, each file's own figures in its rectangle.
 TEST(TMetafile, PatternBrushesAndFilesInARecordingAreWrittenToTheFile) {
   SKIP_WITHOUT_CORPUS(kCorpus);
   namespace record = graphics::record;
@@ -269,11 +258,8 @@ TEST(TMetafile, PatternBrushesAndFilesInARecordingAreWrittenToTheFile) {
   recording.width = 300;
   recording.height = 220;
   recording.records = {
-      record::SelectBrush{colour},
-      record::Rectangle{{10, 10, 90, 90}},
-      record::SelectBrush{mono},
-      record::SetBkColor{0x0000FFFF},
-      record::Rectangle{{100, 10, 181, 93}},
+      record::SelectBrush{colour}, record::Rectangle{{10, 10, 90, 90}}, record::SelectBrush{mono},
+      record::SetBkColor{0x0000FFFF}, record::Rectangle{{100, 10, 181, 93}},
       record::Play{file(kCorpus / "pillow-drawing.wmf", 110, 110), {200, 5, 255, 60}},
       record::Play{file(kCorpus / "twelvemonkeys-test.wmf", 133, 107), {10, 100, 143, 207}},
       // A plain file: what it draws is stretched onto the rectangle.

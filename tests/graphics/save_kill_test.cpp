@@ -15,9 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,30 +25,19 @@
 #include "graphics/errors.h"
 #include "graphics/file_io.h"
 #include "graphics/save_steps.h"
+#include "support/accounts.h"
+#include "support/files.h"
 
 namespace graphics {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::vector<std::string> NamesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testsupport::Account;
+using testsupport::NamesIn;
+using testsupport::Nobody;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 // A picture of its own per seed, as a BMP file.
 std::vector<std::uint8_t> Picture(std::int32_t width, std::int32_t height, std::uint32_t seed) {
@@ -78,17 +65,6 @@ class Pieces final : public FileContents {
  private:
   const std::vector<std::uint8_t>& bytes_;
 };
-
-struct Account {
-  uid_t uid;
-  gid_t gid;
-};
-
-std::optional<Account> Nobody() {
-  const passwd* entry = ::getpwnam("nobody");
-  if (entry == nullptr) return std::nullopt;
-  return Account{entry->pw_uid, entry->pw_gid};
-}
 
 int g_steps_left = 0;
 void KillAtTheStep() {
@@ -276,9 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
 // to the working folder: the next save of another file in that folder, from another working
 // folder, writes the old contents back and removes the copy.
 TEST(KilledSaveInPlace, IsUndoneByTheNextSaveOfAnotherFileInItsFolder) {
-  const fs::path folder = fs::temp_directory_path() / ("copy-left-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = testsupport::FreshTempFolder("copy-left");
   const Account me{::geteuid(), ::getegid()};
   const std::vector<std::uint8_t> old_bytes = Picture(40, 30, 5);
   const std::vector<std::uint8_t> new_bytes = Picture(120, 120, 6);
@@ -343,9 +317,7 @@ std::string KillHalfway(const fs::path& folder, const fs::path& card,
 // While the copy of a file's old contents is locked, a save is still writing the file: an open
 // then leaves both alone, and once the lock is gone the open writes the old contents back.
 TEST(KilledSaveInPlace, CopyInUseIsLeftAlone) {
-  const fs::path folder = fs::temp_directory_path() / ("copy-in-use-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = testsupport::FreshTempFolder("copy-in-use");
   const fs::path card = folder / "card.bmp";
   const std::vector<std::uint8_t> old_bytes = Picture(40, 30, 7);
   const std::string copy = KillHalfway(folder, card, old_bytes, Picture(120, 120, 8));
@@ -366,9 +338,7 @@ TEST(KilledSaveInPlace, CopyInUseIsLeftAlone) {
 // The readers that take a file whole (metafiles) put the old contents back first as well, and
 // so does a save of the same file under its other name.
 TEST(KilledSaveInPlace, IsUndoneByEveryWayOfReadingOrSavingTheFile) {
-  const fs::path folder = fs::temp_directory_path() / ("undone-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = testsupport::FreshTempFolder("undone");
   const fs::path card = folder / "card.bmp";
   const std::vector<std::uint8_t> old_bytes = Picture(40, 30, 9);
   const std::vector<std::uint8_t> new_bytes = Picture(120, 120, 10);
@@ -388,10 +358,7 @@ TEST(KilledSaveInPlace, IsUndoneByEveryWayOfReadingOrSavingTheFile) {
 
 // Leftovers in a folder: what the next save there removes, and what it leaves to others.
 TEST(StaleTemporaries, OnlyUnlockedOnesOfProcessesThatAreGoneAreRemoved) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("stale-temporaries-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const fs::path folder = testsupport::FreshTempFolder("stale-temporaries");
   // A process number that is free: a child that has ended and been waited for.
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
@@ -446,9 +413,7 @@ TEST(StaleTemporaries, OnlyUnlockedOnesOfProcessesThatAreGoneAreRemoved) {
 
 // A link whose target does not exist yet: the save creates the target and keeps the link.
 TEST(SaveThroughALink, DanglingLinkGetsItsTargetCreated) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("dangling-link-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
+  const fs::path folder = testsupport::FreshTempFolder("dangling-link");
   fs::create_directories(folder / "real");
   const struct {
     const char* link_to;

@@ -11,24 +11,13 @@
 #include "graphics/wmf_player.h"
 #include "graphics/wmf_reader.h"
 #include "support/bmp.h"
+#include "support/golden.h"
 #include "wmf_families.h"
 
 namespace {
 
 namespace wmf = graphics::wmf;
-
-std::uint64_t RgbHash(const gdi::Surface& s) {
-  std::uint64_t h = 0xCBF29CE484222325ull;
-  for (std::int32_t y = 0; y < s.height(); ++y)
-    for (std::int32_t x = 0; x < s.width(); ++x) {
-      const gdi::Pixel p = s.At(x, y);
-      for (const int shift : {16, 8, 0}) {
-        h ^= (p >> shift) & 0xFF;
-        h *= 0x100000001B3ull;
-      }
-    }
-  return h;
-}
+using testsupport::RgbHash;
 
 // Plays every seed of the family and compares digests; a mismatch writes the rendering.
 void ExpectFamily(const char* name, const std::uint64_t (&expected)[wmftest::kSeedsPerFamily]) {

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,16 +14,15 @@
 #include "graphics/metafile_records.h"
 #include "graphics/wmf_reader.h"
 #include "graphics/wmf_records.h"
+#include "support/files.h"
 
 namespace graphics {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(std::uint8_t(v));
@@ -120,10 +117,7 @@ TEST_P(MetafileLimits, WrittenFilesReadBackOrTheSaveIsRefused) {
   const fs::path file = fs::temp_directory_path() /
                         ("metafile-limits-" + std::to_string(::getpid()) + "-" + c.name + ".wmf");
   const std::vector<std::uint8_t> old_file = FileOfPixels(3);
-  {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(old_file.data()), std::streamsize(old_file.size()));
-  }
+  WriteBytes(file, old_file);
   TMetafile metafile;
   metafile.SetContent(c.make());
   if (c.fits) {

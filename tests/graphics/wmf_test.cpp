@@ -22,6 +22,7 @@ namespace {
 
 using graphics::wmf::Damage;
 using graphics::wmf::ReadWmf;
+using testsupport::RgbHash;
 using wmftest::WmfBuilder;
 namespace wmf = graphics::wmf;
 
@@ -36,21 +37,6 @@ gdi::Surface Render(const wmf::Document& doc, std::int32_t w, std::int32_t h) {
   gdi::BackgroundOnlyTextRenderer text;
   wmf::Play(doc, dc, {0, 0, w, h}, &text);
   return surface;
-}
-
-// FNV-1a over red, green and blue of every pixel, rows top down: the digest the oracle's
-// renderings were reduced to.
-std::uint64_t RgbHash(const gdi::Surface& s) {
-  std::uint64_t h = 0xCBF29CE484222325ull;
-  for (std::int32_t y = 0; y < s.height(); ++y)
-    for (std::int32_t x = 0; x < s.width(); ++x) {
-      const gdi::Pixel p = s.At(x, y);
-      for (const int shift : {16, 8, 0}) {
-        h ^= (p >> shift) & 0xFF;
-        h *= 0x100000001B3ull;
-      }
-    }
-  return h;
 }
 
 // ---- Reading -------------------------------------------------------------------------------

@@ -30,4 +30,17 @@ ImageDifference CompareRgb(const gdi::Surface& expected, const gdi::Surface& act
   return d;
 }
 
+std::uint64_t RgbHash(const gdi::Surface& pixels) {
+  std::uint64_t value = 0xCBF29CE484222325u;
+  for (int y = 0; y < pixels.height(); ++y) {
+    const gdi::Pixel* row = pixels.Row(y);
+    for (int x = 0; x < pixels.width(); ++x) {
+      for (int shift : {16, 8, 0}) {
+        value = (value ^ ((row[x] >> shift) & 0xFFu)) * 0x100000001B3u;
+      }
+    }
+  }
+  return value;
+}
+
 }  // namespace testsupport

@@ -17,4 +17,8 @@ struct ImageDifference {
 
 [[nodiscard]] ImageDifference CompareRgb(const gdi::Surface& expected, const gdi::Surface& actual);
 
+// FNV-1a 64 over red, green and blue of every pixel, rows from the top: the digest the oracle's
+// renderings are kept as.
+[[nodiscard]] std::uint64_t RgbHash(const gdi::Surface& pixels);
+
 }  // namespace testsupport

@@ -1,0 +1,38 @@
+// The spare snapshot's tests: the editor window with neither the start-up step nor the standard
+// card load running while a test waits, a client area whose rows on a card as wide hold more
+// than the smallest spare, and a wait that leaves the card alone until the spare is ready.
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include "effects_fixture.h"
+#include "forms/idle.h"
+
+namespace pintora::testing {
+
+inline constexpr int kSpareClientWidth = 1200;
+inline constexpr int kSpareClientHeight = 960;
+
+class SpareTest : public EffectsTest {
+ protected:
+  void SetUp() override {
+    EffectsTest::SetUp();
+    form->Start.SetEnabled(false);
+    form->Timer1.SetEnabled(false);
+    form->SetClientWidth(kSpareClientWidth);
+    form->SetClientHeight(kSpareClientHeight);
+  }
+  // Leaves the card alone in the event loop until the spare is ready. The loop's waits run the
+  // idle tasks first, which a wait in a test does not.
+  bool Settle(int milliseconds = 5000) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!form->Spare.Ready() && !deadline.hasExpired()) {
+      (void)forms::RunIdleTasksIfDue();
+      QTest::qWait(20);
+    }
+    return form->Spare.Ready();
+  }
+};
+
+}  // namespace pintora::testing
