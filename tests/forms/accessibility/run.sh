@@ -27,24 +27,39 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A server of our own on a free display number, so that no other window takes the keys.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
+# A server of our own on a free display number, so that no other window takes the keys. The
+# numbers come from a range of this test's own (A11Y_DISPLAY_RANGE, default 270-299), away from
+# the low numbers other servers on the machine start from; a number another server takes first
+# makes ours exit, and the next is tried. The display counts once it answers and our server is
+# still the one running.
+range=${A11Y_DISPLAY_RANGE:-270-299}
+display=""
+for number in $(seq "${range%-*}" "${range#*-}"); do
+  [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
+  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    xdpyinfo -display ":$number" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if kill -0 "$xvfb_pid" 2>/dev/null && xdpyinfo -display ":$number" >/dev/null 2>&1; then
+    display=":$number"
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
 done
-[[ -s $work/display ]] || skip "Xvfb did not start"
-display=":$(head -n1 "$work/display")"
+[[ -n $display ]] || skip "Xvfb did not start on a free display in $range"
 
 export PINTORA_A11Y_PROGRAM=$program PINTORA_A11Y_LAUNCHER=$launcher PINTORA_A11Y_SCRIPT=$here/keyvane_by_name.py
+export PINTORA_A11Y_LOG=$work/program.log
 DISPLAY=$display XDG_RUNTIME_DIR=$work timeout 60 dbus-run-session -- bash -c '
   "$PINTORA_A11Y_LAUNCHER" --launch-immediately >/dev/null 2>&1 &
   launcher_pid=$!
   QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "$PINTORA_A11Y_PROGRAM" >/dev/null 2>&1 &
+    "$PINTORA_A11Y_PROGRAM" >"$PINTORA_A11Y_LOG" 2>&1 &
   program_pid=$!
   /usr/bin/python3 "$PINTORA_A11Y_SCRIPT"
   status=$?
@@ -55,5 +70,7 @@ status=$?
 if [[ $status -ne 0 && $status -ne 77 ]]; then
   echo "--- message bus output"
   cat "$work/bus.log"
+  echo "--- program output"
+  cat "$work/program.log"
 fi
 exit $status
