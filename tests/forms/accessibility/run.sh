@@ -31,12 +31,13 @@ trap cleanup EXIT
 # numbers come from a range of this test's own (A11Y_DISPLAY_RANGE, default 270-299), away from
 # the low numbers other servers on the machine start from; a number another server takes first
 # makes ours exit, and the next is tried. The display counts once it answers and our server is
-# still the one running.
+# still the one running. Without -noreset the server starts over each time its last client
+# leaves (the readiness probe, the accessibility launcher), and refuses connections meanwhile.
 range=${A11Y_DISPLAY_RANGE:-270-299}
 display=""
 for number in $(seq "${range%-*}" "${range#*-}"); do
   [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
-  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -58,9 +59,17 @@ export PINTORA_A11Y_LOG=$work/program.log
 DISPLAY=$display XDG_RUNTIME_DIR=$work timeout 60 dbus-run-session -- bash -c '
   "$PINTORA_A11Y_LAUNCHER" --launch-immediately >/dev/null 2>&1 &
   launcher_pid=$!
-  QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "$PINTORA_A11Y_PROGRAM" >"$PINTORA_A11Y_LOG" 2>&1 &
-  program_pid=$!
+  # On a loaded machine the program has been seen refused by a server that answered a moment
+  # before; that is the test bed, not the program, so such a start is tried again.
+  for attempt in 1 2 3; do
+    QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+      "$PINTORA_A11Y_PROGRAM" >"$PINTORA_A11Y_LOG" 2>&1 &
+    program_pid=$!
+    sleep 1
+    kill -0 "$program_pid" 2>/dev/null && break
+    grep -q "could not connect to display" "$PINTORA_A11Y_LOG" || break
+    echo "the program could not connect to $DISPLAY (start $attempt), starting it again" >&2
+  done
   /usr/bin/python3 "$PINTORA_A11Y_SCRIPT"
   status=$?
   kill "$program_pid" "$launcher_pid" 2>/dev/null
