@@ -114,15 +114,6 @@ class RichEditWidget : public Bridged<QTextEdit> {
     InsertWithinRoom(source->text());
   }
 
-  void InsertWithinRoom(QString text) {
-    text.truncate(Room());
-    if (text.isEmpty()) return;
-    QTextCursor cursor = textCursor();
-    cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
-    setTextCursor(cursor);
-    ensureCursorVisible();
-  }
-
   void inputMethodEvent(QInputMethodEvent* event) override {
     const qsizetype room = Room();
     if (event->commitString().size() <= room) {
@@ -175,6 +166,16 @@ class RichEditWidget : public Bridged<QTextEdit> {
   }
 
  private:
+  // Puts in as much of a pasted or dropped text as the box has room for.
+  void InsertWithinRoom(QString text) {
+    text.truncate(Room());
+    if (text.isEmpty()) return;
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+  }
+
   [[nodiscard]] static bool RefuseFiles(QDropEvent* event) {
     if (!NamesLocalFiles(event->mimeData())) return false;
     event->setDropAction(Qt::IgnoreAction);
