@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <new>
 
+#include "forms/drop_guard.h"
 #include "forms/font.h"
 #include "forms/handler.h"
 #include "forms/shortcuts.h"
@@ -141,6 +142,7 @@ void TApplication::Initialize() {
   InstallFontSubstitutes();
   InstallPlatformLanguage();
   InstallShortcutDispatcher();
+  BoundDropsFromOtherPrograms();
   // Metafile text is drawn with the toolkit's fonts from now on.
   static QtTextRenderer text_renderer;
   graphics::SetMetafileTextRenderer(&text_renderer);

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,28 +72,35 @@ void WakeHeldInput() {
   }
 }
 
-// Runs the read with a requestor whose deadline is one wait from now, and the offer of what the
-// owner lists. Nothing runs when no program owns the clipboard (or the selection), the owner
-// lists nothing in time or another read is waiting already.
-template <typename Read>
-void WithSelection(QClipboard::Mode mode, Read read) {
+// Runs the read with a requestor whose deadline is one wait from now, and the offer of the types
+// given or, when none are, of what the owner lists. Nothing runs when no program owns the
+// selection, the owner lists nothing in time or another read is waiting already.
+void WithSelection(const char* selection, const std::optional<QStringList>& given,
+                   const std::function<void(ForeignOffer&)>& read) {
   const auto deadline = SelectionReader::Clock::now() + kOtherProgramWait;
   const bool ran = RunServingEvents([&] {
     // The application passes the toolkit no display name, so that it connects to the default
     // display; so does the requestor.
-    SelectionReader reader(nullptr, mode == QClipboard::Selection ? "PRIMARY" : "CLIPBOARD",
-                           deadline, kMaxTransferBytes);
+    SelectionReader reader(nullptr, selection, deadline, kMaxTransferBytes);
     if (!reader.HasOwner()) return;
-    std::optional<std::vector<std::string>> targets = reader.Targets();
-    if (!targets) return;
     QStringList types;
-    for (const std::string& target : *targets) types.push_back(QString::fromStdString(target));
+    if (given) {
+      types = *given;
+    } else {
+      std::optional<std::vector<std::string>> targets = reader.Targets();
+      if (!targets) return;
+      for (const std::string& target : *targets) types.push_back(QString::fromStdString(target));
+    }
     SelectionOffer offer(reader, types);
     read(offer);
   });
   // Another read was waiting already (a timer's handler during a paste): nothing was read, and
   // the one that waits wakes the input itself.
   if (ran) WakeHeldInput();
+}
+
+void WithSelection(QClipboard::Mode mode, const std::function<void(ForeignOffer&)>& read) {
+  WithSelection(mode == QClipboard::Selection ? "PRIMARY" : "CLIPBOARD", std::nullopt, read);
 }
 #else
 [[nodiscard]] bool ReadsSelectionItself() {
@@ -101,6 +109,20 @@ void WithSelection(QClipboard::Mode mode, Read read) {
 #endif
 
 }  // namespace
+
+bool ReadOtherProgramsSelection(const char* selection, const std::optional<QStringList>& types,
+                                const std::function<void(ForeignOffer&)>& read) {
+#if PINTORA_HAVE_XCB
+  if (ReadsSelectionItself()) {
+    WithSelection(selection, types, read);
+    return true;
+  }
+#endif
+  (void)selection;
+  (void)types;
+  (void)read;
+  return false;
+}
 
 ForeignImage ReadOtherProgramsImage(const QMimeData* data) {
   ForeignImage image{std::nullopt, ForeignReadFailure::kNoImage, {}};

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <array>
+#include <utility>
 
 #include "forms/clipboard_other.h"
 
@@ -31,16 +32,29 @@ constexpr std::array<TextType, 5> kTextTypes = {{
 
 }  // namespace
 
+QStringList PastedTextTypes() {
+  QStringList names;
+  for (const TextType& type : kTextTypes) names.push_back(QString::fromLatin1(type.name));
+  return names;
+}
+
+std::optional<QString> TextOfType(const QString& type, QByteArray bytes) {
+  for (const TextType& text_type : kTextTypes) {
+    if (type != QLatin1String(text_type.name)) continue;
+    if (bytes.endsWith('\0')) bytes.chop(1);
+    return text_type.encoding == Encoding::kUtf8 ? QString::fromUtf8(bytes)
+                                                 : QString::fromLatin1(bytes);
+  }
+  return std::nullopt;
+}
+
 std::optional<QString> TextFromOffer(ForeignOffer& offer) {
   const QStringList types = offer.Types();
-  for (const TextType& type : kTextTypes) {
-    const QString name = QString::fromLatin1(type.name);
+  for (const QString& name : PastedTextTypes()) {
     if (!types.contains(name)) continue;
     std::optional<QByteArray> bytes = offer.Fetch(name);
     if (!bytes) return std::nullopt;
-    if (bytes->endsWith('\0')) bytes->chop(1);
-    return type.encoding == Encoding::kUtf8 ? QString::fromUtf8(*bytes)
-                                            : QString::fromLatin1(*bytes);
+    return TextOfType(name, std::move(*bytes));
   }
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "forms/clipboard_foreign.h"
@@ -22,6 +23,12 @@ namespace forms {
 // reads them. A terminating zero byte is not part of the text. Nothing when no such type is
 // offered or its bytes do not come.
 [[nodiscard]] std::optional<QString> TextFromOffer(ForeignOffer& offer);
+
+// The types above, in that order.
+[[nodiscard]] QStringList PastedTextTypes();
+// The text of the bytes in one of those types, decoded as that type says (a terminating zero byte
+// left out); nothing for any other type.
+[[nodiscard]] std::optional<QString> TextOfType(const QString& type, QByteArray bytes);
 
 // The text that a paste from the clipboard or the selection inserts; nothing when there is no
 // text (or none came in time).
