@@ -76,12 +76,12 @@ void WakeHeldInput() {
 // given or, when none are, of what the owner lists. Nothing runs when no program owns the
 // selection, the owner lists nothing in time or another read is waiting already.
 void WithSelection(const char* selection, const std::optional<QStringList>& given,
-                   const std::function<void(ForeignOffer&)>& read) {
+                   const std::function<void(ForeignOffer&)>& read, std::uint32_t parent = 0) {
   const auto deadline = SelectionReader::Clock::now() + kOtherProgramWait;
   const bool ran = RunServingEvents([&] {
     // The application passes the toolkit no display name, so that it connects to the default
     // display; so does the requestor.
-    SelectionReader reader(nullptr, selection, deadline, kMaxTransferBytes);
+    SelectionReader reader(nullptr, selection, deadline, kMaxTransferBytes, parent);
     if (!reader.HasOwner()) return;
     QStringList types;
     if (given) {
@@ -111,16 +111,18 @@ void WithSelection(QClipboard::Mode mode, const std::function<void(ForeignOffer&
 }  // namespace
 
 bool ReadOtherProgramsSelection(const char* selection, const std::optional<QStringList>& types,
-                                const std::function<void(ForeignOffer&)>& read) {
+                                const std::function<void(ForeignOffer&)>& read,
+                                std::uint32_t requestor_parent) {
 #if PINTORA_HAVE_XCB
   if (ReadsSelectionItself()) {
-    WithSelection(selection, types, read);
+    WithSelection(selection, types, read, requestor_parent);
     return true;
   }
 #endif
   (void)selection;
   (void)types;
   (void)read;
+  (void)requestor_parent;
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -26,10 +27,13 @@ inline constexpr std::chrono::milliseconds kOtherProgramWait{1000};
 
 // Reads another program's selection of that name (CLIPBOARD, PRIMARY, or XdndSelection for what
 // it drops) as above: the read is given the offer of the types listed, or, when none are, of
-// those the owner lists when asked, and the whole read ends one wait after it began. False where
-// this program does not read selections itself (not on X): the toolkit's data is read there.
+// those the owner lists when asked, and the whole read ends one wait after it began. The requestor
+// lives inside the window requestor_parent when one is given (a drag's source asks for that).
+// False where this program does not read selections itself (not on X): the toolkit's data is
+// read there.
 bool ReadOtherProgramsSelection(const char* selection, const std::optional<QStringList>& types,
-                                const std::function<void(ForeignOffer&)>& read);
+                                const std::function<void(ForeignOffer&)>& read,
+                                std::uint32_t requestor_parent = 0);
 
 // The picture on the clipboard (data is the toolkit's view of it, read only off X).
 [[nodiscard]] ForeignImage ReadOtherProgramsImage(const QMimeData* data);

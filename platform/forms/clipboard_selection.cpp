@@ -95,7 +95,8 @@ struct SelectionReader::Connection {
 };
 
 SelectionReader::SelectionReader(const char* display_name, const char* selection,
-                                 Clock::time_point deadline, std::size_t max_bytes)
+                                 Clock::time_point deadline, std::size_t max_bytes,
+                                 std::uint32_t parent)
     : deadline_(deadline), max_bytes_(max_bytes) {
   auto x = std::make_unique<Connection>();
   int screen_number = 0;
@@ -112,7 +113,8 @@ SelectionReader::SelectionReader(const char* display_name, const char* selection
   }
   x->window = xcb_generate_id(x->c);
   const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_create_window(x->c, XCB_COPY_FROM_PARENT, x->window, screens.data->root, 0, 0, 1, 1, 0,
+  xcb_create_window(x->c, XCB_COPY_FROM_PARENT, x->window,
+                    parent != 0 ? parent : screens.data->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
   x->selection = x->Intern(selection);
   x->targets = x->Intern("TARGETS");

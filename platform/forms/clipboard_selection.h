@@ -22,10 +22,12 @@ class SelectionReader {
   using Clock = std::chrono::steady_clock;
 
   // Connects to the display of that name (null: the default one) to read the selection of that
-  // name (CLIPBOARD, or PRIMARY for what a middle click pastes). Every wait ends at the
-  // deadline; a transfer of more than max_bytes is abandoned.
+  // name (CLIPBOARD, or PRIMARY for what a middle click pastes, XdndSelection for what a drag
+  // carries). Every wait ends at the deadline; a transfer of more than max_bytes is abandoned.
+  // The requestor's window is made a child of `parent` (none: of the screen's root): a drag's
+  // source answers only a requestor inside the window it drags over.
   SelectionReader(const char* display_name, const char* selection, Clock::time_point deadline,
-                  std::size_t max_bytes);
+                  std::size_t max_bytes, std::uint32_t parent = 0);
   ~SelectionReader();
   SelectionReader(const SelectionReader&) = delete;
   SelectionReader& operator=(const SelectionReader&) = delete;

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "forms/drop_data.h"
@@ -10,97 +12,106 @@
 namespace forms {
 namespace {
 
-// The placeholder for every text of a drag that passes over: a widget that takes text only wants
-// to know that there is some.
-const QString kPlaceholderText = QStringLiteral(" ");
-
-[[nodiscard]] bool IsToolkitData(const QDropEvent& event) {
-  return dynamic_cast<const DragOverData*>(event.mimeData()) == nullptr &&
-         IsOtherProgramsDrop(event);
+[[nodiscard]] bool IsDragEvent(QEvent::Type type) {
+  return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::DragLeave ||
+         type == QEvent::Drop;
 }
 
-// Hands the widget's answer to a copy of the event back to the toolkit's event.
-void Answer(QDropEvent& event, const QDropEvent& copy) {
-  event.setDropAction(copy.dropAction());
-  event.setAccepted(copy.isAccepted());
-}
-
-void PassOver(QObject* widget, QDragMoveEvent& event) {
-  DragOverData stand_in(event.mimeData()->formats());
-  const QPoint at = event.position().toPoint();
-  if (event.type() == QEvent::DragEnter) {
-    QDragEnterEvent copy(at, event.possibleActions(), &stand_in, event.buttons(),
-                         event.modifiers());
-    QCoreApplication::sendEvent(widget, &copy);
-    Answer(event, copy);
-    return;
-  }
-  QDragMoveEvent copy(at, event.possibleActions(), &stand_in, event.buttons(), event.modifiers());
-  copy.setDropAction(event.dropAction());
-  copy.setAccepted(event.isAccepted());
-  QCoreApplication::sendEvent(widget, &copy);
-  event.setDropAction(copy.dropAction());
-  if (copy.isAccepted()) {
-    event.accept(copy.answerRect());
-  } else {
-    event.ignore(copy.answerRect());
-  }
-}
-
-void Drop(QObject* widget, QDropEvent& event) {
-  const QPointer<QObject> target(widget);
-  // The window goes on repainting while the source is asked; the widget may go meanwhile.
-  const std::unique_ptr<DroppedData> data = ReadDroppedData(event);
+void Refuse(QDropEvent& event) {
   event.setDropAction(Qt::IgnoreAction);
   event.ignore();
-  if (target == nullptr) return;
-  if (data->formats().isEmpty()) {
-    // Nothing came: the drag ends in the widget as if it had left, which takes away whatever
-    // the widget showed of the drop to come (the text boxes' drop caret).
-    QDragLeaveEvent leave;
-    QCoreApplication::sendEvent(target, &leave);
+}
+
+// Hands a copy of the event with that data to the widget, and its answer back.
+void Deliver(QObject* widget, QDropEvent& event, const QMimeData& data) {
+  const QPoint at = event.position().toPoint();
+  if (event.type() == QEvent::DragEnter) {
+    QDragEnterEvent copy(at, event.possibleActions(), &data, event.buttons(), event.modifiers());
+    QCoreApplication::sendEvent(widget, &copy);
+    event.setDropAction(copy.dropAction());
+    event.setAccepted(copy.isAccepted());
     return;
   }
-  QDropEvent copy(event.position(), event.possibleActions(), data.get(), event.buttons(),
+  if (event.type() == QEvent::DragMove) {
+    auto& move = static_cast<QDragMoveEvent&>(event);
+    QDragMoveEvent copy(at, event.possibleActions(), &data, event.buttons(), event.modifiers());
+    copy.setDropAction(event.dropAction());
+    copy.setAccepted(event.isAccepted());
+    QCoreApplication::sendEvent(widget, &copy);
+    move.setDropAction(copy.dropAction());
+    if (copy.isAccepted()) {
+      move.accept(copy.answerRect());
+    } else {
+      move.ignore(copy.answerRect());
+    }
+    return;
+  }
+  QDropEvent copy(event.position(), event.possibleActions(), &data, event.buttons(),
                   event.modifiers());
-  QCoreApplication::sendEvent(target, &copy);
-  Answer(event, copy);
+  QCoreApplication::sendEvent(widget, &copy);
+  event.setDropAction(copy.dropAction());
+  event.setAccepted(copy.isAccepted());
 }
 
 class DropGuard final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
-      return false;
-    }
-    // The window's own events come before its widget's; only the widget's are answered here.
-    if (!watched->isWidgetType()) return false;
+    if (!IsDragEvent(event->type())) return false;
+    // The window has the drag's events before the widget under it.
+    if (watched->isWindowType()) return AtWindow(static_cast<QWindow*>(watched), event);
+    if (!watched->isWidgetType() || event->type() == QEvent::DragLeave) return false;
     auto* drag = static_cast<QDropEvent*>(event);
-    if (!IsToolkitData(*drag)) return false;
-    if (type == QEvent::Drop) {
-      Drop(watched, *drag);
-    } else {
-      PassOver(watched, *static_cast<QDragMoveEvent*>(drag));
-    }
+    if (!IsOtherProgramsDrag(*drag)) return false;
+    // Nothing read (the drag came over a widget before its window): nothing carried.
+    Deliver(watched, *drag, read_ != nullptr ? *read_ : nothing_);
     return true;
   }
+
+ private:
+  bool AtWindow(QWindow* window, QEvent* event) {
+    if (event->type() == QEvent::DragLeave) {
+      read_.reset();
+      return false;
+    }
+    auto* drag = static_cast<QDropEvent*>(event);
+    if (!IsOtherProgramsDrag(*drag)) return false;
+    // A move or a drop that the source sends while its data is being read waits for nothing:
+    // it is refused.
+    if (reading_) {
+      Refuse(*drag);
+      return true;
+    }
+    if (event->type() == QEvent::DragEnter) {
+      const QPointer<QWindow> alive(window);
+      reading_ = true;
+      std::unique_ptr<DroppedData> read =
+          ReadDraggedData(*drag, static_cast<std::uint32_t>(window->winId()));
+      reading_ = false;
+      read_ = std::move(read);
+      if (alive == nullptr) {
+        Refuse(*drag);
+        return true;
+      }
+    } else if (event->type() == QEvent::Drop) {
+      // What was read goes once the drop is over.
+      QTimer::singleShot(0, this, [this] { read_.reset(); });
+    }
+    return false;
+  }
+
+  // What the drag now over one of our windows carries; null before it is read.
+  std::unique_ptr<DroppedData> read_;
+  const DroppedData nothing_;
+  bool reading_ = false;
 };
 
 }  // namespace
 
-QVariant DragOverData::retrieveData(const QString& type, QMetaType wanted) const {
-  (void)wanted;
-  if (type.startsWith(QLatin1String("text/plain")) && formats_.contains(type)) {
-    return kPlaceholderText;
-  }
-  return {};
-}
-
 void BoundDropsFromOtherPrograms() {
   static DropGuard* guard = nullptr;
-  if (guard != nullptr || QCoreApplication::instance() == nullptr) return;
-  guard = new DropGuard;
+  if (QCoreApplication::instance() == nullptr) return;
+  if (guard == nullptr) guard = new DropGuard;
+  // Installed again, it moves before the filters installed since.
   QCoreApplication::instance()->installEventFilter(guard);
 }
 

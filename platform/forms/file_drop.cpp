@@ -9,7 +9,6 @@
 #include <QUrl>
 
 #include "forms/control.h"
-#include "forms/drop_data.h"
 #include "forms/drop_guard.h"
 #include "forms/form.h"
 #include "forms/handler.h"
@@ -44,19 +43,9 @@ class FileDropRouter : public QObject {
     if (form == nullptr || drag->mimeData() == nullptr || !drag->mimeData()->hasUrls()) {
       return false;
     }
+    const std::vector<std::string> files = DraggedFiles(drag->mimeData());
     const Qt::DropAction action = TakingAction(drag->possibleActions());
-    // Another program's addresses are asked for only once they are dropped, within the bounded
-    // wait: while its drag passes over, that it lists addresses is enough.
-    const bool other = IsOtherProgramsDrop(*drag);
-    QPointer<QWidget> window = form->Widget();
-    std::vector<std::string> files;
-    if (!other) {
-      files = DraggedFiles(drag->mimeData());
-    } else if (type == QEvent::Drop && action != Qt::IgnoreAction) {
-      files = DroppedFiles(*drag);
-    }
-    const bool takes = other && type != QEvent::Drop ? true : !files.empty();
-    if (!takes || action == Qt::IgnoreAction || window == nullptr) {
+    if (files.empty() || action == Qt::IgnoreAction) {
       drag->setDropAction(Qt::IgnoreAction);
       drag->ignore();
       return true;
@@ -66,6 +55,7 @@ class FileDropRouter : public QObject {
     if (type == QEvent::Drop) {
       // Handed over after the drop has ended, so that the other program is not kept waiting
       // while the form opens a file or reports that it cannot.
+      QPointer<QWidget> window = form->Widget();
       QTimer::singleShot(0, window, [window, form, files] {
         if (window != nullptr) Fire(form->OnDropFiles, form, files);
       });
@@ -98,11 +88,11 @@ bool NamesLocalFiles(const QMimeData* data) {
 void RouteFileDropsToForms() {
   static FileDropRouter* router = nullptr;
   if (router != nullptr || QCoreApplication::instance() == nullptr) return;
-  // The guard answers the drags that the router leaves to the widgets; it must see them after
-  // the router, and the filter installed last sees them first.
-  BoundDropsFromOtherPrograms();
   router = new FileDropRouter;
   QCoreApplication::instance()->installEventFilter(router);
+  // The router decides on what another program's drag carries as the guard has read it: the
+  // guard sees the drag first, and the filter installed last sees events first.
+  BoundDropsFromOtherPrograms();
 }
 
 }  // namespace forms

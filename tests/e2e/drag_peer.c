@@ -12,7 +12,7 @@
  * drag is over. It enters the window offering the types of "--type TYPE" (up to three, given one
  * by one; UTF8_STRING when none is), moves over the point, prints "status accepted=N" once the
  * target answered, drops, and prints "finished accepted=N" once the target says the drop is over,
- * then ends. A target that never accepts gets a leave in place of the drop ("left"). With
+ * then ends. It drops also where the target refused the drag, as a careless program may. With
  * "--cover X,Y,W,H" the first request for the data also lays a magenta window over that part of
  * the screen for 150 ms and prints "uncovered" once it is gone: what lay below shows again only
  * when its program repaints. */
@@ -256,12 +256,6 @@ int main(int argc, char** argv) {
           const int accepted = (int)(message->data.data32[1] & 1);
           printf("status accepted=%d\n", accepted);
           fflush(stdout);
-          if (!accepted) {
-            send_message("XdndLeave", 0, 0, 0, 0);
-            printf("left\n");
-            fflush(stdout);
-            return 0;
-          }
           send_message("XdndDrop", 0, XCB_CURRENT_TIME, 0, 0);
           dropped = 1;
         } else if (message->type == finished_atom) {

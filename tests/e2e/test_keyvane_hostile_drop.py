@@ -1,11 +1,12 @@
-"""Text dropped into Keyvane's box by another program (drag_peer, an X client of the tests' own
-that drags onto the window through the drag-and-drop protocol of X) that never gives the text:
-it is silent, answers only the list of its types, stops in the middle of an incremental transfer,
-or sends it a byte at a time. Each time the box takes keys again within 1.5 s and holds nothing
-of the drop, the source is told that the drop is over and refused, and no box comes. The window
-repaints during the wait: the source lays a window of its own over the empty part of the box
-when the request reaches it and takes it away 150 ms later, and the box must be back on the
-screen before the wait is over.
+"""Text dragged over Keyvane's box and dropped by another program (drag_peer, an X client of the
+tests' own that drags onto the window through the drag-and-drop protocol of X) that never gives
+the text: it is silent, answers only the list of its types, stops in the middle of an
+incremental transfer, or sends it a byte at a time. The text is asked for once, when the drag
+comes over the window. Each time the box takes keys again within 1.5 s of the drag's start and
+holds nothing of the drop, the drag is refused, the source is told that its drop is over and
+refused, and no box comes. The window repaints during the wait: the source lays a window of its
+own over the empty part of the box when the request reaches it and takes it away 150 ms later,
+and the box must be back on the screen before the wait is over.
 
 A source that answers has its text dropped into the box, after the hostile ones as before them.
 """
@@ -18,8 +19,8 @@ import e2e
 from test_clipboard_hostile_owners import read_line
 
 PEERS = [["silent"], ["targets"], ["stall-incr"], ["trickle"]]
-RETURN_WITHIN = 1.5  # seconds from the drop to the next key's effect
-REPAINTED_WITHIN = 0.95  # seconds from the drop to the screenshot that shows the box again
+RETURN_WITHIN = 1.5  # seconds from the drag's start to the next key's effect
+REPAINTED_WITHIN = 0.95  # seconds from the drag's start to the screenshot that shows the box
 
 
 def peer_path() -> str:
@@ -53,11 +54,9 @@ def test(s: e2e.Session) -> None:
     for marker, argv in enumerate(PEERS):
         what = f"a drop of the {argv[0]} source"
         before = s.screenshot().crop(crop)
+        start = time.monotonic()
         peer = start_peer(s, app.window, inside, argv, cover=cover)
         try:
-            e2e.check(read_line(peer, 5) == "status accepted=1",
-                      f"{what}: the box did not take the drag as it passed over")
-            start = time.monotonic()
             letter = "abcd"[marker]
             s.key(letter, delay_ms=5)
             e2e.check(read_line(peer, 2) == "uncovered", f"{what}: the source was asked nothing")
@@ -66,20 +65,22 @@ def test(s: e2e.Session) -> None:
             shot_at = time.monotonic() - start
             e2e.check(during.tobytes() == before.tobytes(),
                       f"{what}: the box was not repainted where another window lay "
-                      f"({shot_at:.2f} s after the drop)")
+                      f"({shot_at:.2f} s after the drag came)")
             e2e.check(shot_at < REPAINTED_WITHIN,
-                      f"{what}: the screenshot came {shot_at:.2f} s after the drop, too late "
-                      f"to show a repaint during the wait")
+                      f"{what}: the screenshot came {shot_at:.2f} s after the drag came, too "
+                      f"late to show a repaint during the wait")
             expected += letter
             taken = s.wait_until(lambda: s.answered_text(box).endswith(letter), timeout=60,
                                  interval=0.02)
             elapsed = time.monotonic() - start
             timings.append(f"{what}: {elapsed:.2f} s")
-            e2e.check(taken, f"{what}: the key after the drop was never taken")
+            e2e.check(taken, f"{what}: the key after the drag came was never taken")
             e2e.check(elapsed < RETURN_WITHIN,
-                      f"{what}: the box took keys again only {elapsed:.2f} s after the drop")
+                      f"{what}: the box took keys again only {elapsed:.2f} s after the drag came")
+            e2e.check(read_line(peer, 5) == "status accepted=0",
+                      f"{what}: the box took the drag of a text that never came")
             e2e.check(read_line(peer, 5) == "finished accepted=0",
-                      f"{what}: the source was not told that the drop was refused")
+                      f"{what}: the source was not told that its drop was over and refused")
             text = s.accessible_text(box)
             e2e.check(text == expected, f"{what}: the box holds {text!r}, not {expected!r}")
             e2e.check(not s.find_windows("^Keyvane$", pid=app.process.pid)[1:],
