@@ -8,7 +8,9 @@ refused, and no box comes. The window repaints during the wait: the source lays 
 own over the empty part of the box when the request reaches it and takes it away 150 ms later,
 and the box must be back on the screen before the wait is over.
 
-A source that answers has its text dropped into the box, after the hostile ones as before them.
+The same for a program of the toolkit (e2e_drag_source) that hangs once it is asked for its text,
+dragged from at a hand's pace. A source that answers has its text dropped into the box, after
+the hostile ones.
 """
 
 import os
@@ -17,6 +19,7 @@ import time
 
 import e2e
 from test_clipboard_hostile_owners import read_line
+from test_drop_files import drag_source
 
 PEERS = [["silent"], ["targets"], ["stall-incr"], ["trickle"]]
 RETURN_WITHIN = 1.5  # seconds from the drag's start to the next key's effect
@@ -88,6 +91,30 @@ def test(s: e2e.Session) -> None:
         finally:
             peer.kill()
             peer.wait()
+    # A program of the window system's toolkit that hangs once it is asked for its text, dragged
+    # from at a hand's pace: the box takes a key right after the drop, once its window has the
+    # keyboard back from the source's, within the wait.
+    source = drag_source(s, "--text", "never given", "--stall", "5")
+    s.drag_between_windows(source.geometry().center, inside, lift=(-6, -4))
+    start = time.monotonic()
+    s.activate(app.window)
+    s.key("e", delay_ms=5)
+    expected += "e"
+    taken = s.wait_until(lambda: s.answered_text(box).endswith("e"), timeout=60, interval=0.02)
+    elapsed = time.monotonic() - start
+    timings.append(f"a drop of a hung program: {elapsed:.2f} s after the release")
+    e2e.check(taken, "the key after the drop of a hung program was never taken")
+    e2e.check(elapsed < RETURN_WITHIN,
+              f"the box took keys again only {elapsed:.2f} s after the drop of a hung program")
+    e2e.check("asked" in source.log(), "the hung program was asked nothing")
+    e2e.check(s.wait_until(lambda: "drop: " in source.log(), timeout=15),
+              "the hung program's drag did not end")
+    e2e.check(source.log().split("drop: ")[-1].split()[0] == "ignore",
+              "the drag of a text that never came was taken")
+    text = s.accessible_text(box)
+    e2e.check(text == expected, f"after a hung program's drop the box holds {text!r}")
+    source.process.terminate()
+    source.process.wait(timeout=5)
     print("\n".join(timings))
 
     # A source that answers: its text goes into the box where it was dropped, here at the end.
