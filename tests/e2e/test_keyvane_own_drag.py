@@ -14,9 +14,11 @@ def test(s: e2e.Session) -> None:
     s.type("alpha beta")
     e2e.check(s.wait_until(lambda: s.accessible_text(box) == "alpha beta", timeout=5),
               f"typing gave {s.accessible_text(box)!r}")
+    s.settle(quiet=0.3)
     word = (area.left + 20, area.top + 14)  # on "alpha", on the first line
     s.click(*word, repeat=2)
-    time.sleep(0.3)
+    # A press soon after the double click would be a third click, which selects the line.
+    time.sleep(0.8)
     s.drag_between_windows(word, (area.left + 200, area.top + 14))
     e2e.check(s.wait_until(lambda: s.accessible_text(box) == " betaalpha", timeout=5),
               f"the word dragged to the end of the line gave {s.accessible_text(box)!r}")
