@@ -20,7 +20,8 @@ class TForm;
 // From now on every drag that carries addresses, over a form that accepts files or over any of
 // its controls, goes to the form alone: only local files are taken, as a copy, and handed to
 // the form's OnDropFiles once the drop is over; anything else carrying addresses is refused.
-// Other drags (plain text over an edit field) go where they went before.
+// Other drags (plain text over an edit field) go where they went before. Another program's drag
+// comes to it as the guard has read it, within the bounded wait (drop_guard.h).
 void RouteFileDropsToForms();
 
 }  // namespace forms

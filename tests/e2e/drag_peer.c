@@ -125,8 +125,7 @@ static int offered(xcb_atom_t atom) {
   return 0;
 }
 
-static void answer(enum mode mode, const xcb_selection_request_event_t* request,
-                   const char* text) {
+static void answer(enum mode mode, const xcb_selection_request_event_t* request, const char* text) {
   if (mode == SILENT) return;
   if (request->target == targets_atom) {
     xcb_atom_t list[MAX_TYPES + 1];
@@ -161,21 +160,35 @@ static void answer(enum mode mode, const xcb_selection_request_event_t* request,
   notify(request, request->property);
 }
 
-/* The next event, or null after the milliseconds given. */
+static long long now_ms(void) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+/* The next event, or null once the milliseconds given have passed without one (or the
+ * connection broke). */
 static xcb_generic_event_t* next_event(int milliseconds) {
-  xcb_generic_event_t* event = xcb_poll_for_event(connection);
-  if (event) return event;
-  struct pollfd fd = {xcb_get_file_descriptor(connection), POLLIN, 0};
-  if (poll(&fd, 1, milliseconds) <= 0) return NULL;
-  return xcb_poll_for_event(connection);
+  const long long deadline = now_ms() + milliseconds;
+  for (;;) {
+    xcb_generic_event_t* event = xcb_poll_for_event(connection);
+    if (event) return event;
+    const long long left = deadline - now_ms();
+    if (left <= 0 || xcb_connection_has_error(connection)) return NULL;
+    struct pollfd fd = {xcb_get_file_descriptor(connection), POLLIN, 0};
+    poll(&fd, 1, (int)left);
+  }
 }
 
 static enum mode parse_mode(const char* name, int* ok) {
   static const struct {
     const char* name;
     enum mode mode;
-  } modes[] = {{"silent", SILENT},     {"targets", TARGETS_ONLY}, {"stall-incr", STALL_INCR},
-               {"trickle", TRICKLE},   {"serve", SERVE}};
+  } modes[] = {{"silent", SILENT},
+               {"targets", TARGETS_ONLY},
+               {"stall-incr", STALL_INCR},
+               {"trickle", TRICKLE},
+               {"serve", SERVE}};
   for (size_t i = 0; i < sizeof modes / sizeof modes[0]; ++i) {
     if (strcmp(name, modes[i].name) == 0) {
       *ok = 1;
