@@ -71,6 +71,7 @@ class DropGuard final : public QObject {
   bool AtWindow(QWindow* window, QEvent* event) {
     if (event->type() == QEvent::DragLeave) {
       read_.reset();
+      left_while_reading_ = reading_;
       return false;
     }
     auto* drag = static_cast<QDropEvent*>(event);
@@ -84,11 +85,13 @@ class DropGuard final : public QObject {
     if (event->type() == QEvent::DragEnter) {
       const QPointer<QWindow> alive(window);
       reading_ = true;
+      left_while_reading_ = false;
       std::unique_ptr<DroppedData> read =
           ReadDraggedData(*drag, static_cast<std::uint32_t>(window->winId()));
       reading_ = false;
-      read_ = std::move(read);
-      if (alive == nullptr) {
+      // A drag that left the window meanwhile is over here.
+      if (!left_while_reading_) read_ = std::move(read);
+      if (alive == nullptr || left_while_reading_) {
         Refuse(*drag);
         return true;
       }
@@ -103,6 +106,7 @@ class DropGuard final : public QObject {
   std::unique_ptr<DroppedData> read_;
   const DroppedData nothing_;
   bool reading_ = false;
+  bool left_while_reading_ = false;
 };
 
 }  // namespace
