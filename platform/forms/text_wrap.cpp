@@ -100,17 +100,26 @@ int WrappedText::FirstLineOf(int paragraph) const {
 VisualLine WrappedText::LineAt(int index) const {
   index = std::clamp(index, 0, line_count_ - 1);
   for (int p = 0; p < ParagraphCount(); ++p) {
-    const Para& para = paragraphs_[std::size_t(p)];
-    const int count = int(para.starts.size());
-    if (index < count) {
-      const int start = para.starts[std::size_t(index)];
-      const int end =
-          index + 1 < count ? para.starts[std::size_t(index + 1)] : int(para.text.size());
-      return {p, start, end - start};
-    }
+    const int count = int(paragraphs_[std::size_t(p)].starts.size());
+    if (index < count) return LineIn(p, index);
     index -= count;
   }
   return {};
+}
+
+VisualLine WrappedText::LineIn(int paragraph, int index) const {
+  const Para& para = paragraphs_[std::size_t(paragraph)];
+  const int count = int(para.starts.size());
+  const int start = para.starts[std::size_t(index)];
+  const int end = index + 1 < count ? para.starts[std::size_t(index + 1)] : int(para.text.size());
+  return {paragraph, index, start, end - start};
+}
+
+VisualLine WrappedText::NextLine(const VisualLine& line) const {
+  if (line.index + 1 < int(LineStarts(line.paragraph).size()))
+    return LineIn(line.paragraph, line.index + 1);
+  if (line.paragraph + 1 < ParagraphCount()) return LineIn(line.paragraph + 1, 0);
+  return line;
 }
 
 int WrappedText::LineOf(int offset) const {

@@ -32,6 +32,7 @@ struct TextPosition {
 // One visual line: its paragraph and the range of that paragraph's characters it shows.
 struct VisualLine {
   int paragraph = 0;
+  int index = 0;  // among the paragraph's lines
   int start = 0;
   int length = 0;
 };
@@ -71,6 +72,9 @@ class WrappedText {
 
   [[nodiscard]] int LineCount() const { return line_count_; }
   [[nodiscard]] VisualLine LineAt(int index) const;
+  [[nodiscard]] VisualLine LineIn(int paragraph, int index) const;
+  // The line after a line; the same line after the last.
+  [[nodiscard]] VisualLine NextLine(const VisualLine& line) const;
   // The visual line an offset is shown on; an offset where a wrapped line ends is shown at the
   // start of the next.
   [[nodiscard]] int LineOf(int offset) const;
