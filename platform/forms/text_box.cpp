@@ -37,8 +37,11 @@ QString TextBox::SelectedText() const {
 }
 
 void TextBox::SetPlainText(const QString& text) {
-  const int removed = text_.Length();
+  // The removed text is told to screen readers only.
+  const QString removed = QAccessible::isActive() ? text_.Text() : QString(text_.Length(), u' ');
   text_.SetText(text);
+  undo_.clear();
+  redo_.clear();
   caret_ = anchor_ = 0;
   preedit_.clear();
   cache_.clear();
@@ -61,16 +64,41 @@ void TextBox::SelectAll() {
 }
 
 void TextBox::ReplaceText(int from, int to, const QString& text) {
+  Apply(from, to, WithLineFeeds(text), Record::Fresh);
+}
+
+void TextBox::Apply(int from, int to, const QString& text, Record record) {
   const int length = text_.Length();
   from = std::clamp(from, 0, length);
   to = std::clamp(to, 0, length);
   if (to < from) std::swap(from, to);
   if (from == to && text.isEmpty()) return;
-  const QString clean = WithLineFeeds(text);
-  text_.Replace(from, to, clean);
-  caret_ = anchor_ = from + int(clean.size());
-  Changed(from, to - from, clean);
+  QString removed = text_.TextBetween(from, to);
+  text_.Replace(from, to, text);
+  caret_ = anchor_ = from + int(text.size());
+  Changed(from, removed, text);
+  std::vector<Edit>& stack = record == Record::Undo ? redo_ : undo_;
+  if (record == Record::Fresh) redo_.clear();
+  // Letters typed one after another are taken back together.
+  Edit* last = stack.empty() ? nullptr : &stack.back();
+  if (record == Record::Fresh && last != nullptr && removed.isEmpty() &&
+      last->from + last->inserted.size() == from && !text.contains(u'\n') &&
+      !last->inserted.contains(u'\n') && last->inserted.size() < 4096) {
+    last->inserted += text;
+  } else {
+    stack.push_back(Edit{from, std::move(removed), text});
+    // The oldest edits are forgotten first.
+    constexpr std::size_t kMostEdits = 1000;
+    if (stack.size() > kMostEdits) stack.erase(stack.begin());
+  }
   ScrollToCaret();
+}
+
+void TextBox::Undo(std::vector<Edit>& from, Record record) {
+  if (from.empty() || !Editable()) return;
+  const Edit edit = std::move(from.back());
+  from.pop_back();
+  Apply(edit.from, edit.from + int(edit.inserted.size()), edit.removed, record);
 }
 
 void TextBox::InsertUserText(QString text) {
@@ -85,7 +113,7 @@ qsizetype TextBox::Room() const {
   return std::numeric_limits<int>::max();
 }
 
-void TextBox::Changed(int from, int removed, const QString& inserted) {
+void TextBox::Changed(int from, const QString& removed, const QString& inserted) {
   wanted_x_ = -1;
   if (!word_wrap_) {
     // Without wrapping the changed paragraphs may now be the widest.
@@ -97,8 +125,8 @@ void TextBox::Changed(int from, int removed, const QString& inserted) {
   UpdateScrollBars();
   viewport()->update();
   if (QAccessible::isActive()) {
-    if (removed > 0) {
-      QAccessibleTextRemoveEvent event(this, from, QString(removed, u' '));
+    if (!removed.isEmpty()) {
+      QAccessibleTextRemoveEvent event(this, from, removed);
       QAccessible::updateAccessibility(&event);
     }
     if (!inserted.isEmpty()) {
@@ -296,6 +324,14 @@ bool TextBox::HandleEditKey(QKeyEvent& event) {
     return true;
   }
   if (!Editable()) return false;
+  if (event.matches(QKeySequence::Undo)) {
+    Undo(undo_, Record::Undo);
+    return true;
+  }
+  if (event.matches(QKeySequence::Redo)) {
+    Undo(redo_, Record::Redo);
+    return true;
+  }
   const bool selected = caret_ != anchor_;
   const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
   if (event.key() == Qt::Key_Backspace && !(mods & ~Qt::ShiftModifier)) {
@@ -363,7 +399,8 @@ bool TextBox::event(QEvent* event) {
           QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
           QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
           QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
-          QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord}) {
+          QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::Undo,
+          QKeySequence::Redo}) {
       if (key->matches(standard)) {
         event->accept();
         return true;

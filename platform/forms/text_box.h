@@ -131,7 +131,16 @@ class TextBox : public QAbstractScrollArea {
   [[nodiscard]] bool HandleEditKey(QKeyEvent& event);
   [[nodiscard]] bool HandleMoveKey(QKeyEvent& event);
   void MoveTo(int caret, bool keep_anchor);
-  void Changed(int from, int removed, const QString& inserted);
+  // An edit as undo and redo replay it.
+  struct Edit {
+    int from = 0;
+    QString removed;
+    QString inserted;
+  };
+  enum class Record : std::uint8_t { Undo, Redo, Fresh };
+  void Apply(int from, int to, const QString& text, Record record);
+  void Undo(std::vector<Edit>& from, Record record);
+  void Changed(int from, const QString& removed, const QString& inserted);
   void SelectionChanged();
   void OwnTheSelection() const;
   [[nodiscard]] int NextCharacter(int offset) const;
@@ -155,6 +164,9 @@ class TextBox : public QAbstractScrollArea {
 
   // Dragging (text_box_mouse.cpp).
   void StartDrag();
+
+  std::vector<Edit> undo_;
+  std::vector<Edit> redo_;
 
   std::unique_ptr<Measure> measure_;
   WrappedText text_;

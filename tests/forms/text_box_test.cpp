@@ -116,6 +116,29 @@ TEST_F(Box, KeysMoveSelectAndEditAsInAPlatformBox) {
   }
 }
 
+// Ctrl+Z takes back the last edit (letters typed one after another together), Ctrl+Shift+Z puts
+// it in again; the program's text starts afresh.
+TEST_F(Box, UndoAndRedo) {
+  Start("ab");
+  QTest::keyClicks(&Editor(), "cd");
+  box.Lines().Count();
+  QTest::keyClicks(&Editor(), "ef");
+  QTest::keyClick(&Editor(), Qt::Key_Backspace);
+  EXPECT_EQ(box.Lines().Text(), "abcde\r\n");
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  QTest::keyClick(&Editor(), Qt::Key_Z, ctrl);
+  EXPECT_EQ(box.Lines().Text(), "abcdef\r\n");
+  QTest::keyClick(&Editor(), Qt::Key_Z, ctrl);
+  EXPECT_EQ(box.Lines().Text(), "ab\r\n");
+  QTest::keyClick(&Editor(), Qt::Key_Z, ctrl);
+  EXPECT_EQ(box.Lines().Text(), "ab\r\n") << "nothing before the program's text";
+  QTest::keyClick(&Editor(), Qt::Key_Z, ctrl | Qt::ShiftModifier);
+  EXPECT_EQ(box.Lines().Text(), "abcdef\r\n");
+  QTest::keyClicks(&Editor(), "g");
+  QTest::keyClick(&Editor(), Qt::Key_Z, ctrl | Qt::ShiftModifier);
+  EXPECT_EQ(box.Lines().Text(), "abcdefg\r\n") << "a new edit ends what can be put in again";
+}
+
 // Every change of the text is a change for OnChange: a key, a paste, the program's text.
 TEST_F(Box, EveryChangeFiresOnChange) {
   Start("");
