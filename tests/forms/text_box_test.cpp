@@ -80,30 +80,52 @@ TEST_F(Box, KeysMoveSelectAndEditAsInAPlatformBox) {
     const char* text;
   } cases[] = {
       {"Home, then a letter", "abc def", {{Qt::Key_Home}}, "x", "xabc def\r\n"},
-      {"Left twice and Backspace", "abcdef", {{Qt::Key_Left}, {Qt::Key_Left}, {Qt::Key_Backspace}},
-       "", "abcef\r\n"},
+      {"Left twice and Backspace",
+       "abcdef",
+       {{Qt::Key_Left}, {Qt::Key_Left}, {Qt::Key_Backspace}},
+       "",
+       "abcef\r\n"},
       {"Delete at the start", "abcdef", {{Qt::Key_Home, ctrl}, {Qt::Key_Delete}}, "", "bcdef\r\n"},
-      {"Shift+Left selects, a letter replaces", "abcdef",
-       {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}}, "Z", "abcdZ\r\n"},
-      {"Ctrl+Left goes back a word", "one two three", {{Qt::Key_Left, ctrl}}, "X",
+      {"Shift+Left selects, a letter replaces",
+       "abcdef",
+       {{Qt::Key_Left, shift}, {Qt::Key_Left, shift}},
+       "Z",
+       "abcdZ\r\n"},
+      {"Ctrl+Left goes back a word",
+       "one two three",
+       {{Qt::Key_Left, ctrl}},
+       "X",
        "one two Xthree\r\n"},
-      {"Ctrl+Right goes on a word", "one two three", {{Qt::Key_Home}, {Qt::Key_Right, ctrl}}, "X",
+      {"Ctrl+Right goes on a word",
+       "one two three",
+       {{Qt::Key_Home}, {Qt::Key_Right, ctrl}},
+       "X",
        "one Xtwo three\r\n"},
       {"Up keeps the column", "abc\r\nabc", {{Qt::Key_Up}}, "X", "abcX\r\nabc\r\n"},
-      {"Down from the first line", "abc\r\nabc", {{Qt::Key_Home, ctrl}, {Qt::Key_Down}}, "X",
+      {"Down from the first line",
+       "abc\r\nabc",
+       {{Qt::Key_Home, ctrl}, {Qt::Key_Down}},
+       "X",
        "abc\r\nXabc\r\n"},
       {"Ctrl+A and Delete", "one\r\ntwo", {{Qt::Key_A, ctrl}, {Qt::Key_Delete}}, "", ""},
       {"Enter breaks the line", "ab", {{Qt::Key_Left}, {Qt::Key_Return}}, "", "a\r\nb\r\n"},
       {"Backspace joins lines", "ab\r\ncd", {{Qt::Key_Home}, {Qt::Key_Backspace}}, "", "abcd\r\n"},
       {"Ctrl+Backspace takes a word", "one two", {{Qt::Key_Backspace, ctrl}}, "", "one \r\n"},
-      {"Ctrl+X and Ctrl+V", "abc def",
-       {{Qt::Key_Home, shift}, {Qt::Key_X, ctrl}, {Qt::Key_V, ctrl}, {Qt::Key_V, ctrl}}, "",
+      {"Ctrl+X and Ctrl+V",
+       "abc def",
+       {{Qt::Key_Home, shift}, {Qt::Key_X, ctrl}, {Qt::Key_V, ctrl}, {Qt::Key_V, ctrl}},
+       "",
        "abc defabc def\r\n"},
-      {"Ctrl+C and Shift+Insert", "abc",
-       {{Qt::Key_A, ctrl}, {Qt::Key_C, ctrl}, {Qt::Key_End, ctrl}, {Qt::Key_Insert, shift}}, "",
+      {"Ctrl+C and Shift+Insert",
+       "abc",
+       {{Qt::Key_A, ctrl}, {Qt::Key_C, ctrl}, {Qt::Key_End, ctrl}, {Qt::Key_Insert, shift}},
+       "",
        "abcabc\r\n"},
-      {"Shift+End from the start selects the line", "abc\r\ndef",
-       {{Qt::Key_Home, ctrl}, {Qt::Key_End, shift}}, "Z", "Z\r\ndef\r\n"},
+      {"Shift+End from the start selects the line",
+       "abc\r\ndef",
+       {{Qt::Key_Home, ctrl}, {Qt::Key_End, shift}},
+       "Z",
+       "Z\r\ndef\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -178,7 +200,8 @@ TEST_F(Box, ReadOnlyBoxSeesKeysAndSelectsButKeepsItsText) {
   box.SetReadOnly(false);
   Start("locked words");
   box.SetReadOnly(true);
-  Press(&Editor(), {{Qt::Key_Home}, {Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_C, Qt::ControlModifier}});
+  Press(&Editor(),
+        {{Qt::Key_Home}, {Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_C, Qt::ControlModifier}});
   EXPECT_EQ(Editor().SelectedText(), "locked words");
   EXPECT_EQ(QApplication::clipboard()->text(), "locked words");
   box.SetReadOnly(false);
@@ -249,7 +272,8 @@ TEST_F(Box, InputMethodCompositionAndCommit) {
   commit.setCommitString(QStringLiteral("xyz"));
   QApplication::sendEvent(&Editor(), &commit);
   EXPECT_EQ(box.Lines().Text(), "abxy\r\n");
-  EXPECT_EQ(static_cast<QWidget&>(Editor()).inputMethodQuery(Qt::ImSurroundingText).toString(), "abxy");
+  EXPECT_EQ(static_cast<QWidget&>(Editor()).inputMethodQuery(Qt::ImSurroundingText).toString(),
+            "abxy");
   EXPECT_EQ(static_cast<QWidget&>(Editor()).inputMethodQuery(Qt::ImCursorPosition).toInt(), 4);
   box.SetMaxLength(0);
 }
@@ -267,6 +291,23 @@ TEST_F(Box, MouseClickDragAndDoubleClick) {
   EXPECT_EQ(Editor().SelectedText(), "alpha");
   Mouse(QEvent::MouseButtonDblClick, CentreOf(12));
   EXPECT_EQ(Editor().SelectedText(), "gamma");
+}
+
+// The box's colour is the ground its text is drawn on; the text keeps the font's colour.
+TEST_F(Box, ColourIsTheGroundOfTheText) {
+  Start("words");
+  box.SetColor(clOlive);
+  const QImage shown = Editor().viewport()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() - 3), QColor(0x80, 0x80, 0));
+  bool ink = false;
+  const QRect first = Editor().CharacterRect(0).toAlignedRect();
+  for (int y = first.top(); y <= first.bottom(); ++y) {
+    for (int x = first.left(); x <= first.right(); ++x) {
+      if (qGray(shown.pixel(x, y)) < 60) ink = true;
+    }
+  }
+  EXPECT_TRUE(ink) << "the first letter is not drawn in black";
+  box.SetColor(clWindow);
 }
 
 // A screen reader finds an editable text, reads its text with LF between lines and where each
