@@ -143,7 +143,7 @@ TEST_F(Box, KeysMoveSelectAndEditAsInAPlatformBox) {
 TEST_F(Box, UndoAndRedo) {
   Start("ab");
   QTest::keyClicks(&Editor(), "cd");
-  box.Lines().Count();
+  box.FlushTyped();
   QTest::keyClicks(&Editor(), "ef");
   QTest::keyClick(&Editor(), Qt::Key_Backspace);
   EXPECT_EQ(box.Lines().Text(), "abcde\r\n");
@@ -352,7 +352,7 @@ TEST_F(Box, AKeyAtTheEndLaysOutAFewLinesWhateverTheLength) {
     for (const Qt::Key key : {Qt::Key_A, Qt::Key_Space, Qt::Key_B, Qt::Key_Backspace}) {
       const long before = Editor().Text().LinesLaidOut();
       QTest::keyClick(&Editor(), key);
-      box.Lines().Count();  // puts the key's run in
+      box.FlushTyped();
       (void)Editor().viewport()->grab();
       most = std::max(most, Editor().Text().LinesLaidOut() - before);
     }
