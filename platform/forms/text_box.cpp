@@ -388,11 +388,16 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 
 bool TextBox::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
-    // Keys the box acts on are the box's, before any shortcut of the window.
+    // Keys the box acts on are the box's, before any shortcut of the window. A plain letter is
+    // told first: asking the platform's key bindings costs more than the letter itself.
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const bool typed =
         !key->text().isEmpty() && key->text().front().isPrint() && mods == Qt::NoModifier;
+    if (typed) {
+      event->accept();
+      return true;
+    }
     for (const QKeySequence::StandardKey standard :
          {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::SelectAll,
           QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
@@ -405,10 +410,6 @@ bool TextBox::event(QEvent* event) {
         event->accept();
         return true;
       }
-    }
-    if (typed) {
-      event->accept();
-      return true;
     }
   }
   return QAbstractScrollArea::event(event);
