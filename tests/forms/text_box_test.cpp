@@ -138,6 +138,25 @@ TEST_F(Box, KeysMoveSelectAndEditAsInAPlatformBox) {
   }
 }
 
+// PageUp and PageDown move the caret by the lines in view, less one, and scroll the text along.
+TEST_F(Box, PageUpAndPageDownMoveByWhatIsInView) {
+  std::string lines;
+  for (int i = 0; i < 60; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  Start(lines);
+  const int page = int(Editor().viewport()->height() / Editor().CharacterRect(0).height()) - 1;
+  ASSERT_GT(page, 2);
+  QTest::keyClick(&Editor(), Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&Editor(), Qt::Key_PageDown);
+  EXPECT_EQ(Editor().Text().LineOf(Editor().Caret()), page);
+  EXPECT_GT(Editor().verticalScrollBar()->value(), 0);
+  QTest::keyClick(&Editor(), Qt::Key_PageDown);
+  QTest::keyClick(&Editor(), Qt::Key_PageUp);
+  EXPECT_EQ(Editor().Text().LineOf(Editor().Caret()), page);
+  const QRectF caret = Editor().CharacterRect(Editor().Caret());
+  EXPECT_GE(caret.top(), 0);
+  EXPECT_LE(caret.bottom(), Editor().viewport()->height());
+}
+
 // Ctrl+Z takes back the last edit (letters typed one after another together), Ctrl+Shift+Z puts
 // it in again; the program's text starts afresh.
 TEST_F(Box, UndoAndRedo) {
