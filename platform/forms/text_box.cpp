@@ -79,12 +79,18 @@ void TextBox::Apply(int from, int to, const QString& text, Record record) {
   Changed(from, removed, text);
   std::vector<Edit>& stack = record == Record::Undo ? redo_ : undo_;
   if (record == Record::Fresh) redo_.clear();
-  // Letters typed one after another are taken back together.
+  // Letters typed one after another are taken back together, and so are Backspaces or Deletes
+  // one after another.
   Edit* last = stack.empty() ? nullptr : &stack.back();
-  if (record == Record::Fresh && last != nullptr && removed.isEmpty() &&
-      last->from + last->inserted.size() == from && !text.contains(u'\n') &&
-      !last->inserted.contains(u'\n') && last->inserted.size() < 4096) {
+  const bool joins = record == Record::Fresh && last != nullptr && !removed.contains(u'\n') &&
+                     !text.contains(u'\n') && last->inserted.size() + last->removed.size() < 4096;
+  if (joins && removed.isEmpty() && !last->inserted.contains(u'\n') &&
+      last->from + last->inserted.size() == from) {
     last->inserted += text;
+  } else if (joins && text.isEmpty() && last->inserted.isEmpty() &&
+             !last->removed.contains(u'\n') && (to == last->from || from == last->from)) {
+    last->removed = to == last->from ? removed + last->removed : last->removed + removed;
+    last->from = from;
   } else {
     stack.push_back(Edit{from, std::move(removed), text});
     // The oldest edits are forgotten first.

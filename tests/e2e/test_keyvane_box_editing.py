@@ -39,9 +39,9 @@ def test(s: e2e.Session) -> None:
     # The caret keys: to the start, a word on, two letters back out again.
     s.key("ctrl+Home", "ctrl+Right", "Right", "Right", "BackSpace", "BackSpace")
     expect("the " + (WORDS * 3)[6:], "Ctrl+Home, Ctrl+Right, Right and Backspace")
-    # Each Backspace is taken back on its own.
-    s.key("ctrl+z", "ctrl+z")
-    expect(WORDS * 3, "Ctrl+Z twice")
+    # The two Backspaces are taken back together.
+    s.key("ctrl+z")
+    expect(WORDS * 3, "Ctrl+Z")
     e2e.check(highlighted(s, area) == 0, "something is highlighted before anything is selected")
 
     # A drag over "quick brown" selects it, draws it highlighted, and gives it to the X selection.

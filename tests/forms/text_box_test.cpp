@@ -163,21 +163,22 @@ TEST_F(Box, UndoAndRedo) {
   Start("ab");
   QTest::keyClicks(&Editor(), "cd");
   box.FlushTyped();
-  QTest::keyClicks(&Editor(), "ef");
+  QTest::keyClicks(&Editor(), "efg");
+  QTest::keyClick(&Editor(), Qt::Key_Backspace);
   QTest::keyClick(&Editor(), Qt::Key_Backspace);
   EXPECT_EQ(box.Lines().Text(), "abcde\r\n");
   const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
   QTest::keyClick(&Editor(), Qt::Key_Z, ctrl);
-  EXPECT_EQ(box.Lines().Text(), "abcdef\r\n");
+  EXPECT_EQ(box.Lines().Text(), "abcdefg\r\n") << "the two Backspaces are taken back together";
   QTest::keyClick(&Editor(), Qt::Key_Z, ctrl);
   EXPECT_EQ(box.Lines().Text(), "ab\r\n");
   QTest::keyClick(&Editor(), Qt::Key_Z, ctrl);
   EXPECT_EQ(box.Lines().Text(), "ab\r\n") << "nothing before the program's text";
   QTest::keyClick(&Editor(), Qt::Key_Z, ctrl | Qt::ShiftModifier);
-  EXPECT_EQ(box.Lines().Text(), "abcdef\r\n");
-  QTest::keyClicks(&Editor(), "g");
+  EXPECT_EQ(box.Lines().Text(), "abcdefg\r\n");
+  QTest::keyClicks(&Editor(), "h");
   QTest::keyClick(&Editor(), Qt::Key_Z, ctrl | Qt::ShiftModifier);
-  EXPECT_EQ(box.Lines().Text(), "abcdefg\r\n") << "a new edit ends what can be put in again";
+  EXPECT_EQ(box.Lines().Text(), "abcdefgh\r\n") << "a new edit ends what can be put in again";
 }
 
 // Every change of the text is a change for OnChange: a key, a paste, the program's text.
