@@ -33,7 +33,7 @@ void WrappedText::SetWrapWidth(double width) {
 }
 
 void WrappedText::Rewrap() {
-  for (Para& para : paragraphs_) WrapFrom(para, 0, {}, 0);
+  for (Para& para : paragraphs_) WrapFrom(para, 0, {});
   CountLines();
 }
 
@@ -177,21 +177,19 @@ int WrappedText::FirstChangedLine(const Para& para, int offset) {
   return std::max(line - 1, 0);
 }
 
-void WrappedText::WrapFrom(Para& para, int from_line, const std::vector<int>& tail, int edit_end) {
+void WrappedText::WrapFrom(Para& para, int from_line, const std::vector<int>& tail) {
   para.starts.resize(std::size_t(from_line) + 1);
   const int size = int(para.text.size());
   int start = para.starts.back();
   for (;;) {
     const int end = LineEnd(para.text, start);
     if (end >= size) return;
-    if (end >= edit_end) {
-      // Past the edit a line that starts where an old line started is that old line, and so is
-      // every line after it.
-      const auto same = std::lower_bound(tail.begin(), tail.end(), end);
-      if (same != tail.end() && *same == end) {
-        para.starts.insert(para.starts.end(), same, tail.end());
-        return;
-      }
+    // Past the edit (the tail holds old lines from there on only) a line that starts where an
+    // old line started is that old line, and so is every line after it.
+    const auto same = std::lower_bound(tail.begin(), tail.end(), end);
+    if (same != tail.end() && *same == end) {
+      para.starts.insert(para.starts.end(), same, tail.end());
+      return;
     }
     para.starts.push_back(end);
     start = end;
@@ -228,17 +226,17 @@ void WrappedText::Replace(int from, int to, const QString& text) {
       first.text += pieces.front();
       first.text += suffix;
     }
-    WrapFrom(first, from_line, tail, edit_end);
+    WrapFrom(first, from_line, tail);
   } else {
     first.text.truncate(a.offset);
     first.text += pieces.front();
-    WrapFrom(first, from_line, {}, int(first.text.size()));
+    WrapFrom(first, from_line, {});
     for (qsizetype i = 1; i + 1 < pieces.size(); ++i) {
       added.push_back(Para{pieces[i].toString(), {0}});
-      WrapFrom(added.back(), 0, {}, 0);
+      WrapFrom(added.back(), 0, {});
     }
     added.push_back(Para{pieces.back().toString() + suffix, {0}});
-    WrapFrom(added.back(), 0, tail, edit_end);
+    WrapFrom(added.back(), 0, tail);
   }
   const auto erase_from = paragraphs_.begin() + a.paragraph + 1;
   paragraphs_.erase(erase_from, erase_from + (b.paragraph - a.paragraph));

@@ -96,9 +96,9 @@ class WrappedText {
   [[nodiscard]] int BreakWord(const QString& text, int start, int word_end) const;
   // The first line an edit from offset changes can start on.
   [[nodiscard]] static int FirstChangedLine(const Para& para, int offset);
-  // Wraps the paragraph again from its line from_line; tail holds old line starts at or after
-  // edit_end, moved to where their characters are now.
-  void WrapFrom(Para& para, int from_line, const std::vector<int>& tail, int edit_end);
+  // Wraps the paragraph again from its line from_line; tail holds the old line starts from the
+  // end of the edit on, moved to where their characters are now.
+  void WrapFrom(Para& para, int from_line, const std::vector<int>& tail);
   void CountLines();
 
   const LineMeasure& measure_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,41 @@ TEST(WrappedText, KeyByKeyEveryLineIsWhereAFreshWrapPutsIt) {
     while (text.Length() > 0) {
       text.Replace(0, 1, QString());
       ASSERT_EQ(Starts(text), FreshStarts(text, measure)) << text.Text().toStdString();
+    }
+  }
+}
+
+// Random edits of random texts, with line breaks and words wider than a line among them: after
+// each the lines are those of a fresh wrap. Each case has its own seed, so one failing case
+// replays alone.
+TEST(WrappedText, RandomEditsWrapAsAFreshWrap) {
+  const Proportional measure;
+  const QString letters = QStringLiteral("aimlw  \n");
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto below = [&](int n) { return n <= 0 ? 0 : int(random() % unsigned(n)); };
+    const auto words = [&](int length) {
+      QString text;
+      for (int i = 0; i < length; ++i) text += letters[below(int(letters.size()))];
+      return text;
+    };
+    WrappedText text(measure);
+    text.SetWrapWidth(2.0 + below(14));
+    text.SetText(words(below(120)));
+    QString expected = text.Text();
+    for (int edit = 0; edit < 30; ++edit) {
+      const int from = below(text.Length() + 1);
+      const int to = std::min(text.Length(), from + (below(3) == 0 ? below(20) : 0));
+      const QString inserted = words(below(3) == 0 ? below(30) : below(3));
+      text.Replace(from, to, inserted);
+      expected.replace(from, to - from, inserted);
+      ASSERT_EQ(text.Text(), expected);
+      ASSERT_EQ(Starts(text), FreshStarts(text, measure)) << "after edit " << edit;
+      WrappedText fresh(measure);
+      fresh.SetWrapWidth(text.WrapWidth());
+      fresh.SetText(expected);
+      ASSERT_EQ(text.LineCount(), fresh.LineCount());
     }
   }
 }
