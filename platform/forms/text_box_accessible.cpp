@@ -63,6 +63,41 @@ class TextBoxAccessible : public QAccessibleWidget,
     return Box().Text().TextBetween(std::clamp(start, 0, length), end);
   }
   [[nodiscard]] int characterCount() const override { return Box().Text().Length(); }
+
+  // Screen readers read the line or the word at the caret after every move: those come from
+  // the box's lines and the paragraph around the offset, not from the whole text.
+  [[nodiscard]] QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                                     int* end) const override {
+    if (!Bounds(offset, boundary, start, end))
+      return QAccessibleTextInterface::textAtOffset(offset, boundary, start, end);
+    return text(*start, *end);
+  }
+  [[nodiscard]] QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                         int* start, int* end) const override {
+    int at_start = 0;
+    int at_end = 0;
+    if (!Bounds(offset, boundary, &at_start, &at_end))
+      return QAccessibleTextInterface::textBeforeOffset(offset, boundary, start, end);
+    if (at_start == 0) {
+      *start = *end = 0;
+      return {};
+    }
+    Bounds(at_start - 1, boundary, start, end);
+    return text(*start, *end);
+  }
+  [[nodiscard]] QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                        int* start, int* end) const override {
+    int at_start = 0;
+    int at_end = 0;
+    if (!Bounds(offset, boundary, &at_start, &at_end))
+      return QAccessibleTextInterface::textAfterOffset(offset, boundary, start, end);
+    if (at_end >= characterCount()) {
+      *start = *end = characterCount();
+      return {};
+    }
+    Bounds(std::max(at_end, offset + 1), boundary, start, end);
+    return text(*start, *end);
+  }
   [[nodiscard]] QRect characterRect(int offset) const override {
     const QRectF place = Box().CharacterRect(offset);
     const QPoint origin = Box().viewport()->mapToGlobal(QPoint(0, 0));
@@ -92,6 +127,43 @@ class TextBoxAccessible : public QAccessibleWidget,
   }
 
  private:
+  // Where the character, word or line at an offset starts and ends; false for the boundaries
+  // left to the toolkit's reading of the whole text.
+  bool Bounds(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const {
+    const WrappedText& text = Box().Text();
+    offset = std::clamp(offset, 0, text.Length());
+    switch (boundary) {
+      case QAccessible::CharBoundary:
+        *start = offset;
+        *end = std::min(offset + 1, text.Length());
+        return true;
+      case QAccessible::LineBoundary: {
+        const VisualLine line = text.LineAt(text.LineOf(offset));
+        *start = text.ParagraphOffset(line.paragraph) + line.start;
+        const bool last = line.index + 1 == int(text.LineStarts(line.paragraph).size());
+        // A line ends with its line break, as the toolkit's boxes say.
+        *end = std::min(*start + line.length + (last ? 1 : 0), text.Length());
+        return true;
+      }
+      case QAccessible::WordBoundary: {
+        const TextPosition at = text.PositionOf(offset);
+        const QString& para = text.Paragraph(at.paragraph);
+        int from = at.offset;
+        int to = at.offset;
+        // A word with the spaces after it.
+        while (from > 0 && !para[from - 1].isSpace()) --from;
+        while (to < para.size() && !para[to].isSpace()) ++to;
+        while (to < para.size() && para[to].isSpace()) ++to;
+        const int base = offset - at.offset;
+        *start = base + from;
+        *end = std::min(base + std::max(to, at.offset + 1), text.Length());
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
   [[nodiscard]] TextBox& Box() const { return *static_cast<TextBox*>(widget()); }
 };
 

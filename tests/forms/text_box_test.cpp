@@ -347,6 +347,17 @@ TEST_F(Box, ScreenReadersReadAndEditTheText) {
   EXPECT_GT(first.width(), 0);
   EXPECT_GT(later.top(), first.top()) << "the second line is drawn lower";
   EXPECT_EQ(text->offsetAtPoint(later.center()), 9);
+  // The line and the word at an offset, and those before and after it.
+  int start = 0;
+  int end = 0;
+  EXPECT_EQ(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end), "one two\n");
+  EXPECT_EQ(text->textAtOffset(9, QAccessible::LineBoundary, &start, &end), "three");
+  EXPECT_EQ(start, 8);
+  EXPECT_EQ(text->textBeforeOffset(9, QAccessible::LineBoundary, &start, &end), "one two\n");
+  EXPECT_EQ(text->textAfterOffset(2, QAccessible::LineBoundary, &start, &end), "three");
+  EXPECT_EQ(text->textAtOffset(5, QAccessible::WordBoundary, &start, &end), "two");
+  EXPECT_EQ(text->textAfterOffset(1, QAccessible::WordBoundary, &start, &end), "two");
+  EXPECT_EQ(text->textAtOffset(9, QAccessible::CharBoundary, &start, &end), "h");
   ASSERT_NE(iface->editableTextInterface(), nullptr);
   iface->editableTextInterface()->insertText(3, QStringLiteral(","));
   EXPECT_EQ(box.Lines().Text(), "one, two\r\nthree\r\n");
