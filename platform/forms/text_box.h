@@ -126,7 +126,7 @@ class TextBox : public QAbstractScrollArea {
     std::unique_ptr<QTextLayout> layout;
   };
 
-  // Editing and moving (text_box.cpp).
+  // Editing (text_box.cpp) and moving (text_box_keys.cpp).
   [[nodiscard]] bool Editable() const { return !read_only_; }
   [[nodiscard]] bool HandleEditKey(QKeyEvent& event);
   [[nodiscard]] bool HandleMoveKey(QKeyEvent& event);
