@@ -1,5 +1,5 @@
 // One key typed into Keyvane's box against the length of the one line of words already there:
-// a key on its own (the box lays its paragraph out again for it), and a key of a burst of 100
+// a key on its own, and a key of a burst of 100
 // that reach the box together (an input tool, or keys that came while the box was busy), which
 // the box takes in as one insertion. Peers in the same run: the same keys in a bare QTextEdit
 // holding the same text. The figure to read is the ratio of a key's cost at the longest text to
@@ -20,6 +20,7 @@
 
 #include "form1.h"
 #include "forms/application.h"
+#include "forms/text_box.h"
 
 namespace {
 
@@ -54,6 +55,13 @@ void Untype(benchmark::State& state, QTextEdit* box, int keys) {
   QApplication::processEvents();
   state.ResumeTiming();
 }
+void Untype(benchmark::State& state, forms::TextBox* box, int keys) {
+  state.PauseTiming();
+  const int end = box->Text().Length();
+  box->ReplaceText(end - keys, end, QString());
+  QApplication::processEvents();
+  state.ResumeTiming();
+}
 
 void TypeIntoKeyvane(benchmark::State& state, int keys_per_round) {
   keyvane::TForm1 form(nullptr);
@@ -62,7 +70,8 @@ void TypeIntoKeyvane(benchmark::State& state, int keys_per_round) {
   // measured here is how a key's cost grows with the text, up to that limit.
   form.RichEdit1.SetMaxLength(1 << 24);
   form.RichEdit1.Lines().SetText(Words(state.range(0)));
-  QTextEdit* box = form.RichEdit1.Editor();
+  forms::TextBox* box = form.RichEdit1.Editor();
+  box->MoveCaret(box->Text().Length());
   box->setFocus();
   QApplication::processEvents();
   for (auto _ : state) {

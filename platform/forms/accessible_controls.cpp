@@ -11,6 +11,8 @@
 #include "forms/scrollbox.h"
 #include "forms/speedbutton.h"
 #include "forms/stdctrls.h"
+#include "forms/text_box.h"
+#include "forms/text_box_accessible.h"
 #include "forms/updown.h"
 
 namespace forms {
@@ -117,6 +119,7 @@ class ImageAccessible : public QAccessibleWidget {
 }  // namespace
 
 QAccessibleInterface* NewControlAccessible(QWidget* widget, TControl& control) {
+  if (auto* box = dynamic_cast<TextBox*>(widget)) return NewTextBoxAccessible(*box);
   if (dynamic_cast<TSpeedButton*>(&control) != nullptr) return new SpeedButtonAccessible(widget);
   if (dynamic_cast<TUpDown*>(&control) != nullptr) return new UpDownAccessible(widget);
   if (dynamic_cast<TImage*>(&control) != nullptr) return new ImageAccessible(widget);

@@ -1,4 +1,5 @@
-// What screen readers see of the controls whose widget the toolkit does not describe: speed
+// What screen readers see of the controls whose widget the toolkit does not describe: text boxes
+// (editable texts, text_box_accessible.h), speed
 // buttons (buttons that can be pressed through the screen reader), up-downs (spin buttons with a
 // value), pictures (images with their size), scroll boxes (panes) and bevels (separators). Used
 // by the factory.

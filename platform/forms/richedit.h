@@ -7,9 +7,9 @@
 
 #include "forms/control.h"
 
-class QTextEdit;
-
 namespace forms {
+
+class TextBox;
 
 enum class TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 using enum TScrollStyle;
@@ -57,7 +57,7 @@ class TRichEdit : public TWinControl {
 
   TNotifyEvent OnChange;
 
-  [[nodiscard]] QTextEdit* Editor() const;
+  [[nodiscard]] TextBox* Editor() const;
   // Puts keys typed in a run that the box has not taken in yet into its text (see richedit.cpp).
   void FlushTyped() const;
 

@@ -46,7 +46,7 @@ TControl* FindAccessTarget(TWinControl& parent, char letter) {
 bool WantsReturn(TControl* control) {
   auto* win = dynamic_cast<TWinControl*>(control);
   return win != nullptr && dynamic_cast<TButton*>(win) == nullptr &&
-         win->Widget()->inherits("QTextEdit");
+         win->Widget()->inherits("forms::TextBox");
 }
 
 // Whether a menu takes the keys: one is open, or the menu bar has the focus (after Alt, or with

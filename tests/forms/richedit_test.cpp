@@ -2,17 +2,12 @@
 // key handlers first as Ctrl+V, and a handler that takes the key keeps the text out.
 #include <gtest/gtest.h>
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QTextLayout>
 #include <QUrl>
 
@@ -25,6 +20,7 @@
 #include "forms/form.h"
 #include "forms/keys.h"
 #include "forms/richedit.h"
+#include "forms/text_box.h"
 
 namespace forms {
 namespace {
@@ -267,10 +263,8 @@ TEST_F(TextBox, UserTextStopsAtTheLimitAndAPasteGoesInAsFarAsItFits) {
     SCOPED_TRACE(c.name);
     box.SetMaxLength(c.limit);
     box.Lines().SetText(c.start);
-    QTextCursor cursor = box.Editor()->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, c.select_last);
-    box.Editor()->setTextCursor(cursor);
+    const int end = box.Editor()->Text().Length();
+    box.Editor()->Select(end, end - c.select_last);
     std::vector<std::pair<Qt::Key, QString>> keys;
     for (const char ch : c.typed) keys.push_back(Letter(ch));
     SendKeys(box.Editor(), keys);
@@ -290,35 +284,39 @@ TEST_F(TextBox, UserTextStopsAtTheLimitAndAPasteGoesInAsFarAsItFits) {
 namespace forms {
 namespace {
 
-// Where each paragraph of a document breaks into lines: the first character of every line.
-std::vector<std::vector<int>> LineStarts(const QTextDocument& document) {
+// Where each paragraph of the box breaks into lines: the first character of every line.
+std::vector<std::vector<int>> LineStarts(const WrappedText& text) {
   std::vector<std::vector<int>> starts;
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    const QTextLayout* layout = block.layout();
+  for (int p = 0; p < text.ParagraphCount(); ++p) starts.push_back(text.LineStarts(p));
+  return starts;
+}
+
+// The lines the toolkit's own layout breaks the same paragraphs into, each laid out whole in
+// the box's font at the width the box wraps at.
+std::vector<std::vector<int>> FreshLineStarts(const forms::TextBox& shown) {
+  std::vector<std::vector<int>> starts;
+  const WrappedText& text = shown.Text();
+  for (int p = 0; p < text.ParagraphCount(); ++p) {
+    QTextLayout layout(text.Paragraph(p), shown.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
     std::vector<int> line_starts;
-    for (int i = 0; i < layout->lineCount(); ++i)
-      line_starts.push_back(layout->lineAt(i).textStart());
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(text.WrapWidth());
+      line_starts.push_back(line.textStart());
+    }
+    layout.endLayout();
     starts.push_back(std::move(line_starts));
   }
   return starts;
 }
 
-// The lines a fresh document of the same text, font and width breaks into.
-std::vector<std::vector<int>> FreshLineStarts(const QTextDocument& shown) {
-  QTextDocument fresh;
-  fresh.setDefaultFont(shown.defaultFont());
-  fresh.setDocumentMargin(shown.documentMargin());
-  fresh.setDefaultTextOption(shown.defaultTextOption());
-  fresh.setPlainText(shown.toPlainText());
-  fresh.setTextWidth(shown.textWidth());
-  (void)fresh.documentLayout()->documentSize();
-  return LineStarts(fresh);
-}
-
-// The box keeps the glyphs of its paragraphs between keys; what it shows is still laid out as
-// the text and font are now: after typing, after a key that breaks or joins paragraphs, after the
-// font changes and after the program sets the text, every paragraph wraps where a fresh layout of
-// the same text wraps it.
+// The box wraps each line on its own and keeps the layouts of the lines it shows between keys;
+// what it shows is still laid out as the text and font are now: after typing, after a key that
+// breaks or joins paragraphs, after the font changes and after the program sets the text, every
+// paragraph wraps where the toolkit's layout of the whole paragraph wraps it.
 TEST_F(TextBox, KeptGlyphsWrapAsAFreshLayoutOfTheSameText) {
   const std::pair<Qt::Key, QString> enter{Qt::Key_Return, QStringLiteral("\r")};
   const std::pair<Qt::Key, QString> backspace{Qt::Key_Backspace, QStringLiteral("\b")};
@@ -343,16 +341,15 @@ TEST_F(TextBox, KeptGlyphsWrapAsAFreshLayoutOfTheSameText) {
   };
   box.Font().SetHeight(-16);
   box.Lines().SetText(start);
-  box.Editor()->moveCursor(QTextCursor::End);
+  box.Editor()->MoveCaret(box.Editor()->Text().Length());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.change();
     QApplication::processEvents();
     // A repaint, which reads the kept glyphs, before and after the layout is compared.
     (void)box.Editor()->viewport()->grab();
-    const QTextDocument& shown = *box.Editor()->document();
-    const auto starts = LineStarts(shown);
-    EXPECT_EQ(starts, FreshLineStarts(shown));
+    const auto starts = LineStarts(box.Editor()->Text());
+    EXPECT_EQ(starts, FreshLineStarts(*box.Editor()));
     ASSERT_FALSE(starts.empty());
     EXPECT_GT(starts.front().size(), 1U) << "the first paragraph wraps";
   }

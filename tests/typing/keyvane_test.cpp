@@ -9,12 +9,12 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTest>
-#include <QTextEdit>
 
 #include <memory>
 
 #include "form1.h"
 #include "forms/application.h"
+#include "forms/text_box.h"
 
 namespace keyvane {
 namespace {
