@@ -95,7 +95,8 @@ void TextBox::StartDrag() {
   const int from = SelectionStart();
   const int to = SelectionEnd();
   const Qt::DropActions actions = Editable() ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction;
-  const Qt::DropAction done = drag->exec(actions, Qt::CopyAction);
+  // Within the box a drag moves the words, as in any editor; Ctrl makes it a copy.
+  const Qt::DropAction done = drag->exec(actions, Editable() ? Qt::MoveAction : Qt::CopyAction);
   // Moved to another program: the text leaves the box. A move within the box is done by the
   // drop itself.
   if (done == Qt::MoveAction && drag->target() == nullptr && Editable()) ReplaceText(from, to, {});
