@@ -55,6 +55,8 @@ struct RasterEffect {
   std::size_t pass_count;
   // What the last pass leaves as the copy mode; checked against it below.
   gdi::Rop3 copy_mode_after;
+  // The passes from the dialog on made in one go where that is proven, or null.
+  bool (TForm1::*fused_from_dialog)() = nullptr;
 };
 
 using gdi::BLACKNESS;
@@ -83,7 +85,8 @@ constexpr RasterEffect kRasterEffects[] = {
      {kMergeLarge}, 1, MERGECOPY},
     // The dialog opens on the already inverted card.
     {"Color Tram-Effect", &TForm1::ColorTram1, &TForm1::ColorTram1Click, kBeforeChange,
-     kBrushToBrush, 1, {kInvertBlack, kMergeLarge, kInvertBlack, kInvertBlack}, 4, DSTINVERT},
+     kBrushToBrush, 1, {kInvertBlack, kMergeLarge, kInvertBlack, kInvertBlack}, 4, DSTINVERT,
+     &TForm1::TramPassesFused},
     {"Pen-Color Effect", &TForm1::PenColorref1, &TForm1::PenColorref1Click, kBeforeChange,
      kBrushToPen, 0, {kMergeLarge}, 1, MERGECOPY},
     // The card's top-left part moved 300 pixels right and down, masked with the brush.
@@ -152,6 +155,7 @@ void RunRasterEffect(TForm1& form, const RasterEffect& effect) {
     if (effect.dialog != kNoDialog && i == effect.dialog_before_pass) {
       form.RunEffectDialog(effect.dialog == kBrushToPen ? TForm1::EffectColorTarget::kPen
                                                         : TForm1::EffectColorTarget::kBrush);
+      if (effect.fused_from_dialog != nullptr && (form.*effect.fused_from_dialog)()) return;
     }
     const PassStep& pass = passes[i];
     form.RasterPass(pass.x, pass.left, pass.top, pass.y, pass.px, pass.py);

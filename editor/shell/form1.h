@@ -523,6 +523,13 @@ class TForm1 : public forms::TForm {
   // point's pixels where it holds the card's (see editor/effects/raster_pass.cpp).
   enum class CardChange : std::uint8_t { kPixelsChange, kNoPixelChanges };
   void CopyCardForPass(CardChange change);
+  // The passes of "Etas" and of "Color Tram-Effect" after their dialogs made in one go, where
+  // the result is provably theirs (editor/effects/fused_passes.cpp); false, with the card as it
+  // was, when they are to run one by one. "Etas" names the blue its later passes mask with.
+  [[nodiscard]] bool EtasPassesFused(graphics::TColor blue);
+  [[nodiscard]] bool TramPassesFused();
+  // The card's pixels when a fused form may write them, else null.
+  [[nodiscard]] gdi::Surface* CardForFusedPasses();
   // 9999 pixels set straight on the card at random places within the window's client size.
   // One colour draws x and y per pixel; a table draws x, y and its index.
   void SprayPixels(std::span<const graphics::TColor> colors);
