@@ -66,7 +66,8 @@ void WriteRows(gdi::Surface& surface, gdi::OldRows old, const RowWriter& write) 
   for (std::int32_t y = 0; y < height; ++y) rows[std::size_t(y)] = surface.MutableRow(y);
   graphics::ForEachBand(graphics::BandCount(surface.width(), height, 0), height,
                         [&](int, std::int32_t first, std::int32_t last) {
-                          for (std::int32_t y = first; y < last; ++y) write(y, rows[std::size_t(y)]);
+                          for (std::int32_t y = first; y < last; ++y)
+                            write(y, rows[std::size_t(y)]);
                         });
   surface.MarkDirty(surface.bounds());
 }
@@ -178,21 +179,19 @@ bool TForm1::TramPassesFused() {
   const Block block{1000, 1000, width > 1000 && height > 1000};
   // Kept by the clipboard's picture: the card as it ends, shared until either side draws.
   auto after = std::make_shared<gdi::Surface>();
-  forms::Clipboard().SetBitmapBuiltOnRead({width, height, [after, block] {
-                                      return MadePixels(
-                                          after->width(), after->height(),
-                                          [&](std::int32_t y, Pixel* row) {
-                                            const Pixel* from = after->Row(y);
-                                            const std::int32_t end =
-                                                block.StartIn(y, after->width());
-                                            for (std::int32_t x = 0; x < end; ++x) {
-                                              row[x] = ~from[x];
-                                            }
-                                            for (std::int32_t x = end; x < after->width(); ++x) {
-                                              row[x] = from[x];
-                                            }
-                                          });
-                                    }});
+  forms::Clipboard().SetBitmapBuiltOnRead(
+      {width, height, [after, block] {
+         return MadePixels(after->width(), after->height(), [&](std::int32_t y, Pixel* row) {
+           const Pixel* from = after->Row(y);
+           const std::int32_t end = block.StartIn(y, after->width());
+           for (std::int32_t x = 0; x < end; ++x) {
+             row[x] = ~from[x];
+           }
+           for (std::int32_t x = end; x < after->width(); ++x) {
+             row[x] = from[x];
+           }
+         });
+       }});
   if (!forms::Clipboard().HoldsOwnContent()) return false;
   const Pixel brush = PatternPixel(canvas.Brush().Color());
   const Pixel white = ResultOf(gdi::DSTINVERT, 0, 0, ResultOf(gdi::BLACKNESS, 0, 0, 0));

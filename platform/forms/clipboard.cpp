@@ -263,8 +263,8 @@ bool TClipboard::HoldsOwnBitmapOf(const gdi::Surface& pixels) const {
   const auto* ours = dynamic_cast<const BitmapMimeData*>(Current(system()));
   // Deferred pixels not made yet are no surface's: nothing else can have their stamp.
   const gdi::Surface* held = ours != nullptr ? ours->BuiltPixels() : nullptr;
-  return held != nullptr && held->width() == pixels.width() &&
-         held->height() == pixels.height() && held->ContentStamp() == pixels.ContentStamp();
+  return held != nullptr && held->width() == pixels.width() && held->height() == pixels.height() &&
+         held->ContentStamp() == pixels.ContentStamp();
 }
 
 QClipboard* TClipboard::system() const {
