@@ -4,17 +4,18 @@
 // Run one by one, each of those passes puts a whole picture of the card on the clipboard and
 // writes the whole card, and the last one leaves on the clipboard a picture that needs memory of
 // its own. Nothing can come between them: from its dialog to its end the command handles no
-// event, so no other program can take the clipboard, and every drawing back finds the card as
-// its own pass put it there. The card after them is then a function of the card before them and
+// event, so once the first of them has put the card on the clipboard and still finds it there,
+// no other program can take it, and every drawing back finds the card as its own pass put it
+// there. The card after them is then a function of the card before them and
 // the brush, computed here straight, with one write of each pixel. The picture the last pass
 // leaves on the clipboard goes there deferred: it is made from pixels that stay alive anyway
 // (the restore point, or the card itself, shared copy-on-write) only when someone reads it, and
 // goes unmade when something else replaces it.
 //
 // Where that is not proven, the passes run one by one instead: a brush that is not solid, a
-// canvas that clips, a card that is not a bitmap of the image's size, a clipboard that does not
-// keep our picture, and for "Etas" a card that no longer holds the restore point's pixels (a New
-// Card load while the dialog was open).
+// canvas that clips, a card that is not a bitmap of the image's size, a first copy that another
+// program took at once (the passes go on from there), and for "Etas" a card that no longer
+// holds the restore point's pixels (a New Card load while the dialog was open).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -132,19 +133,41 @@ gdi::Surface* TForm1::CardForFusedPasses() {
   return &dc->target();
 }
 
+namespace {
+
+const graphics::TBitmap* BitmapOf(forms::TImage& image) {
+  return dynamic_cast<const graphics::TBitmap*>(image.Picture().Graphic());
+}
+
+}  // namespace
+
+bool TForm1::CardHoldsSnapshot() {
+  const graphics::TBitmap* card = BitmapOf(Image);
+  const graphics::TBitmap* snapshot = BitmapOf(Image53);
+  return card != nullptr && snapshot != nullptr && !card->Empty() &&
+         snapshot->Width() == card->Width() && snapshot->Height() == card->Height() &&
+         snapshot->Surface().ContentStamp() == card->Surface().ContentStamp();
+}
+
+// The first step of the first pass, as it runs on its own: the card (or the restore point's
+// pixels, where they are the card's) to the clipboard. Another program may take it over at
+// once; the passes then go on one by one from there, drawing nothing back. Otherwise nothing
+// can take it before the command ends, and the fused form puts its own picture there instead.
+bool TForm1::FirstCopyKept(const gdi::Surface& card) {
+  CopyCardForPass(CardChange::kPixelsChange);
+  return forms::Clipboard().HoldsOwnBitmapOf(card);
+}
+
 // RasterPass (MERGECOPY, 1000, 1000, MERGECOPY, 0, 0) with the brush P1, the brush made blue,
 // RasterPass (WHITENESS, -1000, -1000, SRCCOPY, 1, 1) and RasterPass (MERGECOPY, 0, 0,
 // MERGECOPY, 0, 0), from the card C of the restore point. The first leaves C AND P1 wherever
 // the block lies; the second a white row 0 and column 0 and C AND P1 moved one pixel right and
 // down, which the third finds on the clipboard; the third masks that with blue.
-bool TForm1::EtasPassesFused(graphics::TColor blue) {
+TForm1::FusedPasses TForm1::EtasPassesFused(graphics::TColor blue) {
   gdi::Surface* card = CardForFusedPasses();
-  const auto* snapshot = dynamic_cast<const graphics::TBitmap*>(Image53.Picture().Graphic());
-  if (card == nullptr || snapshot == nullptr || snapshot->Width() != card->width() ||
-      snapshot->Height() != card->height() ||
-      snapshot->Surface().ContentStamp() != card->ContentStamp()) {
-    return false;
-  }
+  if (card == nullptr || !CardHoldsSnapshot()) return FusedPasses::kNotProven;
+  const graphics::TBitmap* snapshot = BitmapOf(Image53);
+  if (!FirstCopyKept(*card)) return FusedPasses::kFirstCopyMade;
   graphics::TCanvas& canvas = Image.Canvas();
   const gdi::Surface before = snapshot->Surface();
   const Pixel brush = PatternPixel(canvas.Brush().Color());
@@ -156,54 +179,72 @@ bool TForm1::EtasPassesFused(graphics::TColor blue) {
            ShiftedRow(before, brush, white, y, row);
          });
        }});
-  if (!forms::Clipboard().HoldsOwnContent()) return false;
   const Pixel mask = ResultOf(gdi::MERGECOPY, blue_pixel, brush, 0);
   const Pixel free = ResultOf(gdi::MERGECOPY, blue_pixel, white, 0);
   WriteRows(*card, gdi::OldRows::kOverwritten,
             [&](std::int32_t y, Pixel* row) { ShiftedRow(before, mask, free, y, row); });
   canvas.Brush().SetColor(blue);
   canvas.SetCopyMode(gdi::MERGECOPY);
-  return true;
+  return FusedPasses::kMade;
+}
+
+// The first pass of "Color Tram-Effect" put the restore point's pixels on the clipboard; where
+// they are still there, its drawing back found them.
+TForm1::PassesBeforeDialog TForm1::RecordPassesBeforeDialog(bool started_from_snapshot) {
+  const graphics::TBitmap* card = BitmapOf(Image);
+  const graphics::TBitmap* snapshot = BitmapOf(Image53);
+  if (card == nullptr || snapshot == nullptr) return {};
+  return {card->Surface().ContentStamp(), snapshot->Surface().ContentStamp(),
+          started_from_snapshot && forms::Clipboard().HoldsOwnBitmapOf(snapshot->Surface())};
 }
 
 // Passes 2 to 4 from the card D the dialog closed on, with the brush P: RasterPass (MERGECOPY,
 // 1000, 1000, MERGECOPY, 0, 0) leaves D AND P; the two RasterPass (BLACKNESS, 1000, 1000,
 // DSTINVERT, 0, 0) each whiten the block and invert the rest, so the card ends as D AND P with
 // the block white, and the clipboard holds the card between them: the same with the rest
-// inverted.
-bool TForm1::TramPassesFused() {
+// inverted. Where D is the first pass's card from the restore point C (NOT C outside the block),
+// that picture is NOT ((NOT C) AND P) there, made from the restore point, which is in memory of
+// its own anyway; otherwise it is made from the card, shared until either side draws.
+TForm1::FusedPasses TForm1::TramPassesFused(const PassesBeforeDialog& before) {
   gdi::Surface* card = CardForFusedPasses();
-  if (card == nullptr) return false;
+  if (card == nullptr) return FusedPasses::kNotProven;
+  if (!FirstCopyKept(*card)) return FusedPasses::kFirstCopyMade;
   graphics::TCanvas& canvas = Image.Canvas();
   const std::int32_t width = card->width(), height = card->height();
   const Block block{1000, 1000, width > 1000 && height > 1000};
-  // Kept by the clipboard's picture: the card as it ends, shared until either side draws.
-  auto after = std::make_shared<gdi::Surface>();
-  forms::Clipboard().SetBitmapBuiltOnRead(
-      {width, height, [after, block] {
-         return MadePixels(after->width(), after->height(), [&](std::int32_t y, Pixel* row) {
-           const Pixel* from = after->Row(y);
-           const std::int32_t end = block.StartIn(y, after->width());
-           for (std::int32_t x = 0; x < end; ++x) {
-             row[x] = ~from[x];
-           }
-           for (std::int32_t x = end; x < after->width(); ++x) {
-             row[x] = from[x];
-           }
-         });
-       }});
-  if (!forms::Clipboard().HoldsOwnContent()) return false;
   const Pixel brush = PatternPixel(canvas.Brush().Color());
   const Pixel white = ResultOf(gdi::DSTINVERT, 0, 0, ResultOf(gdi::BLACKNESS, 0, 0, 0));
+  const graphics::TBitmap* snapshot = BitmapOf(Image53);
+  const bool from_snapshot = before.from_snapshot && snapshot != nullptr &&
+                             snapshot->Width() == width && snapshot->Height() == height &&
+                             snapshot->Surface().ContentStamp() == before.snapshot &&
+                             card->ContentStamp() == before.card;
+  // The pixels the clipboard's picture is made from: the restore point now, or the card as it
+  // ends, put in once it is made.
+  auto source = std::make_shared<gdi::Surface>();
+  if (from_snapshot) *source = snapshot->Surface();
+  forms::Clipboard().SetBitmapBuiltOnRead(
+      {width, height, [source, block, brush, white, from_snapshot] {
+         return MadePixels(source->width(), source->height(), [&](std::int32_t y, Pixel* row) {
+           const Pixel* from = source->Row(y);
+           const std::int32_t end = block.StartIn(y, source->width());
+           if (from_snapshot) {
+             for (std::int32_t x = 0; x < end; ++x) row[x] = ~(~from[x] & brush);
+           } else {
+             for (std::int32_t x = 0; x < end; ++x) row[x] = ~from[x];
+           }
+           for (std::int32_t x = end; x < source->width(); ++x) row[x] = white;
+         });
+       }});
   WriteRows(*card, gdi::OldRows::kRead, [&](std::int32_t y, Pixel* row) {
     const std::int32_t end = block.StartIn(y, width);
     // MERGECOPY: the source AND the pattern.
     for (std::int32_t x = 0; x < end; ++x) row[x] &= brush;
     for (std::int32_t x = end; x < width; ++x) row[x] = white;
   });
-  *after = *card;
+  if (!from_snapshot) *source = *card;
   canvas.SetCopyMode(gdi::DSTINVERT);
-  return true;
+  return FusedPasses::kMade;
 }
 
 }  // namespace pintora

@@ -95,8 +95,12 @@ void TForm1::Etas1Click(TObject*) {
   Annul1.SetEnabled(true);
   TakeSnapshot();
   RunEffectDialog(EffectColorTarget::kBrush);
-  if (!EtasPassesFused(kPureBlue)) {
-    RasterPass(gdi::MERGECOPY, 1000, 1000, gdi::MERGECOPY, 0, 0);
+  if (const FusedPasses fused = EtasPassesFused(kPureBlue); fused != FusedPasses::kMade) {
+    if (fused == FusedPasses::kFirstCopyMade) {
+      RasterPassAfterCopy(gdi::MERGECOPY, 1000, 1000, gdi::MERGECOPY, 0, 0);
+    } else {
+      RasterPass(gdi::MERGECOPY, 1000, 1000, gdi::MERGECOPY, 0, 0);
+    }
     Image.Canvas().Brush().SetColor(kPureBlue);
     // The whole card white, then the card drawn back one pixel right and down: row 0 and
     // column 0 stay white, the last row and column fall off.

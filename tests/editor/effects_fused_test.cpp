@@ -18,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "effects_fixture.h"
@@ -38,10 +39,12 @@ enum class Command : std::uint8_t { kEtas, kTram };
 enum class Card : std::uint8_t { kSmall, kLarge, kWideShort, kPalette };
 enum class Answer : std::uint8_t { kChosenColour, kCancel, kHatchedBrush };
 // What happens besides the command: another program taking the clipboard as soon as we put a
-// bitmap there, or once while the dialog is open; a New Card load while the dialog is open.
+// bitmap there, every time or only the first time, or once while the dialog is open; a New Card
+// load while the dialog is open.
 enum class Meanwhile : std::uint8_t {
   kNothing,
   kClipboardTakenAtOnce,
+  kClipboardTakenAtTheFirstCopy,
   kClipboardTakenInDialog,
   kCardReplacedInDialog
 };
@@ -73,6 +76,8 @@ const FusedCase kCases[] = {
     {"EtasPaletteChosen", kEtas, kPalette, kChosenColour, kNothing, true},
     {"EtasHatched", kEtas, kLarge, kHatchedBrush, kNothing, false},
     {"EtasClipboardTakenAtOnce", kEtas, kLarge, kChosenColour, kClipboardTakenAtOnce, false},
+    {"EtasClipboardTakenAtTheFirstCopy", kEtas, kLarge, kChosenColour,
+     kClipboardTakenAtTheFirstCopy, false},
     {"EtasClipboardTakenInDialog", kEtas, kSmall, kCancel, kClipboardTakenInDialog, true},
     {"EtasCardReplacedInDialog", kEtas, kLarge, kCancel, kCardReplacedInDialog, false},
     {"TramSmallChosen", kTram, kSmall, kChosenColour, kNothing, true},
@@ -82,9 +87,20 @@ const FusedCase kCases[] = {
     {"TramPaletteChosen", kTram, kPalette, kChosenColour, kNothing, true},
     {"TramHatched", kTram, kLarge, kHatchedBrush, kNothing, false},
     {"TramClipboardTakenAtOnce", kTram, kLarge, kChosenColour, kClipboardTakenAtOnce, false},
+    // The first pass drew nothing back: the picture is made from the card, not the restore point.
+    {"TramClipboardTakenAtTheFirstCopy", kTram, kLarge, kChosenColour,
+     kClipboardTakenAtTheFirstCopy, true},
     {"TramClipboardTakenInDialog", kTram, kLarge, kChosenColour, kClipboardTakenInDialog, true},
     {"TramCardReplacedInDialog", kTram, kLarge, kCancel, kCardReplacedInDialog, true},
 };
+
+const FusedCase& CaseNamed(std::string_view name) {
+  for (const FusedCase& c : kCases) {
+    if (name == c.name) return c;
+  }
+  ADD_FAILURE() << "no case " << name;
+  return kCases[0];
+}
 
 constexpr graphics::TColor kChosen = Rgb(0xF0, 0x9C, 0x6A);
 constexpr std::uint32_t kSeed = 777;
@@ -205,9 +221,13 @@ class FusedPassesTest : public EffectsTest {
     QClipboard* system = QApplication::clipboard();
     bool replacing = false;
     QMetaObject::Connection taker;
-    if (c.meanwhile == kClipboardTakenAtOnce) {
+    int takes_left = c.meanwhile == kClipboardTakenAtOnce           ? 1000
+                     : c.meanwhile == kClipboardTakenAtTheFirstCopy ? 1
+                                                                    : 0;
+    if (takes_left > 0) {
       taker = QObject::connect(system, &QClipboard::dataChanged, [&] {
-        if (replacing || !Clipboard().HasFormat(CF_BITMAP)) return;
+        if (replacing || takes_left == 0 || !Clipboard().HasFormat(CF_BITMAP)) return;
+        --takes_left;
         replacing = true;
         system->setText("from another program");
         replacing = false;
@@ -291,7 +311,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FusedPassesTableTest, ::testing::ValuesIn(kCases
 enum class ReadAfter : std::uint8_t { kDrawing, kUndoAndDrawing, kOtherProgram };
 
 TEST_F(FusedPassesTest, TheDeferredPictureIsTheCardAtTheStartOfTheLastPassWhenEverRead) {
-  for (const FusedCase& c : {kCases[0], kCases[2], kCases[9], kCases[11]}) {
+  for (const std::string_view name :
+       {"EtasSmallChosen", "EtasLargeChosen", "TramSmallChosen", "TramLargeChosen"}) {
+    const FusedCase& c = CaseNamed(name);
     const Outcome plain = Run(c, PassFusion::kOff);
     ASSERT_TRUE(plain.clipboard.has_value());
     for (const ReadAfter read :
@@ -330,7 +352,7 @@ TEST_F(FusedPassesTest, TheDeferredPictureIsTheCardAtTheStartOfTheLastPassWhenEv
 
 // A picture left deferred and replaced by the next copy is never made; the copy is the card.
 TEST_F(FusedPassesTest, ACopyReplacesTheDeferredPictureUnmade) {
-  const FusedCase& c = kCases[2];
+  const FusedCase& c = CaseNamed("EtasLargeChosen");
   (void)Run(c, PassFusion::kOn);
   Clipboard().Clear();
   StartCard(c.card);
