@@ -4,7 +4,7 @@ window manager, measured from outside as a person meets them: start-up to the fi
 opening an 8000 x 8000 24-bit BMP to the picture on the screen, inverting the whole picture (for
 Pintora "Cut Black", which inverts all that the screen shows of a large card) to the screen
 showing the inverted picture (twice), and the CPU time taken over 10 s of idle with the picture open.
-Peak resident sizes come from /proc.
+Peak resident sizes come from /proc (MB here are MiB).
 
     bench/peers/peers.py BUILD_DIR [--runs 5] [--programs pintora,mtpaint,kolourpaint]
                          [--menu-delay 0.4] [--effects etas,color-tram]
@@ -444,8 +444,11 @@ def one_effect_run(program: Program, path: str, effect: Optional[str]) -> dict:
                 time.sleep(program.menu_delay)
             result["s"] = timed_key(program.s, keys[-1], lambda: close_to(
                 program.screen.pixel(*origin), inverted(before)))
+            result["shown peak MB"] = kib(program.process.pid, "VmHWM") / 1024
         else:
             result["s"] = program.effect(effect, origin)
+        # The effect's own peak, before what the program does once the card is left alone.
+        result["shown peak MB"] = kib(program.process.pid, "VmHWM") / 1024
         time.sleep(1.5)
         result["peak MB"] = kib(program.process.pid, "VmHWM") / 1024
         result["after MB"] = kib(program.process.pid, "VmRSS") / 1024
@@ -475,12 +478,16 @@ def effects_main(args, names: list[str]) -> None:
                     results[column].append(r)
                     print(f"run {run + 1} {column:20}",
                           "  ".join(f"{k} {v:.3f}" for k, v in r.items()), flush=True)
-    keys = ["s", "open peak MB", "peak MB", "after MB"]
+    keys = ["s", "open peak MB", "shown peak MB", "peak MB", "after MB"]
     print("\nmedians" + " " * 9 + "".join(f"  {c:>20}" for c in columns))
     medians = {c: {k: statistics.median(r[k] for r in results[c]) for k in keys}
                for c in columns}
     for k in keys:
         print(f"{k:16}" + "".join(f"  {medians[c][k]:20.3f}" for c in columns))
+    two_surfaces = 2 * SIDE * SIDE * 4 / 2**20
+    print(f"\ntwo surfaces of {SIDE} x {SIDE}: {two_surfaces:.1f} MB" + "".join(
+        f"  {c}: peak {medians[c]['peak MB'] / two_surfaces - 1:+.1%}"
+        for c in columns if c.startswith("Pintora")))
     peers = [c for c in columns if not c.startswith("Pintora")]
     for peer in peers:
         base = medians[peer]["s"]
