@@ -527,10 +527,10 @@ class TForm1 : public forms::TForm {
   enum class CardChange : std::uint8_t { kPixelsChange, kNoPixelChanges };
   void CopyCardForPass(CardChange change);
   // The passes of "Etas" and of "Color Tram-Effect" after their dialogs made in one go, where
-  // the result is provably theirs (editor/effects/fused_passes.cpp); false, with the card as it
-  // was, when they are to run one by one. "Etas" names the blue its later passes mask with.
-  // How far a fused form went: all the way, not at all, or the first pass's copy only, which
-  // another program took at once, so that the passes go on one by one after that copy.
+  // the result is provably theirs (editor/effects/fused_passes.cpp); "Etas" names the blue its
+  // later passes mask with. The answer says how far the fused form went: all the way; not at
+  // all, the card as it was; or the first pass's copy only, which another program took at once,
+  // so that the passes go on one by one after that copy.
   enum class FusedPasses : std::uint8_t { kMade, kNotProven, kFirstCopyMade };
   [[nodiscard]] FusedPasses EtasPassesFused(graphics::TColor blue);
   // What the passes before an effect's dialog left: the card's and the restore point's content

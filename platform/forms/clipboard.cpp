@@ -204,7 +204,12 @@ bool TClipboard::HasFormat(int format) const {
 
 std::optional<gdi::Surface> TClipboard::ReadBitmap() const {
   const QMimeData* data = Current(system());
-  if (const auto* ours = dynamic_cast<const BitmapMimeData*>(data)) return ours->pixels();
+  if (const auto* ours = dynamic_cast<const BitmapMimeData*>(data)) {
+    const gdi::Surface& pixels = ours->pixels();
+    // Deferred pixels that could not be made now are no picture this time.
+    if (ours->BuiltPixels() == nullptr) return std::nullopt;
+    return pixels;
+  }
   if (dynamic_cast<const MetafileMimeData*>(data) != nullptr) return std::nullopt;
   ForeignImage image = ReadOtherProgramsImage(data);
   if (image.failure == ForeignReadFailure::kTooLarge) {

@@ -285,7 +285,9 @@ TEST_P(FusedPassesTableTest, LeavesWhatThePassesOneByOneLeave) {
                                         "not where expected";
   EXPECT_TRUE(SameBits(plain.card, fused.card)) << "card";
   ASSERT_EQ(plain.clipboard.has_value(), fused.clipboard.has_value());
-  if (plain.clipboard) EXPECT_TRUE(SameBits(*plain.clipboard, *fused.clipboard)) << "clipboard";
+  if (plain.clipboard) {
+    EXPECT_TRUE(SameBits(*plain.clipboard, *fused.clipboard)) << "clipboard";
+  }
   EXPECT_EQ(plain.clipboard_text, fused.clipboard_text);
   EXPECT_TRUE(SameBits(plain.snapshot, fused.snapshot)) << "restore point";
   EXPECT_EQ(plain.copy_mode, fused.copy_mode);
