@@ -12,7 +12,9 @@
 // right after the card was replaced, before that. The "Opened" runs take each command on an
 // 8000 x 8000 card just opened from a file, after what the editor does while the person reaches
 // for the menu (readying the spare rows and the memory for a whole-card change); their peer is
-// BM_MemcpyIntoFreshMemory/8000, a copy of the card into memory never touched before.
+// BM_MemcpyIntoFreshMemory/8000, a copy of the card into memory never touched before. "Etas" and
+// "Color Tram-Effect" run there also with a colour chosen in their dialogs, once as the editor
+// runs them (the passes after the dialog made in one go) and once with their passes one by one.
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
