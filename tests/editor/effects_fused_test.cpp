@@ -36,8 +36,11 @@ using gdi::Pixel;
 using gdi::Surface;
 
 enum class Command : std::uint8_t { kEtas, kTram };
-enum class Card : std::uint8_t { kSmall, kLarge, kWideShort, kPalette };
-enum class Answer : std::uint8_t { kChosenColour, kCancel, kHatchedBrush };
+// Small, large, at most 1000 rows, just 1000 both ways (no block), 1001 both ways (a block of
+// one pixel), and read from a palette file.
+enum class Card : std::uint8_t { kSmall, kLarge, kWideShort, kAtTheBlock, kOverTheBlock, kPalette };
+// A colour chosen, Cancel, a hatch with a colour chosen, the clear brush with Cancel.
+enum class Answer : std::uint8_t { kChosenColour, kCancel, kHatchedBrush, kClearBrush };
 // What happens besides the command: another program taking the clipboard as soon as we put a
 // bitmap there, every time or only the first time, or once while the dialog is open; a New Card
 // load while the dialog is open.
@@ -74,7 +77,9 @@ const FusedCase kCases[] = {
     {"EtasLargeChosen", kEtas, kLarge, kChosenColour, kNothing, true},
     {"EtasWideShortChosen", kEtas, kWideShort, kChosenColour, kNothing, true},
     {"EtasPaletteChosen", kEtas, kPalette, kChosenColour, kNothing, true},
+    {"EtasOverTheBlockChosen", kEtas, kOverTheBlock, kChosenColour, kNothing, true},
     {"EtasHatched", kEtas, kLarge, kHatchedBrush, kNothing, false},
+    {"EtasClearBrush", kEtas, kLarge, kClearBrush, kNothing, false},
     {"EtasClipboardTakenAtOnce", kEtas, kLarge, kChosenColour, kClipboardTakenAtOnce, false},
     {"EtasClipboardTakenAtTheFirstCopy", kEtas, kLarge, kChosenColour,
      kClipboardTakenAtTheFirstCopy, false},
@@ -85,7 +90,10 @@ const FusedCase kCases[] = {
     {"TramLargeChosen", kTram, kLarge, kChosenColour, kNothing, true},
     {"TramWideShortChosen", kTram, kWideShort, kChosenColour, kNothing, true},
     {"TramPaletteChosen", kTram, kPalette, kChosenColour, kNothing, true},
+    {"TramAtTheBlockChosen", kTram, kAtTheBlock, kChosenColour, kNothing, true},
+    {"TramOverTheBlockChosen", kTram, kOverTheBlock, kChosenColour, kNothing, true},
     {"TramHatched", kTram, kLarge, kHatchedBrush, kNothing, false},
+    {"TramClearBrush", kTram, kSmall, kClearBrush, kNothing, false},
     {"TramClipboardTakenAtOnce", kTram, kLarge, kChosenColour, kClipboardTakenAtOnce, false},
     // The first pass drew nothing back: the picture is made from the card, not the restore point.
     {"TramClipboardTakenAtTheFirstCopy", kTram, kLarge, kChosenColour,
@@ -202,6 +210,12 @@ class FusedPassesTest : public EffectsTest {
       case kWideShort:
         CellCard(1500, 600);
         break;
+      case kAtTheBlock:
+        CellCard(1000, 1000);
+        break;
+      case kOverTheBlock:
+        CellCard(1001, 1001);
+        break;
       case kPalette: {
         const auto file = File("palette.bmp");
         std::ofstream(file, std::ios::binary) << PaletteFile();
@@ -218,6 +232,7 @@ class FusedPassesTest : public EffectsTest {
     StartCard(c.card);
     form->Random.Seed(kSeed);
     if (c.answer == kHatchedBrush) form->Image.Canvas().Brush().SetStyle(graphics::bsBDiagonal);
+    if (c.answer == kClearBrush) form->Image.Canvas().Brush().SetStyle(graphics::bsClear);
     QClipboard* system = QApplication::clipboard();
     bool replacing = false;
     QMetaObject::Connection taker;
@@ -243,7 +258,7 @@ class FusedPassesTest : public EffectsTest {
         }
         return IDCANCEL;
       });
-    } else if (c.answer == kCancel) {
+    } else if (c.answer == kCancel || c.answer == kClearBrush) {
       dialogs.AnswerCancel();
     } else {
       dialogs.AnswerColor(kChosen);
