@@ -173,16 +173,18 @@ TForm1::FusedPasses TForm1::EtasPassesFused(graphics::TColor blue) {
   const Pixel brush = PatternPixel(canvas.Brush().Color());
   const Pixel blue_pixel = PatternPixel(blue);
   const Pixel white = ResultOf(gdi::WHITENESS, 0, 0, 0);
+  const Pixel mask = ResultOf(gdi::MERGECOPY, blue_pixel, brush, 0);
+  const Pixel free = ResultOf(gdi::MERGECOPY, blue_pixel, white, 0);
+  // Memory short for the card's new rows fails here as the first pass would, with the card as
+  // it was and the first copy on the clipboard.
+  WriteRows(*card, gdi::OldRows::kOverwritten,
+            [&](std::int32_t y, Pixel* row) { ShiftedRow(before, mask, free, y, row); });
   forms::Clipboard().SetBitmapBuiltOnRead(
       {before.width(), before.height(), [before, brush, white] {
          return MadePixels(before.width(), before.height(), [&](std::int32_t y, Pixel* row) {
            ShiftedRow(before, brush, white, y, row);
          });
        }});
-  const Pixel mask = ResultOf(gdi::MERGECOPY, blue_pixel, brush, 0);
-  const Pixel free = ResultOf(gdi::MERGECOPY, blue_pixel, white, 0);
-  WriteRows(*card, gdi::OldRows::kOverwritten,
-            [&](std::int32_t y, Pixel* row) { ShiftedRow(before, mask, free, y, row); });
   canvas.Brush().SetColor(blue);
   canvas.SetCopyMode(gdi::MERGECOPY);
   return FusedPasses::kMade;
@@ -236,12 +238,20 @@ TForm1::FusedPasses TForm1::TramPassesFused(const PassesBeforeDialog& before) {
            for (std::int32_t x = end; x < source->width(); ++x) row[x] = white;
          });
        }});
-  WriteRows(*card, gdi::OldRows::kRead, [&](std::int32_t y, Pixel* row) {
-    const std::int32_t end = block.StartIn(y, width);
-    // MERGECOPY: the source AND the pattern.
-    for (std::int32_t x = 0; x < end; ++x) row[x] &= brush;
-    for (std::int32_t x = end; x < width; ++x) row[x] = white;
-  });
+  // The picture went there first, so that the card is the only holder of its rows and is
+  // written in place. Memory short for rows it still shared fails before any is written, as
+  // the second pass would, with the card as it was on the clipboard again.
+  try {
+    WriteRows(*card, gdi::OldRows::kRead, [&](std::int32_t y, Pixel* row) {
+      const std::int32_t end = block.StartIn(y, width);
+      // MERGECOPY: the source AND the pattern.
+      for (std::int32_t x = 0; x < end; ++x) row[x] &= brush;
+      for (std::int32_t x = end; x < width; ++x) row[x] = white;
+    });
+  } catch (const std::bad_alloc&) {
+    Copy1Click(this);
+    throw;
+  }
   if (!from_snapshot) *source = *card;
   canvas.SetCopyMode(gdi::DSTINVERT);
   return FusedPasses::kMade;
