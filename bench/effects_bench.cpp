@@ -12,7 +12,9 @@
 // right after the card was replaced, before that. The "Opened" runs take each command on an
 // 8000 x 8000 card just opened from a file, after what the editor does while the person reaches
 // for the menu (readying the spare rows and the memory for a whole-card change); their peer is
-// BM_MemcpyIntoFreshMemory/8000, a copy of the card into memory never touched before.
+// BM_MemcpyIntoFreshMemory/8000, a copy of the card into memory never touched before. "Etas" and
+// "Color Tram-Effect" run there also with a colour chosen in their dialogs, once as the editor
+// runs them (the passes after the dialog made in one go) and once with their passes one by one.
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
@@ -42,6 +44,7 @@
 #include "gdi/ready_memory.h"
 #include "gdi/warm_bands.h"
 #include "graphics/bitmap.h"
+#include "pass_fusion.h"
 
 namespace {
 
@@ -152,8 +155,16 @@ void RunItem(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item, i
 // from earlier work, no memory kept warm or readied), the file opened as File > Open does, the
 // editor's own work while the card is left alone and while the Effects menu is open before the
 // key, and then the command and its repaint. The peer is BM_MemcpyIntoFreshMemory of the same card.
-void RunOpened(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item) {
+// The colour dialog answered with Cancel, or with a colour other than the brush's, and the passes
+// that can be made in one go made so, or one by one as the reference.
+enum class OpenedAnswer { kCancel, kChosenColour };
+enum class Passes { kAsTheEditorDoes, kOneByOne };
+
+void RunOpened(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item,
+               OpenedAnswer answer = OpenedAnswer::kCancel,
+               Passes passes = Passes::kAsTheEditorDoes) {
   EffectBench& bench = Bench();
+  pintora::SetPassFusionEnabled(passes == Passes::kAsTheEditorDoes);
   const std::string& file = OpenedCardFile();
   for (auto _ : state) {
     state.PauseTiming();
@@ -177,10 +188,12 @@ void RunOpened(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item)
     gdi::WaitForReadyMemory();
     Answers().Clear();
     if (item == &pintora::TForm1::Brush1) Answers().Answer(forms::IDCONTINUE);
+    if (answer == OpenedAnswer::kChosenColour) Answers().AnswerColor(0x6A9CF0);
     state.ResumeTiming();
     ((*bench.form).*item).Click();
     bench.Repaint();
   }
+  pintora::SetPassFusionEnabled(true);
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kOpenedBytes));
 }
 
@@ -397,6 +410,23 @@ BENCHMARK_CAPTURE(RunOpened, CanvasBrushPixelsOpened, &TForm1::Brush1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kOpenedRuns);
 BENCHMARK_CAPTURE(RunOpened, EtasOpened, &TForm1::Etas1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+// The two effects whose passes after the dialog are made in one go, with a colour chosen, beside
+// the same passes run one by one.
+BENCHMARK_CAPTURE(RunOpened, EtasChosenOpened, &TForm1::Etas1, OpenedAnswer::kChosenColour)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, EtasChosenOpenedOneByOne, &TForm1::Etas1,
+                  OpenedAnswer::kChosenColour, Passes::kOneByOne)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, ColorTramEffectChosenOpened, &TForm1::ColorTram1,
+                  OpenedAnswer::kChosenColour)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOpenedRuns);
+BENCHMARK_CAPTURE(RunOpened, ColorTramEffectChosenOpenedOneByOne, &TForm1::ColorTram1,
+                  OpenedAnswer::kChosenColour, Passes::kOneByOne)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kOpenedRuns);
 

@@ -4,10 +4,10 @@ window manager, measured from outside as a person meets them: start-up to the fi
 opening an 8000 x 8000 24-bit BMP to the picture on the screen, inverting the whole picture (for
 Pintora "Cut Black", which inverts all that the screen shows of a large card) to the screen
 showing the inverted picture (twice), and the CPU time taken over 10 s of idle with the picture open.
-Peak resident sizes come from /proc.
+Peak resident sizes come from /proc (MB here are MiB).
 
     bench/peers/peers.py BUILD_DIR [--runs 5] [--programs pintora,mtpaint,kolourpaint]
-                         [--menu-delay 0.4]
+                         [--menu-delay 0.4] [--effects etas,color-tram]
 
 Pintora's invert is an item of its Effects menu, reached by Alt+F, four times Right (which opens
 the Effects menu), Down and Return; --menu-delay is the pause before the Return, so the menu is
@@ -15,6 +15,16 @@ open for that long plus the 30 ms before the Down. A person takes several hundre
 to find and pick the item; Pintora readies memory for the change while the menu is open. The
 peers invert by one shortcut key. Resident sizes: "open MB" right after the picture shows,
 "settled MB" 1.5 s later with the picture left alone, "after invert MB" 1.5 s after an invert.
+
+With --effects, each run instead opens the card afresh for each named effect of Pintora's Effects
+menu ("cut-black": "Cut Black", from the Return that chooses it; "etas": "Etas", its dialog
+cancelled; "color-tram": "Color
+Tram-Effect", magenta typed into the dialog's HTML field, so that its result differs from the
+inverted card the dialog opens on) and measures from the key that closes the dialog (Escape, or
+Return in the field) to the screen showing the effect's card at a patch of the picture, then the
+peak resident size; the peers, on a card opened afresh too, their invert. There the clock starts
+as the key is sent, xdotool's start-up included for every program. The accessibility bus
+runs for "color-tram" (the field is found through it), for every program alike.
 
 The peers are used where installed (scripts/install-deps.sh --peers). Runs alternate between
 the programs; the script prints each run, then medians and each peer's ratio to Pintora. Input
@@ -39,6 +49,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 
 import e2e  # noqa: E402
+import pintora  # noqa: E402
 from PIL import Image  # noqa: E402
 
 SIDE = 8000
@@ -286,6 +297,61 @@ class Pintora(Program):
         return ["alt+f", "Right", "Right", "Right", "Right", "Down", "Return"]
 
 
+    def effect(self, key: str, origin: tuple[int, int]) -> float:
+        """Seconds from the key that closes the effect's colour dialog (for "cut-black", the
+        key that chooses it) to the screen showing the card the effect leaves, at a patch of the
+        picture around origin; the clock starts as the key is sent."""
+        caption = EFFECT_CAPTIONS[key]
+        before = self.screen.pixel(*origin)
+        self.s.key("alt+f", "Right", "Right", "Right", "Right",
+                   *(["Down"] * pintora.EFFECTS.index(caption)))
+        time.sleep(self.menu_delay)
+        if key == "cut-black":
+            return timed_key(self.s, "Return",
+                             lambda: self.patch_shows(origin, inverted(before)))
+        self.s.xdotool("key", "Return")
+        self.s.wait_window("Farbe", timeout=30)
+        time.sleep(0.5)
+        if key == "etas":
+            # The card masked with the white brush, moved one pixel, then with blue: the cells'
+            # blue alone (every cell has the same), and black and blue sprayed pixels.
+            expected, last = (0, 0, before[2]), "Escape"
+        else:
+            field = self.s.accessible("text", lambda name: "HTML" in (name or ""), app="Pintora")
+            self.s.click(*self.s.accessible_box(field).center)
+            self.s.key("ctrl+a")
+            self.s.type("#ff00ff")
+            time.sleep(0.3)
+            # The inverted card the dialog opens on, masked with magenta.
+            expected, last = (255 - before[0], 0, 255 - before[2]), "Return"
+        try:
+            return timed_key(self.s, last, lambda: self.patch_shows(origin, expected))
+        except e2e.Failure:
+            self.s.save_screenshot(os.path.join(os.getcwd(), f"peers-{key}.png"))
+            raise
+
+    def patch_shows(self, origin: tuple[int, int], colour: tuple[int, int, int]) -> bool:
+        """Whether most of the 9 x 9 pixels around origin show the colour (sprayed pixels and
+        the dialog's shadow aside)."""
+        data, stride = self.screen.grab(origin[0] - 4, origin[1] - 4, 9, 9)
+        shown = sum(close_to((data[y * stride + 4 * x + 2], data[y * stride + 4 * x + 1],
+                              data[y * stride + 4 * x]), colour)
+                    for y in range(9) for x in range(9))
+        return shown >= 50
+
+
+EFFECT_CAPTIONS = {"cut-black": "Cut Black", "etas": "Etas", "color-tram": "Color Tram-Effect"}
+
+
+def timed_key(s: e2e.Session, key: str, shown: Callable[[], object]) -> float:
+    """Seconds from just before the key is sent (xdotool's own start-up counted in, for every
+    program alike) to shown() holding."""
+    begin = time.monotonic()
+    s.xdotool("key", key)
+    poll(shown, timeout=30)
+    return time.monotonic() - begin
+
+
 class MtPaint(Program):
     name = "mtPaint"
 
@@ -359,6 +425,76 @@ def one_run(program: Program, path: str) -> dict:
     return result
 
 
+def one_effect_run(program: Program, path: str, effect: Optional[str]) -> dict:
+    """Start, the card opened, and the effect (for a peer its invert) on it: key to screen and
+    the peak resident size after it."""
+    result = {}
+    try:
+        program.start()
+        time.sleep(1.5)
+        _, origin = program.open(path)
+        time.sleep(1.5)
+        result["open peak MB"] = kib(program.process.pid, "VmHWM") / 1024
+        if effect is None:
+            # The invert, timed as the effects are.
+            before = program.screen.pixel(*origin)
+            keys = program.invert_keys()
+            if len(keys) > 1:
+                program.s.key(*keys[:-1])
+                time.sleep(program.menu_delay)
+            result["s"] = timed_key(program.s, keys[-1], lambda: close_to(
+                program.screen.pixel(*origin), inverted(before)))
+            result["shown peak MB"] = kib(program.process.pid, "VmHWM") / 1024
+        else:
+            result["s"] = program.effect(effect, origin)
+        # The effect's own peak, before what the program does once the card is left alone.
+        result["shown peak MB"] = kib(program.process.pid, "VmHWM") / 1024
+        time.sleep(1.5)
+        result["peak MB"] = kib(program.process.pid, "VmHWM") / 1024
+        result["after MB"] = kib(program.process.pid, "VmRSS") / 1024
+    finally:
+        program.stop()
+    return result
+
+
+def effects_main(args, names: list[str]) -> None:
+    """Pintora's effects with a colour dialog beside the peers' invert, alternating."""
+    effects = [e for e in args.effects.split(",") if e]
+    for e in effects:
+        e2e.check(e in EFFECT_CAPTIONS, f"no effect {e!r}; there are {sorted(EFFECT_CAPTIONS)}")
+    columns = [f"Pintora {e}" for e in effects if "pintora" in names]
+    columns += [f"{PROGRAMS[n].name} invert" for n in names if n != "pintora"]
+    results: dict[str, list[dict]] = {c: [] for c in columns}
+    with e2e.Session(accessibility="color-tram" in effects) as s:
+        screen = Screen(s.display)
+        path = os.path.join(s.temp, "large.bmp")
+        write_card(path)
+        for run in range(args.runs):
+            for name in names:
+                for effect in (effects if name == "pintora" else [None]):
+                    column = f"Pintora {effect}" if effect else f"{PROGRAMS[name].name} invert"
+                    program = PROGRAMS[name](s, screen, args.build, args.menu_delay)
+                    r = one_effect_run(program, path, effect)
+                    results[column].append(r)
+                    print(f"run {run + 1} {column:20}",
+                          "  ".join(f"{k} {v:.3f}" for k, v in r.items()), flush=True)
+    keys = ["s", "open peak MB", "shown peak MB", "peak MB", "after MB"]
+    print("\nmedians" + " " * 9 + "".join(f"  {c:>20}" for c in columns))
+    medians = {c: {k: statistics.median(r[k] for r in results[c]) for k in keys}
+               for c in columns}
+    for k in keys:
+        print(f"{k:16}" + "".join(f"  {medians[c][k]:20.3f}" for c in columns))
+    two_surfaces = 2 * SIDE * SIDE * 4 / 2**20
+    print(f"\ntwo surfaces of {SIDE} x {SIDE}: {two_surfaces:.1f} MB" + "".join(
+        f"  {c}: peak {medians[c]['peak MB'] / two_surfaces - 1:+.1%}"
+        for c in columns if c.startswith("Pintora")))
+    peers = [c for c in columns if not c.startswith("Pintora")]
+    for peer in peers:
+        base = medians[peer]["s"]
+        print(f"\nkey to screen / {peer}" + "".join(
+            f"  {c}: {medians[c]['s'] / base:.2f}" for c in columns if c.startswith("Pintora")))
+
+
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", help="the build folder with editor/Pintora")
@@ -366,10 +502,16 @@ def main() -> None:
     parser.add_argument("--programs", default="pintora,mtpaint,kolourpaint")
     parser.add_argument("--menu-delay", type=float, default=0.4,
                         help="seconds between Pintora's Effects menu opening and its item")
+    parser.add_argument("--effects", default="",
+                        help="Pintora's effects with a colour dialog to measure instead: "
+                             + ",".join(EFFECT_CAPTIONS))
     args = parser.parse_args()
     os.environ["E2E_BUILD_DIR"] = os.path.abspath(args.build)
     names = [n for n in args.programs.split(",")
              if INSTALLED.get(n) is None or shutil.which(INSTALLED[n])]
+    if args.effects:
+        effects_main(args, names)
+        return
     results: dict[str, list[dict]] = {n: [] for n in names}
     with e2e.Session() as s:
         screen = Screen(s.display)

@@ -95,13 +95,19 @@ void TForm1::Etas1Click(TObject*) {
   Annul1.SetEnabled(true);
   TakeSnapshot();
   RunEffectDialog(EffectColorTarget::kBrush);
-  RasterPass(gdi::MERGECOPY, 1000, 1000, gdi::MERGECOPY, 0, 0);
-  Image.Canvas().Brush().SetColor(kPureBlue);
-  // The whole card white, then the card drawn back one pixel right and down: row 0 and column
-  // 0 stay white, the last row and column fall off.
-  RasterPass(gdi::WHITENESS, -1000, -1000, gdi::SRCCOPY, 1, 1);
-  // Only blue remains, and the white row 0 and column 0 turn blue.
-  RasterPass(gdi::MERGECOPY, 0, 0, gdi::MERGECOPY, 0, 0);
+  if (const FusedPasses fused = EtasPassesFused(kPureBlue); fused != FusedPasses::kMade) {
+    if (fused == FusedPasses::kFirstCopyMade) {
+      RasterPassAfterCopy(gdi::MERGECOPY, 1000, 1000, gdi::MERGECOPY, 0, 0);
+    } else {
+      RasterPass(gdi::MERGECOPY, 1000, 1000, gdi::MERGECOPY, 0, 0);
+    }
+    Image.Canvas().Brush().SetColor(kPureBlue);
+    // The whole card white, then the card drawn back one pixel right and down: row 0 and
+    // column 0 stay white, the last row and column fall off.
+    RasterPass(gdi::WHITENESS, -1000, -1000, gdi::SRCCOPY, 1, 1);
+    // Only blue remains, and the white row 0 and column 0 turn blue.
+    RasterPass(gdi::MERGECOPY, 0, 0, gdi::MERGECOPY, 0, 0);
+  }
   for (int spray = 0; spray < 9; ++spray) SprayPixels(EtasSprayColors);
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "form1.h"
 #include "gdi/constants.h"
@@ -55,6 +56,8 @@ struct RasterEffect {
   std::size_t pass_count;
   // What the last pass leaves as the copy mode; checked against it below.
   gdi::Rop3 copy_mode_after;
+  // The passes from the dialog on made in one go where that is proven, or null.
+  TForm1::FusedPasses (TForm1::*fused_from_dialog)(const TForm1::PassesBeforeDialog&) = nullptr;
 };
 
 using gdi::BLACKNESS;
@@ -83,7 +86,8 @@ constexpr RasterEffect kRasterEffects[] = {
      {kMergeLarge}, 1, MERGECOPY},
     // The dialog opens on the already inverted card.
     {"Color Tram-Effect", &TForm1::ColorTram1, &TForm1::ColorTram1Click, kBeforeChange,
-     kBrushToBrush, 1, {kInvertBlack, kMergeLarge, kInvertBlack, kInvertBlack}, 4, DSTINVERT},
+     kBrushToBrush, 1, {kInvertBlack, kMergeLarge, kInvertBlack, kInvertBlack}, 4, DSTINVERT,
+     &TForm1::TramPassesFused},
     {"Pen-Color Effect", &TForm1::PenColorref1, &TForm1::PenColorref1Click, kBeforeChange,
      kBrushToPen, 0, {kMergeLarge}, 1, MERGECOPY},
     // The card's top-left part moved 300 pixels right and down, masked with the brush.
@@ -148,13 +152,28 @@ void RunRasterEffect(TForm1& form, const RasterEffect& effect) {
     form.TakeSnapshot();
   }
   const std::span<const PassStep> passes(effect.passes.data(), effect.pass_count);
+  const bool from_snapshot = effect.fused_from_dialog != nullptr && form.CardHoldsSnapshot();
+  TForm1::FusedPasses fused = TForm1::FusedPasses::kNotProven;
   for (std::size_t i = 0; i < passes.size(); ++i) {
     if (effect.dialog != kNoDialog && i == effect.dialog_before_pass) {
+      TForm1::PassesBeforeDialog before;
+      if (effect.fused_from_dialog != nullptr) {
+        before = form.RecordPassesBeforeDialog(from_snapshot);
+      }
       form.RunEffectDialog(effect.dialog == kBrushToPen ? TForm1::EffectColorTarget::kPen
                                                         : TForm1::EffectColorTarget::kBrush);
+      if (effect.fused_from_dialog != nullptr) {
+        fused = (form.*effect.fused_from_dialog)(before);
+        if (fused == TForm1::FusedPasses::kMade) return;
+      }
     }
     const PassStep& pass = passes[i];
-    form.RasterPass(pass.x, pass.left, pass.top, pass.y, pass.px, pass.py);
+    if (std::exchange(fused, TForm1::FusedPasses::kNotProven) ==
+        TForm1::FusedPasses::kFirstCopyMade) {
+      form.RasterPassAfterCopy(pass.x, pass.left, pass.top, pass.y, pass.px, pass.py);
+    } else {
+      form.RasterPass(pass.x, pass.left, pass.top, pass.y, pass.px, pass.py);
+    }
   }
 }
 

@@ -76,6 +76,11 @@ void TForm1::RasterPass(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y
   // own pixels, so that the drawing back finds every row the same memory and skips it.
   const bool keeps = KeepsEqualSource(x) && KeepsEqualSource(y) && px == 0 && py == 0;
   CopyCardForPass(keeps ? CardChange::kNoPixelChanges : CardChange::kPixelsChange);
+  RasterPassAfterCopy(x, l, t, y, px, py);
+}
+
+void TForm1::RasterPassAfterCopy(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y,
+                                 std::int32_t px, std::int32_t py) {
   // A card without a canvas (a metafile) fails here, after the copy.
   graphics::TCanvas& card = Image.Canvas();
   card.SetCopyMode(x);

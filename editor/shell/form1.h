@@ -519,10 +519,34 @@ class TForm1 : public forms::TForm {
   // card's copy mode.
   void RasterPass(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y, std::int32_t px,
                   std::int32_t py);
+  // The same after its first step, the copy, was done.
+  void RasterPassAfterCopy(gdi::Rop3 x, std::int32_t l, std::int32_t t, gdi::Rop3 y,
+                           std::int32_t px, std::int32_t py);
   // A pass's first step, as Copy1Click but, for a pass that changes pixels, with the restore
   // point's pixels where it holds the card's (see editor/effects/raster_pass.cpp).
   enum class CardChange : std::uint8_t { kPixelsChange, kNoPixelChanges };
   void CopyCardForPass(CardChange change);
+  // The passes of "Etas" and of "Color Tram-Effect" after their dialogs made in one go, where
+  // the result is provably theirs (editor/effects/fused_passes.cpp); "Etas" names the blue its
+  // later passes mask with. The answer says how far the fused form went: all the way; not at
+  // all, the card as it was; or the first pass's copy only, which another program took at once,
+  // so that the passes go on one by one after that copy.
+  enum class FusedPasses : std::uint8_t { kMade, kNotProven, kFirstCopyMade };
+  [[nodiscard]] FusedPasses EtasPassesFused(graphics::TColor blue);
+  // What the passes before an effect's dialog left: the card's and the restore point's content
+  // stamps after them, and whether they ran on the restore point's pixels with every drawing
+  // back done, which makes the card a function of the restore point.
+  struct PassesBeforeDialog {
+    std::uint64_t card = 0;
+    std::uint64_t snapshot = 0;
+    bool from_snapshot = false;
+  };
+  [[nodiscard]] PassesBeforeDialog RecordPassesBeforeDialog(bool started_from_snapshot);
+  [[nodiscard]] bool CardHoldsSnapshot();
+  [[nodiscard]] bool FirstCopyKept(const gdi::Surface& card);
+  [[nodiscard]] FusedPasses TramPassesFused(const PassesBeforeDialog& before);
+  // The card's pixels when a fused form may write them, else null.
+  [[nodiscard]] gdi::Surface* CardForFusedPasses();
   // 9999 pixels set straight on the card at random places within the window's client size.
   // One colour draws x and y per pixel; a table draws x, y and its index.
   void SprayPixels(std::span<const graphics::TColor> colors);

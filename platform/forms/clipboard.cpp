@@ -118,8 +118,9 @@ QImage OpaqueImageFromSurface(const gdi::Surface& pixels, const gdi::Rect& part)
 }
 
 QStringList BitmapMimeData::formats() const {
-  // A bitmap without pixels stays ours alone: no image format can carry it.
-  if (pixels().empty()) return {};
+  // A bitmap without pixels stays ours alone: no image format can carry it. Deferred pixels are
+  // not made just to list the types.
+  if (offer_.empty()) return {};
   return {QStringLiteral("application/x-qt-image"), QStringLiteral("image/png"),
           QStringLiteral("image/bmp")};
 }
@@ -131,7 +132,7 @@ bool BitmapMimeData::hasFormat(const QString& mime_type) const {
 // Nothing here may touch this object once the offer has answered: while a large encoding is
 // waited for, another program may take the clipboard over, and the toolkit then deletes it.
 QVariant BitmapMimeData::retrieveData(const QString& mime_type, QMetaType preferred_type) const {
-  if (pixels().empty()) return {};
+  if (offer_.empty()) return {};
   if (mime_type == QLatin1String("application/x-qt-image")) {
     // Asked for as bytes, the toolkit would encode the image as PNG itself, slowly and on this
     // thread: our own PNG serves instead.
@@ -203,7 +204,12 @@ bool TClipboard::HasFormat(int format) const {
 
 std::optional<gdi::Surface> TClipboard::ReadBitmap() const {
   const QMimeData* data = Current(system());
-  if (const auto* ours = dynamic_cast<const BitmapMimeData*>(data)) return ours->pixels();
+  if (const auto* ours = dynamic_cast<const BitmapMimeData*>(data)) {
+    const gdi::Surface& pixels = ours->pixels();
+    // Deferred pixels that could not be made now are no picture this time.
+    if (ours->BuiltPixels() == nullptr) return std::nullopt;
+    return pixels;
+  }
   if (dynamic_cast<const MetafileMimeData*>(data) != nullptr) return std::nullopt;
   ForeignImage image = ReadOtherProgramsImage(data);
   if (image.failure == ForeignReadFailure::kTooLarge) {
@@ -240,6 +246,10 @@ void TClipboard::SetBitmap(const gdi::Surface& pixels) {
   Replace(system(), std::make_unique<BitmapMimeData>(pixels));
 }
 
+void TClipboard::SetBitmapBuiltOnRead(DeferredPixels deferred) {
+  Replace(system(), std::make_unique<BitmapMimeData>(std::move(deferred)));
+}
+
 void TClipboard::SetMetafile(std::vector<std::uint8_t> wmf_bytes) {
   Replace(system(), std::make_unique<MetafileMimeData>(std::move(wmf_bytes)));
 }
@@ -256,9 +266,10 @@ bool TClipboard::HoldsOwnContent() const {
 
 bool TClipboard::HoldsOwnBitmapOf(const gdi::Surface& pixels) const {
   const auto* ours = dynamic_cast<const BitmapMimeData*>(Current(system()));
-  return ours != nullptr && ours->pixels().width() == pixels.width() &&
-         ours->pixels().height() == pixels.height() &&
-         ours->pixels().ContentStamp() == pixels.ContentStamp();
+  // Deferred pixels not made yet are no surface's: nothing else can have their stamp.
+  const gdi::Surface* held = ours != nullptr ? ours->BuiltPixels() : nullptr;
+  return held != nullptr && held->width() == pixels.width() && held->height() == pixels.height() &&
+         held->ContentStamp() == pixels.ContentStamp();
 }
 
 QClipboard* TClipboard::system() const {

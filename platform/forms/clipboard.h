@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "forms/deferred_pixels.h"
 #include "gdi/surface.h"
 
 class QClipboard;
@@ -74,6 +75,9 @@ class TClipboard {
 
   // Puts a bitmap there; the pixels are shared with the caller until either side draws.
   void SetBitmap(const gdi::Surface& pixels);
+  // Puts a bitmap there whose pixels are made on the first read, ours or another program's:
+  // until then it costs only what the routine keeps alive, and it goes unmade when replaced.
+  void SetBitmapBuiltOnRead(DeferredPixels deferred);
   // Puts a metafile there as WMF bytes.
   void SetMetafile(std::vector<std::uint8_t> wmf_bytes);
   void Clear();

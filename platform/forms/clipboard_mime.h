@@ -26,8 +26,14 @@ class BitmapMimeData final : public QMimeData {
  public:
   explicit BitmapMimeData(gdi::Surface pixels, OfferThreading threading = OfferThreading::kBySize)
       : offer_(std::move(pixels), threading) {}
+  explicit BitmapMimeData(DeferredPixels deferred,
+                          OfferThreading threading = OfferThreading::kBySize)
+      : offer_(std::move(deferred), threading) {}
 
+  // Makes deferred pixels first; reading them changes nothing a caller sees.
   [[nodiscard]] const gdi::Surface& pixels() const { return offer_.pixels(); }
+  // The pixels if they are made already, else null.
+  [[nodiscard]] const gdi::Surface* BuiltPixels() const { return offer_.BuiltPixels(); }
 
   [[nodiscard]] QStringList formats() const override;
   [[nodiscard]] bool hasFormat(const QString& mime_type) const override;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
+#include <new>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -172,7 +173,33 @@ void Wait(const std::shared_ptr<ClipboardOffer::Encoding>& encoding) {
 }  // namespace
 
 ClipboardOffer::ClipboardOffer(gdi::Surface pixels, OfferThreading threading)
-    : pixels_(std::move(pixels)), threading_(threading) {}
+    : pixels_(std::move(pixels)),
+      width_(pixels_.width()),
+      height_(pixels_.height()),
+      threading_(threading) {}
+
+ClipboardOffer::ClipboardOffer(DeferredPixels deferred, OfferThreading threading)
+    : build_(std::move(deferred.build)),
+      width_(deferred.width),
+      height_(deferred.height),
+      threading_(threading) {
+  if (!build_ || empty()) build_ = nullptr;
+}
+
+const gdi::Surface& ClipboardOffer::pixels() {
+  if (build_) {
+    try {
+      gdi::Surface built = build_();
+      if (built.width() == width_ && built.height() == height_) {
+        pixels_ = std::move(built);
+        build_ = nullptr;
+      }
+    } catch (const std::bad_alloc&) {
+      // No memory for them now: this read finds no picture, a later one tries again.
+    }
+  }
+  return pixels_;
+}
 
 // Every encoding started was waited for to its end, so no worker outlives the offer; a
 // future made by std::async would wait for it here otherwise.
@@ -185,6 +212,8 @@ std::shared_ptr<ClipboardOffer::Encoding> ClipboardOffer::Start(const QString& k
     toolkit_format = ToolkitFormatFor(key);
     if (toolkit_format.isEmpty()) return nullptr;
   }
+  // Deferred pixels are made here, on this thread, before any worker shares them.
+  if (pixels().empty()) return nullptr;
   auto encoding = std::make_shared<Encoding>();
   const std::int64_t count = std::int64_t{pixels_.width()} * pixels_.height();
   const bool on_worker = threading_ == OfferThreading::kAlwaysWorker ||
@@ -246,6 +275,7 @@ QByteArray ClipboardOffer::File(const QString& mime_type) {
 
 QImage ClipboardOffer::Image() {
   const std::shared_ptr<Encoding> encoding = Start(kImageKey);
+  if (!encoding) return {};
   const std::shared_ptr<Encodings> encodings = encodings_;
   Wait(encoding);
   QImage image = encoding->result.get().second;

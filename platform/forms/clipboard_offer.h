@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "forms/deferred_pixels.h"
 #include "gdi/surface.h"
 
 namespace forms {
@@ -32,11 +33,20 @@ inline constexpr std::int64_t kWorkerPixels = std::int64_t{1} << 20;
 class ClipboardOffer {
  public:
   explicit ClipboardOffer(gdi::Surface pixels, OfferThreading threading = OfferThreading::kBySize);
+  explicit ClipboardOffer(DeferredPixels deferred,
+                          OfferThreading threading = OfferThreading::kBySize);
   ~ClipboardOffer();
   ClipboardOffer(const ClipboardOffer&) = delete;
   ClipboardOffer& operator=(const ClipboardOffer&) = delete;
 
-  [[nodiscard]] const gdi::Surface& pixels() const { return pixels_; }
+  // The pixels, made first if they are deferred: empty when making them failed.
+  [[nodiscard]] const gdi::Surface& pixels();
+  // The size, without making deferred pixels.
+  [[nodiscard]] std::int32_t width() const { return width_; }
+  [[nodiscard]] std::int32_t height() const { return height_; }
+  [[nodiscard]] bool empty() const { return width_ == 0 || height_ == 0; }
+  // The pixels if they exist already, else null: deferred ones not asked for yet.
+  [[nodiscard]] const gdi::Surface* BuiltPixels() const { return build_ ? nullptr : &pixels_; }
 
   // The picture as a file of the given image type: "image/bmp" and "image/png" by our own
   // writers (PNG at a fast level), any other type the toolkit can write by the toolkit. Empty
@@ -57,6 +67,11 @@ class ClipboardOffer {
                      const std::shared_ptr<Encoding>& encoding);
 
   gdi::Surface pixels_;
+  // Set while the pixels are deferred; it goes once they are made, and with it whatever it
+  // kept alive to make them from.
+  std::function<gdi::Surface()> build_;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
   OfferThreading threading_;
   // Shared with every running request, which may outlive the offer.
   std::shared_ptr<Encodings> encodings_ = std::make_shared<Encodings>();
