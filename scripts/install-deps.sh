@@ -27,6 +27,9 @@ if wants --test "$@"; then
   # Both programs as Wayland clients: the compositor (headless, and nested in Xvfb for real
   # input), the toolkit's Wayland plugin; the desktop's MIME queries of the installed entries.
   packages+=(weston qt6-wayland libglib2.0-bin xdg-utils)
+  # A Wayland clipboard owner of the tests' own (the core protocol and xdg-shell), and one that
+  # answers (wl-copy).
+  packages+=(libwayland-dev wayland-protocols wl-clipboard)
 fi
 # The toolkit's own texts in German (buttons and labels of the file and colour dialogs), the
 # platform's language; the programs need them at run time.
