@@ -20,11 +20,15 @@ With --effects, each run instead opens the card afresh for each named effect of 
 menu ("cut-black": "Cut Black", from the Return that chooses it; "etas": "Etas", its dialog
 cancelled; "color-tram": "Color
 Tram-Effect", magenta typed into the dialog's HTML field, so that its result differs from the
-inverted card the dialog opens on) and measures from the key that closes the dialog (Escape, or
+inverted card the dialog opens on; "color-ref": "Color-ref All Copy", magenta typed the same way;
+"color-tr-cut": "Color-tr Cut", read 300 pixels right of and below the patch; "the-black": "The
+Black") and measures from the key that closes the dialog (Escape, or
 Return in the field) to the screen showing the effect's card at a patch of the picture, then the
 peak resident size; the peers, on a card opened afresh too, their invert. There the clock starts
 as the key is sent, xdotool's start-up included for every program. The accessibility bus
-runs for "color-tram" (the field is found through it), for every program alike.
+runs for "color-tram" and "color-ref" (the field is found through it), for every program alike.
+"Normal Cut", "Tram-As2" and "Tram-As3" change no pixel of a large card, and "Pen-Color Effect"
+masks the card with the white brush it starts with, so the screen cannot time them.
 
 The peers are used where installed (scripts/install-deps.sh --peers). Runs alternate between
 the programs; the script prints each run, then medians and each peer's ratio to Pintora. Input
@@ -306,9 +310,24 @@ class Pintora(Program):
         self.s.key("alt+f", "Right", "Right", "Right", "Right",
                    *(["Down"] * pintora.EFFECTS.index(caption)))
         time.sleep(self.menu_delay)
-        if key == "cut-black":
-            return timed_key(self.s, "Return",
-                             lambda: self.patch_shows(origin, inverted(before)))
+        if key in NO_DIALOG:
+            probe, expected = origin, (0, 0, 0)
+            if key == "cut-black":
+                expected = inverted(before)
+            elif key == "color-tr-cut":
+                # The block from (300, 300) takes the card's own part 300 pixels up and left,
+                # masked with the white brush: the patch at the probe shows what the patch at the
+                # origin showed.
+                probe, expected = (origin[0] + 300, origin[1] + 300), before
+                e2e.check(not self.patch_shows(probe, before),
+                          "the probe of color-tr-cut shows the origin's colour before the effect")
+            try:
+                return timed_key(self.s, "Return", lambda: self.patch_shows(probe, expected))
+            except e2e.Failure:
+                self.s.save_screenshot(os.path.join(os.getcwd(), f"peers-{key}.png"))
+                print(f"{key}: origin {origin} probe {probe} expected {expected} shows "
+                      f"{self.screen.pixel(*probe)}", file=sys.stderr)
+                raise
         self.s.xdotool("key", "Return")
         self.s.wait_window("Farbe", timeout=30)
         time.sleep(0.5)
@@ -322,8 +341,10 @@ class Pintora(Program):
             self.s.key("ctrl+a")
             self.s.type("#ff00ff")
             time.sleep(0.3)
-            # The inverted card the dialog opens on, masked with magenta.
-            expected, last = (255 - before[0], 0, 255 - before[2]), "Return"
+            # The card masked with magenta; for "color-tram" the inverted card the dialog opens
+            # on.
+            shown = inverted(before) if key == "color-tram" else before
+            expected, last = (shown[0], 0, shown[2]), "Return"
         try:
             return timed_key(self.s, last, lambda: self.patch_shows(origin, expected))
         except e2e.Failure:
@@ -340,7 +361,11 @@ class Pintora(Program):
         return shown >= 50
 
 
-EFFECT_CAPTIONS = {"cut-black": "Cut Black", "etas": "Etas", "color-tram": "Color Tram-Effect"}
+EFFECT_CAPTIONS = {"cut-black": "Cut Black", "etas": "Etas", "color-tram": "Color Tram-Effect",
+                   "color-ref": "Color-ref All Copy", "color-tr-cut": "Color-tr Cut",
+                   "the-black": "The Black"}
+# The effects chosen by the Return on the menu item, with no colour dialog.
+NO_DIALOG = {"cut-black", "color-tr-cut", "the-black"}
 
 
 def timed_key(s: e2e.Session, key: str, shown: Callable[[], object]) -> float:
@@ -465,7 +490,7 @@ def effects_main(args, names: list[str]) -> None:
     columns = [f"Pintora {e}" for e in effects if "pintora" in names]
     columns += [f"{PROGRAMS[n].name} invert" for n in names if n != "pintora"]
     results: dict[str, list[dict]] = {c: [] for c in columns}
-    with e2e.Session(accessibility="color-tram" in effects) as s:
+    with e2e.Session(accessibility=any(e in ("color-tram", "color-ref") for e in effects)) as s:
         screen = Screen(s.display)
         path = os.path.join(s.temp, "large.bmp")
         write_card(path)
