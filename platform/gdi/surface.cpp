@@ -77,8 +77,8 @@ void CopyPixels(Pixel* to, const Pixel* from, std::size_t count, bool around_cac
 // One allocation holding the pixels of one or more bands, uninitialised until written; a large
 // one on huge pages.
 struct Block {
-  explicit Block(std::size_t count) {
-    std::optional<PixelMemory> memory = PixelMemory::Allocate(count);
+  explicit Block(std::size_t count, ReadiedMemory readied = ReadiedMemory::kTake) {
+    std::optional<PixelMemory> memory = PixelMemory::Allocate(count, readied);
     if (!memory) throw std::bad_alloc();
     pixels = *std::move(memory);
   }
@@ -157,9 +157,23 @@ void TableHandle::Release() noexcept {
 
 namespace {
 
+// Where new band memory may come from.
+enum class BandSource {
+  // Pieces of the reserve where the request is small enough and they fit, memory readied for a
+  // change: for copies a write waits for.
+  kAny,
+  // Only memory already present and held for nobody (bands left warm), then a block of exactly
+  // the size wanted: for copies made ahead, while nothing waits. Pieces of the reserve would
+  // round the copy up to whole chunks and have the reserve fill itself up again beside it, and
+  // memory readied for a change is the change's.
+  kOwn,
+};
+
 // New memory for bands of the given numbers of pixels, in their order, contents undefined:
-// pieces of the reserve where the request is small enough and they fit, one block for the rest.
-std::vector<detail::BandRef> NewBandMemory(const std::vector<std::size_t>& counts) {
+// pieces of the reserve where the source allows, the request is small enough and they fit,
+// then bands left warm, one block for the rest.
+std::vector<detail::BandRef> NewBandMemory(const std::vector<std::size_t>& counts,
+                                           BandSource source = BandSource::kAny) {
   std::vector<detail::BandRef> made(counts.size());
   std::size_t total = 0;
   for (const std::size_t count : counts) total += count;
@@ -168,7 +182,7 @@ std::vector<detail::BandRef> NewBandMemory(const std::vector<std::size_t>& count
     return bytes >= kSmallestReservedBand && bytes <= kBandPieceBytes;
   };
   std::vector<void*> pieces;
-  if (total * sizeof(Pixel) <= kReserveRequestBytes) {
+  if (source == BandSource::kAny && total * sizeof(Pixel) <= kReserveRequestBytes) {
     const auto fitting = std::size_t(std::count_if(counts.begin(), counts.end(), fits));
     pieces.reserve(fitting);
     (void)TakeBandPieces(fitting, pieces);
@@ -206,7 +220,8 @@ std::vector<detail::BandRef> NewBandMemory(const std::vector<std::size_t>& count
     rest -= counts[i];
   }
   if (rest == 0) return made;
-  auto block = std::make_shared<Block>(rest);
+  auto block = std::make_shared<Block>(
+      rest, source == BandSource::kAny ? ReadiedMemory::kTake : ReadiedMemory::kLeave);
   // New rows for many bands are written at once, by a pass that would otherwise take each
   // page's fault in turn: the pages are supplied on several threads first. (A surface made
   // whole is left to its writer, a decoder that reads its file meanwhile.)
@@ -362,7 +377,7 @@ SpareBands Surface::CopyBands(std::int32_t top, std::int32_t bottom) const {
     counts.push_back(std::size_t(BandRows(i)) * std::size_t(width_));
     total += counts.back();
   }
-  spare.bands_ = NewBandMemory(counts);
+  spare.bands_ = NewBandMemory(counts, BandSource::kOwn);
   // Nothing reads the copies until the surface is copied, long after.
   const bool around_caches = total * sizeof(Pixel) > kCopyAroundCachesBytes;
   const std::vector<detail::BandRef>& bands = table_.get()->bands;

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "gdi/background_release.h"
+#include "gdi/band_reserve.h"
+#include "gdi/ready_memory.h"
 #include "surface_testing.h"
 
 namespace gdi {
@@ -117,6 +122,46 @@ TEST(SpareBands, OnlyASpareOfTheSamePixelsIsTaken) {
     EXPECT_EQ(FirstDifference(expected, snapshot), "");
     EXPECT_EQ(snapshot.ContentStamp(), card.ContentStamp());
     EXPECT_EQ(snapshot.SharedBandsWith(card), c.taken ? BandCount(card) - 2 : BandCount(card));
+  }
+}
+
+// Made ahead, while nothing waits for them, the copies take memory of exactly their size: no
+// piece of the band reserve, which would round them up to whole chunks and have the reserve fill
+// itself up again beside them, and none of the memory readied for a change, which is the
+// change's. The pixels are the surface's all the same.
+TEST(SpareBands, TheirMemoryIsTheirOwnAndExactlyTheirSize) {
+  // 2000 pixels wide: 32 rows a band of 256,000 bytes; 960 rows hold 7.7 MB.
+  constexpr std::int32_t kWide = 2000;
+  constexpr std::int32_t kRows = 960;
+  struct Case {
+    const char* name;
+    std::size_t readied;  // memory readied for a change before the copy
+  };
+  for (const Case c : {Case{"nothing readied", 0}, Case{"memory readied", std::size_t{64} << 20}}) {
+    SCOPED_TRACE(c.name);
+    // Uninitialised: a surface made filled asks the reserve to fill up.
+    std::optional<Surface> made = Surface::Uninitialized(kWide, 1200);
+    ASSERT_TRUE(made.has_value());
+    Surface card = *std::move(made);
+    for (std::int32_t y = 0; y < card.height(); ++y)
+      std::fill_n(card.MutableRow(y), kWide, Pixel(0x010203u * std::uint32_t(y % 77)));
+    WaitForWarmBandReserve();
+    ReleaseFreeBandChunks();
+    ASSERT_EQ(CurrentBandReserve().chunk_bytes, 0u);
+    ReleaseReadyMemory();
+    WaitForBackgroundReleases();
+    ReadyLargeMemory(c.readied);
+    const std::size_t ready = ReadyMemoryBytes();
+
+    SpareBands spare = card.CopyBands(0, kRows);
+    WaitForWarmBandReserve();
+    EXPECT_EQ(CurrentBandReserve().chunk_bytes, 0u);
+    EXPECT_EQ(ReadyMemoryBytes(), ready);
+    const Surface snapshot = card.CopyTakingSpare(std::move(spare));
+    EXPECT_EQ(FirstDifference(card, snapshot), "");
+    EXPECT_EQ(snapshot.SharedBandsWith(card), BandCount(card) - std::size_t(kRows / 32));
+    ReleaseReadyMemory();
+    WaitForBackgroundReleases();
   }
 }
 
