@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """What is resident in Pintora, and in mtPaint beside it, as a person opens an 8000 x 8000
-24-bit BMP, leaves it alone, and inverts the whole card ("Cut Black" from the Effects menu for
-Pintora): the resident size sampled about every millisecond from /proc/PID/statm, its peaks
-between the steps, and at each step the mappings of 1 MiB or more resident (with their sizes),
-the heap's and the rest's resident memory from /proc/PID/smaps.
+24-bit BMP, leaves it alone, and inverts the whole card twice ("Cut Black" from the Effects menu
+for Pintora): the peak resident size between the steps, and at each step the mappings of 1 MiB or more resident (with their sizes),
+the heap's and the rest's resident memory from /proc/PID/smaps. Peaks are the kernel's
+high-water mark (VmHWM), set back at each step.
 
     bench/peers/memory_trace.py BUILD_DIR [--runs 3] [--programs pintora,mtpaint]
-                                [--menu-delay 0.4] [--maps]
+                                [--menu-delay 0.4] [--maps] [--before OTHER_BUILD]
 
 Each figure is printed as MiB and beside the bounds the issue sets for a card of 32-bit pixels
 (surface = 8000 * 8000 * 4 bytes): opening at most the surface plus 48 MB, the peak after a
@@ -22,7 +22,6 @@ import os
 import shutil
 import statistics
 import sys
-import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -39,46 +38,26 @@ EFFECT_BOUND = 2 * SURFACE * 1.1
 PAGE = os.sysconf("SC_PAGE_SIZE")
 
 
-class Sampler:
-    """The resident size of a process, read about once a millisecond on a thread of its own;
-    peak() gives the highest since the last mark."""
+class Peaks:
+    """The peak resident size of a process between marks: the kernel's high-water mark, set back
+    to the present size at each mark (clear_refs 5), so nothing between two reads is missed."""
 
     def __init__(self, pid: int):
         self.pid = pid
-        self.path = f"/proc/{pid}/statm"
-        self.lock = threading.Lock()
-        self.high = 0
-        self.series: list[tuple[float, int]] = []
-        self.stop = False
-        self.thread = threading.Thread(target=self.run, daemon=True)
-        self.thread.start()
+        self.mark()
 
-    def read(self) -> int:
-        with open(self.path) as f:
-            return int(f.read().split()[1]) * PAGE
+    def read(self, field: str = "VmRSS") -> int:
+        return peers.kib(self.pid, field) * 1024
 
-    def run(self) -> None:
-        start = time.monotonic()
-        while not self.stop:
-            try:
-                rss = self.read()
-            except (OSError, ValueError):
-                return
-            with self.lock:
-                self.high = max(self.high, rss)
-                self.series.append((time.monotonic() - start, rss))
-            time.sleep(0.0005)
+    def mark(self) -> None:
+        with open(f"/proc/{self.pid}/clear_refs", "w") as f:
+            f.write("5")
 
     def peak(self) -> int:
-        """The highest resident size since the last call, the present one included."""
-        now = self.read()
-        with self.lock:
-            high, self.high = max(self.high, now), now
+        """The highest resident size since the last mark; marks anew."""
+        high = self.read("VmHWM")
+        self.mark()
         return high
-
-    def close(self) -> None:
-        self.stop = True
-        self.thread.join(timeout=2)
 
 
 def mappings(pid: int) -> list[tuple[str, int, int]]:
@@ -115,37 +94,40 @@ def one_run(program: peers.Program, path: str, maps: bool) -> dict:
         program.start()
         time.sleep(1.5)
         pid = program.process.pid
-        sampler = Sampler(pid)
-        try:
-            before = sampler.peak()
-            r["before MiB"] = before / MIB
-            if maps:
-                print("  before:", describe(pid))
-            r["open s"], origin = program.open(path)
-            r["open peak MiB"] = sampler.peak() / MIB
-            if maps:
-                print("  shown:", describe(pid))
-            time.sleep(1.5)
-            r["settled peak MiB"] = sampler.peak() / MIB
-            r["settled MiB"] = sampler.read() / MIB
-            if maps:
-                print("  settled:", describe(pid))
-            r["invert s"] = program.invert(origin)
-            if maps:
-                print("  inverted:", describe(pid))
-            time.sleep(1.5)
-            r["invert peak MiB"] = sampler.peak() / MIB
-            r["after invert MiB"] = sampler.read() / MIB
-            if maps:
-                print("  after invert:", describe(pid))
-            r["open peak/bound"] = r["open peak MiB"] * MIB / OPEN_BOUND
-            r["open growth/bound"] = (r["open peak MiB"] - r["before MiB"]) * MIB / OPEN_BOUND
-            r["settled/bound"] = r["settled peak MiB"] * MIB / OPEN_BOUND
-            r["settled growth/bound"] = (r["settled peak MiB"] - r["before MiB"]) * MIB / OPEN_BOUND
-            r["invert peak/bound"] = r["invert peak MiB"] * MIB / EFFECT_BOUND
-            r["invert growth/bound"] = (r["invert peak MiB"] - r["before MiB"]) * MIB / EFFECT_BOUND
-        finally:
-            sampler.close()
+        peaks = Peaks(pid)
+        before = peaks.read()
+        r["before MiB"] = before / MIB
+        if maps:
+            print("  before:", describe(pid))
+        peaks.mark()
+        r["open s"], origin = program.open(path)
+        r["open peak MiB"] = peaks.read("VmHWM") / MIB
+        if maps:
+            print("  shown:", describe(pid))
+        time.sleep(1.5)
+        # The open and the card's settling after it, as one.
+        r["settled peak MiB"] = peaks.peak() / MIB
+        r["settled MiB"] = peaks.read() / MIB
+        if maps:
+            print("  settled:", describe(pid))
+        r["invert s"] = program.invert(origin)
+        time.sleep(1.5)
+        r["invert peak MiB"] = peaks.peak() / MIB
+        r["after invert MiB"] = peaks.read() / MIB
+        if maps:
+            print("  after invert:", describe(pid))
+        r["invert 2 s"] = program.invert(origin)
+        time.sleep(1.5)
+        r["invert 2 peak MiB"] = peaks.peak() / MIB
+        if maps:
+            print("  after invert 2:", describe(pid))
+        grown = lambda k: (r[k] - r["before MiB"]) * MIB  # noqa: E731
+        r["open peak/bound"] = r["settled peak MiB"] * MIB / OPEN_BOUND
+        r["open growth/bound"] = grown("settled peak MiB") / OPEN_BOUND
+        r["invert peak/bound"] = r["invert peak MiB"] * MIB / EFFECT_BOUND
+        r["invert growth/bound"] = grown("invert peak MiB") / EFFECT_BOUND
+        r["invert 2 peak/bound"] = r["invert 2 peak MiB"] * MIB / EFFECT_BOUND
+        r["invert 2 growth/bound"] = grown("invert 2 peak MiB") / EFFECT_BOUND
     finally:
         program.stop()
     return r
@@ -158,10 +140,15 @@ def main() -> None:
     parser.add_argument("--programs", default="pintora,mtpaint")
     parser.add_argument("--menu-delay", type=float, default=0.4)
     parser.add_argument("--maps", action="store_true", help="print the mappings at each step")
+    parser.add_argument("--before", help="another build folder of Pintora, run as 'before'")
     args = parser.parse_args()
     os.environ["E2E_BUILD_DIR"] = os.path.abspath(args.build)
-    names = [n for n in args.programs.split(",")
-             if peers.INSTALLED.get(n) is None or shutil.which(peers.INSTALLED[n])]
+    # (name, program class, build folder)
+    runs = [(n, peers.PROGRAMS[n], args.build) for n in args.programs.split(",")
+            if peers.INSTALLED.get(n) is None or shutil.which(peers.INSTALLED[n])]
+    if args.before:
+        runs.insert(1, ("before", peers.Pintora, args.before))
+    names = [n for n, _, _ in runs]
     results: dict[str, list[dict]] = {n: [] for n in names}
     print(f"bounds: open {OPEN_BOUND / MIB:.1f} MiB, after an effect {EFFECT_BOUND / MIB:.1f} MiB")
     with e2e.Session() as s:
@@ -169,10 +156,9 @@ def main() -> None:
         path = os.path.join(s.temp, "large.bmp")
         peers.write_card(path)
         for run in range(args.runs):
-            for name in names:
+            for name, kind, build in runs:
                 print(f"run {run + 1} {name}", flush=True)
-                r = one_run(peers.PROGRAMS[name](s, screen, args.build, args.menu_delay), path,
-                            args.maps)
+                r = one_run(kind(s, screen, build, args.menu_delay), path, args.maps)
                 results[name].append(r)
                 print("  " + "  ".join(f"{k} {v:.3f}" for k, v in r.items()), flush=True)
     keys = list(next(iter(results.values()))[0].keys())

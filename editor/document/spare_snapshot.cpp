@@ -148,8 +148,7 @@ void SpareSnapshot::ReadyMemoryForChange(const gdi::Surface& pixels,
   // A whole-card effect after the next snapshot gives the card new pixels for every row that
   // the spare leaves shared with the restore point, unless the restore point frees as much.
   // The spare holds whole bands: the pass copies only the rows below them.
-  const std::size_t wanted =
-      PixelBytes(pixels, pixels.height() - SpareRows(pixels, spare_rows));
+  const std::size_t wanted = PixelBytes(pixels, pixels.height() - SpareRows(pixels, spare_rows));
   const std::size_t freed = RestorePointOwnBytes(pixels);
   // The memory the next snapshot frees comes back at once for those pixels; otherwise the whole
   // of it is readied, as a taker needs one block of the size it asks for.

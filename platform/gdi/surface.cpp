@@ -312,13 +312,16 @@ std::int32_t Surface::BandRows(std::size_t index) const {
   return std::int32_t(std::min<std::int64_t>(std::int64_t{1} << band_shift_, height_ - top));
 }
 
-void Surface::OwnTable() {
+void Surface::OwnTable(Reserve reserve) {
   if (!table_.get() || table_.Unique()) return;
   const std::size_t bytes = std::size_t(width_) * std::size_t(height_) * sizeof(Pixel);
   table_ = detail::TableHandle(new detail::BandTable(*table_.get()), bytes);
   // A large surface written while shared copies bands now and at the writes to come: the
   // reserve gets their memory ready, for a decoded picture too, which got none when it was made.
-  if (bytes >= kBackgroundReleaseBytes && table_.get()->bands.size() > 1) WarmBandReserve();
+  if (reserve == Reserve::kWarm && bytes >= kBackgroundReleaseBytes &&
+      table_.get()->bands.size() > 1) {
+    WarmBandReserve();
+  }
 }
 
 void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
@@ -397,7 +400,10 @@ Surface Surface::CopyTakingSpare(SpareBands spare) const {
       spare.stamp_ != ContentStamp()) {
     return copy;
   }
-  copy.OwnTable();
+  // The copy is a snapshot, which nothing writes while it is one, and the bands of the spare's
+  // rows are this surface's own now: no write to come here copies them, and memory warmed for
+  // copies would only stand beside a whole-card change's, which takes memory of its own.
+  copy.OwnTable(Reserve::kLeave);
   std::vector<detail::BandRef>& bands = copy.table_.get()->bands;
   for (std::size_t i = 0; i < spare.bands_.size(); ++i)
     bands[spare.first_band_ + i] = std::move(spare.bands_[i]);

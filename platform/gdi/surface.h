@@ -320,7 +320,9 @@ class Surface {
     return table_.get()->bands[std::size_t(y) >> band_shift_];
   }
   [[nodiscard]] std::int32_t BandRows(std::size_t index) const;
-  void OwnTable();
+  // Whether giving a large surface a table of its own asks the band reserve to warm up.
+  enum class Reserve { kWarm, kLeave };
+  void OwnTable(Reserve reserve = Reserve::kWarm);
   // Gives bands [first, last) that are shared their own pixels, copied unless told not to.
   void OwnBands(std::size_t first, std::size_t last, Keep keep);
 

@@ -265,8 +265,8 @@ TEST_F(SpareSnapshotTest, BesideARestorePointOfItsOwnTheSpareWaitsForTheEffectsM
       {"a restore point of half a card of its own",
        [this] {
          StartCard(kTallHeight);
-         form->Image53.Picture().SetGraphic(std::make_unique<graphics::TBitmap>(
-             CellPixels(kCardWidth, kTallHeight / 2)));
+         form->Image53.Picture().SetGraphic(
+             std::make_unique<graphics::TBitmap>(CellPixels(kCardWidth, kTallHeight / 2)));
        },
        false},
       {"a restore point sharing no row (after \"Cut Black\")",

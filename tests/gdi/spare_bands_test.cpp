@@ -157,7 +157,11 @@ TEST(SpareBands, TheirMemoryIsTheirOwnAndExactlyTheirSize) {
     WaitForWarmBandReserve();
     EXPECT_EQ(CurrentBandReserve().chunk_bytes, 0u);
     EXPECT_EQ(ReadyMemoryBytes(), ready);
+    // Nor does the snapshot that takes them ask the reserve to warm up: nothing writes it, and
+    // the card writes the spare's rows in place.
     const Surface snapshot = card.CopyTakingSpare(std::move(spare));
+    WaitForWarmBandReserve();
+    EXPECT_EQ(CurrentBandReserve().chunk_bytes, 0u);
     EXPECT_EQ(FirstDifference(card, snapshot), "");
     EXPECT_EQ(snapshot.SharedBandsWith(card), BandCount(card) - std::size_t(kRows / 32));
     ReleaseReadyMemory();
