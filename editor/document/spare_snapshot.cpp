@@ -129,7 +129,13 @@ void SpareSnapshot::Prepare() {
     return;
   }
   try {
-    bitmap->UnshareRows(0, rows);
+    // Rows shared with the restore point alone need no copy: the next snapshot, which takes the
+    // spare, lets go of the restore point first thing, and the card's rows are its own then.
+    if (const graphics::TBitmap* snapshot = CardBitmap(restore_point_)) {
+      bitmap->UnshareRowsBeyond(0, rows, snapshot->Surface());
+    } else {
+      bitmap->UnshareRows(0, rows);
+    }
     spare_ = pixels.CopyBands(0, rows);
   } catch (const std::bad_alloc&) {
     // The snapshot then shares the card's pixels, as it does without a spare.

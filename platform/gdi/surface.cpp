@@ -367,6 +367,13 @@ void Surface::UnshareRows(std::int32_t top, std::int32_t bottom) {
            Keep::kPixels);
 }
 
+void Surface::UnshareRowsBeyond(std::int32_t top, std::int32_t bottom, const Surface& going) {
+  // Letting go of a table held by another holder too only drops a count, on the spot; a table
+  // shared band by band may go on a background thread, and its bands with it, later.
+  if (table_.get() != nullptr && table_.get() == going.table_.get() && table_.HeldTwice()) return;
+  UnshareRows(top, bottom);
+}
+
 SpareBands Surface::CopyBands(std::int32_t top, std::int32_t bottom) const {
   SpareBands spare;
   top = std::max(top, 0);

@@ -36,6 +36,9 @@ class Shared {
     if (holders_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
   [[nodiscard]] bool Unique() const { return holders_.load(std::memory_order_acquire) == 1; }
+  [[nodiscard]] bool HeldTwice() const {
+    return holders_.load(std::memory_order_acquire) == 2;
+  }
 
  protected:
   Shared() = default;
@@ -97,6 +100,7 @@ class TableHandle {
 
   [[nodiscard]] BandTable* get() const { return table_.get(); }
   [[nodiscard]] bool Unique() const { return table_.Unique(); }
+  [[nodiscard]] bool HeldTwice() const { return table_.get() && table_.get()->HeldTwice(); }
 
  private:
   void Release() noexcept;
@@ -257,6 +261,10 @@ class Surface {
   // ahead of writes there. The pixels stay as they are, and so do the content stamp and the
   // changed part. Throws std::bad_alloc when memory is short, with nothing changed.
   void UnshareRows(std::int32_t top, std::int32_t bottom);
+  // UnshareRows, except that where this surface shares all its pixels with `going` alone (one
+  // band table held by the two), which the caller lets go of before this surface is written
+  // again, nothing is copied: the bands are this surface's own once `going` is gone.
+  void UnshareRowsBeyond(std::int32_t top, std::int32_t bottom, const Surface& going);
   // Copies of the bands of rows [top, bottom) as they are now (to the band edges), for
   // CopyTakingSpare. Throws std::bad_alloc when memory is short.
   [[nodiscard]] SpareBands CopyBands(std::int32_t top, std::int32_t bottom) const;

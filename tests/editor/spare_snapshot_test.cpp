@@ -247,57 +247,80 @@ TEST_F(SpareSnapshotTest, BesideARestorePointOfItsOwnTheSpareWaitsForTheEffectsM
     // Makes the card and its restore point; the card then settles.
     std::function<void()> make;
     bool waits;
+    // Whether the settle gives the card client rows of its own besides the spare: where it
+    // shares them with another holder than the restore point that the next snapshot lets go.
+    bool copies_client_rows;
   };
   const Case cases[] = {
-      {"a small restore point, as after start-up", [this] { StartCard(kTallHeight); }, false},
-      {"a restore point sharing every row (Undo, a snapshot just taken)",
+      {"a small restore point, as after start-up", [this] { StartCard(kTallHeight); }, false,
+       false},
+      {"a restore point sharing every row (a snapshot just taken)",
        [this] {
          StartCard(kTallHeight);
          form->TakeSnapshot();
        },
-       false},
+       false, false},
+      {"the card brought back by Undo",
+       [this] {
+         StartCard(kTallHeight);
+         form->TakeSnapshot();
+         form->Annul1.SetEnabled(true);
+         Choose(form->Annul1);
+       },
+       false, false},
+      {"a restore point sharing every row and the clipboard too",
+       [this] {
+         StartCard(kTallHeight);
+         form->TakeSnapshot();
+         Choose(form->Copy1);
+       },
+       false, true},
       {"a restore point sharing all but the client rows (after a spray)",
        [this] {
          StartCard(kTallHeight);
          Choose(form->Light1);
        },
-       false},
+       false, false},
       {"a restore point of half a card of its own",
        [this] {
          StartCard(kTallHeight);
          form->Image53.Picture().SetGraphic(
              std::make_unique<graphics::TBitmap>(CellPixels(kCardWidth, kTallHeight / 2)));
        },
-       false},
+       false, false},
       {"a restore point sharing no row (after \"Cut Black\")",
        [this] {
          StartCard(kTallHeight);
          Choose(form->Cutx1);
        },
-       true},
+       true, false},
       {"another card as large as the restore point",
        [this] {
          StartCard(kTallHeight);
          form->Image53.Picture().SetGraphic(
              std::make_unique<graphics::TBitmap>(Surface(kCardWidth, kTallHeight, 0x0000FF)));
        },
-       true},
+       true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.make();
+    RunIdleTasks();
     const Surface before = Unshared(CardPixels());
+    const std::vector<const Pixel*> unsettled = ClientBands();
     // Settle returns early once the spare waits.
     EXPECT_EQ(Settle(), !c.waits);
     EXPECT_EQ(form->Spare.WaitsForChange(), c.waits);
-    if (!c.waits) continue;
-    // The card left alone longer still makes no spare.
-    QTest::qWait(3 * int(SpareSnapshot::kSettleMilliseconds));
-    RunIdleTasks();
-    EXPECT_FALSE(form->Spare.Ready());
-
-    form->Spare.ExpectChange();
-    EXPECT_TRUE(form->Spare.Ready());
+    EXPECT_EQ(ClientBands() != unsettled, c.copies_client_rows);
+    if (c.waits) {
+      // The card left alone longer still makes no spare.
+      QTest::qWait(3 * int(SpareSnapshot::kSettleMilliseconds));
+      RunIdleTasks();
+      EXPECT_FALSE(form->Spare.Ready());
+      form->Spare.ExpectChange();
+      EXPECT_TRUE(form->Spare.Ready());
+    }
+    // The spray writes the client rows in place, and Undo brings the card back.
     const std::vector<const Pixel*> bands = ClientBands();
     Choose(form->Light1);
     form->Spare.StopExpectingChange();
@@ -306,6 +329,7 @@ TEST_F(SpareSnapshotTest, BesideARestorePointOfItsOwnTheSpareWaitsForTheEffectsM
     EXPECT_FALSE(CardPixels().SharesRowWith(SnapshotPixels(), 0));
     Choose(form->Annul1);
     EXPECT_TRUE(SamePixels(before, CardPixels()));
+    Clipboard().Clear();
   }
 
   // A change of the card while its spare waits ends the wait: the menu then finds no spare of

@@ -125,6 +125,56 @@ TEST(SpareBands, OnlyASpareOfTheSamePixelsIsTaken) {
   }
 }
 
+// Rows shared with a copy about to go need no copy of their own where that copy is their only
+// other holder through one band table: once it goes, which takes no background thread, the
+// surface writes them in place. Any other holder, or sharing band by band, copies them as
+// UnshareRows does.
+TEST(SpareBands, RowsSharedOnlyWithACopyAboutToGoAreLeftAlone) {
+  struct Case {
+    const char* name;
+    void (*make)(const Surface& card, Surface& going, Surface& other);
+    bool copied;
+  };
+  const Case cases[] = {
+      {"the copy alone", [](const Surface& card, Surface& going, Surface&) { going = card; },
+       false},
+      {"the copy and another",
+       [](const Surface& card, Surface& going, Surface& other) {
+         going = card;
+         other = card;
+       },
+       true},
+      // The copy's own table, as a copy written once has: its bands may go later, elsewhere.
+      {"the copy band by band",
+       [](const Surface& card, Surface& going, Surface&) {
+         going = card;
+         going.Set(0, kHeight - 1, 0);
+       },
+       true},
+      {"nobody", [](const Surface&, Surface& going, Surface&) { going = Noise(kWidth, 9, 2); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface card = Noise(kWidth, kHeight, 7);
+    const Surface before = Unshared(card);
+    Surface going;
+    Surface other;
+    c.make(card, going, other);
+    const Pixel* first = card.Row(0);
+    const std::uint64_t stamp = card.ContentStamp();
+
+    card.UnshareRowsBeyond(0, 200, going);
+    EXPECT_EQ(card.Row(0) != first, c.copied);
+    EXPECT_EQ(card.ContentStamp(), stamp);
+    going = Surface();
+    const Pixel* settled = card.Row(0);
+    card.Set(5, 0, 0x123456);
+    EXPECT_EQ(card.Row(0), settled);
+    EXPECT_EQ(FirstDifference(before, other.empty() ? before : other), "");
+  }
+}
+
 // Made ahead, while nothing waits for them, the copies take memory of exactly their size: no
 // piece of the band reserve, which would round them up to whole chunks and have the reserve fill
 // itself up again beside them, and none of the memory readied for a change, which is the
