@@ -4,15 +4,17 @@
 // band of rows it lands in, there and then: for the sprays of the Effects menu, which reach
 // every row of the client area, some 15 MB on a card 4096 pixels wide. Once the card has been
 // left alone for a moment, this does that copying ahead for the rows of the client area: the
-// card gets pixels of its own there wherever it shares them, and a spare copy of those rows
-// waits. The next snapshot takes the spare while the card still holds what was copied, and
-// drawing on those rows then copies nothing.
+// card gets pixels of its own there wherever it shares them (except with the restore point
+// alone, which the next snapshot lets go of first), and a spare copy of those rows waits. The
+// next snapshot takes the spare while the card still holds what was copied, and drawing on
+// those rows then copies nothing.
 //
 // Small cards are left out: copying their rows on the spot is already quick, and a spare would
 // double their memory for nothing. Nor does a card get its spare at once beside a restore point
-// that shares none of its pixels (after a whole-card change): the card, the restore point and
-// the spare would hold more than two cards. Its spare waits until the Effects menu opens, where
-// the sprays are, and the next snapshot gives back the restore point's memory right after.
+// with so many pixels of its own (after a whole-card change, all of them) that the card, the
+// restore point and the spare would hold more than two cards. Its spare waits until the Effects
+// menu opens, where the sprays are, and the next snapshot gives back the restore point's memory
+// right after.
 //
 // A whole-card change (an item of the Effects menu) gives a large card new pixels for all its
 // other rows as well, and memory the system supplies fresh costs more than the pass itself (see
