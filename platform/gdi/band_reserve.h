@@ -26,6 +26,9 @@ inline constexpr std::size_t kBandReserveTargetBytes = std::size_t{32} << 20;
 // Takes up to `wanted` pieces and appends their starts to `pieces`; returns how many it took.
 // Takes free pieces first, then cuts new chunks while under the cap.
 [[nodiscard]] std::size_t TakeBandPieces(std::size_t wanted, std::vector<void*>& pieces);
+// Takes up to `wanted` of the free pieces only, cutting no chunk and asking for no filling up:
+// for copies made ahead, which would rather have memory of exactly their size than new chunks.
+[[nodiscard]] std::size_t TakeFreeBandPieces(std::size_t wanted, std::vector<void*>& pieces);
 // Hands a piece back; it stays present for the next taker.
 void ReturnBandPiece(void* piece);
 // Asks the background to fill the reserve up to its target, as for a large surface.

@@ -162,10 +162,10 @@ enum class BandSource {
   // Pieces of the reserve where the request is small enough and they fit, memory readied for a
   // change: for copies a write waits for.
   kAny,
-  // Only memory already present and held for nobody (bands left warm), then a block of exactly
-  // the size wanted: for copies made ahead, while nothing waits. Pieces of the reserve would
-  // round the copy up to whole chunks and have the reserve fill itself up again beside it, and
-  // memory readied for a change is the change's.
+  // Only memory already present and held for nobody (the reserve's free pieces, bands left
+  // warm), then a block of exactly the size wanted: for copies made ahead, while nothing waits.
+  // New chunks of the reserve would round the copy up to whole chunks and have the reserve fill
+  // itself up again beside it, and memory readied for a change is the change's.
   kOwn,
 };
 
@@ -182,7 +182,10 @@ std::vector<detail::BandRef> NewBandMemory(const std::vector<std::size_t>& count
     return bytes >= kSmallestReservedBand && bytes <= kBandPieceBytes;
   };
   std::vector<void*> pieces;
-  if (source == BandSource::kAny && total * sizeof(Pixel) <= kReserveRequestBytes) {
+  if (source == BandSource::kOwn) {
+    const auto fitting = std::size_t(std::count_if(counts.begin(), counts.end(), fits));
+    (void)TakeFreeBandPieces(fitting, pieces);
+  } else if (total * sizeof(Pixel) <= kReserveRequestBytes) {
     const auto fitting = std::size_t(std::count_if(counts.begin(), counts.end(), fits));
     pieces.reserve(fitting);
     (void)TakeBandPieces(fitting, pieces);

@@ -175,19 +175,27 @@ TEST(SpareBands, RowsSharedOnlyWithACopyAboutToGoAreLeftAlone) {
   }
 }
 
-// Made ahead, while nothing waits for them, the copies take memory of exactly their size: no
-// piece of the band reserve, which would round them up to whole chunks and have the reserve fill
-// itself up again beside them, and none of the memory readied for a change, which is the
-// change's. The pixels are the surface's all the same.
-TEST(SpareBands, TheirMemoryIsTheirOwnAndExactlyTheirSize) {
+// Made ahead, while nothing waits for them, the copies take memory already present where the
+// band reserve has free pieces, and otherwise memory of exactly their size: no new chunk of the
+// reserve, which would round them up to whole chunks and have the reserve fill itself up again
+// beside them, and none of the memory readied for a change, which is the change's. The pixels
+// are the surface's all the same.
+TEST(SpareBands, TheirMemoryIsPresentAlreadyOrExactlyTheirSize) {
   // 2000 pixels wide: 32 rows a band of 256,000 bytes; 960 rows hold 7.7 MB.
   constexpr std::int32_t kWide = 2000;
   constexpr std::int32_t kRows = 960;
+  constexpr std::size_t kSpareBands = kRows / 32;
   struct Case {
     const char* name;
     std::size_t readied;  // memory readied for a change before the copy
+    bool warm_reserve;    // the reserve filled up with free pieces before the copy
   };
-  for (const Case c : {Case{"nothing readied", 0}, Case{"memory readied", std::size_t{64} << 20}}) {
+  const Case cases[] = {
+      {"nothing readied", 0, false},
+      {"memory readied", std::size_t{64} << 20, false},
+      {"free pieces in the reserve", 0, true},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Uninitialised: a surface made filled asks the reserve to fill up.
     std::optional<Surface> made = Surface::Uninitialized(kWide, 1200);
@@ -198,6 +206,11 @@ TEST(SpareBands, TheirMemoryIsTheirOwnAndExactlyTheirSize) {
     WaitForWarmBandReserve();
     ReleaseFreeBandChunks();
     ASSERT_EQ(CurrentBandReserve().chunk_bytes, 0u);
+    if (c.warm_reserve) {
+      WarmBandReserve();
+      WaitForWarmBandReserve();
+    }
+    const BandReserveState reserve = CurrentBandReserve();
     ReleaseReadyMemory();
     WaitForBackgroundReleases();
     ReadyLargeMemory(c.readied);
@@ -205,15 +218,17 @@ TEST(SpareBands, TheirMemoryIsTheirOwnAndExactlyTheirSize) {
 
     SpareBands spare = card.CopyBands(0, kRows);
     WaitForWarmBandReserve();
-    EXPECT_EQ(CurrentBandReserve().chunk_bytes, 0u);
+    EXPECT_EQ(CurrentBandReserve().chunk_bytes, reserve.chunk_bytes);
+    const std::size_t pieces = std::min(kSpareBands, reserve.free_bytes / kBandPieceBytes);
+    EXPECT_EQ(CurrentBandReserve().free_bytes, reserve.free_bytes - pieces * kBandPieceBytes);
     EXPECT_EQ(ReadyMemoryBytes(), ready);
     // Nor does the snapshot that takes them ask the reserve to warm up: nothing writes it, and
     // the card writes the spare's rows in place.
     const Surface snapshot = card.CopyTakingSpare(std::move(spare));
     WaitForWarmBandReserve();
-    EXPECT_EQ(CurrentBandReserve().chunk_bytes, 0u);
+    EXPECT_EQ(CurrentBandReserve().chunk_bytes, reserve.chunk_bytes);
     EXPECT_EQ(FirstDifference(card, snapshot), "");
-    EXPECT_EQ(snapshot.SharedBandsWith(card), BandCount(card) - std::size_t(kRows / 32));
+    EXPECT_EQ(snapshot.SharedBandsWith(card), BandCount(card) - kSpareBands);
     ReleaseReadyMemory();
     WaitForBackgroundReleases();
   }
