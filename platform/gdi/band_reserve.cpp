@@ -232,8 +232,8 @@ void ReturnBandPiece(void* piece) {
   Reserve::Instance().Return(piece);
 }
 
-void WarmBandReserve() {
-  Reserve::Instance().RequestFill(kBandReserveTargetBytes);
+void WarmBandReserve(std::size_t free_bytes) {
+  Reserve::Instance().RequestFill(free_bytes);
 }
 
 void ReleaseFreeBandChunks() {

@@ -31,8 +31,9 @@ inline constexpr std::size_t kBandReserveTargetBytes = std::size_t{32} << 20;
 [[nodiscard]] std::size_t TakeFreeBandPieces(std::size_t wanted, std::vector<void*>& pieces);
 // Hands a piece back; it stays present for the next taker.
 void ReturnBandPiece(void* piece);
-// Asks the background to fill the reserve up to its target, as for a large surface.
-void WarmBandReserve();
+// Asks the background to fill the reserve up to its target, as for a large surface, or to as
+// many free bytes as given (at most the target).
+void WarmBandReserve(std::size_t free_bytes = kBandReserveTargetBytes);
 // Returns the chunks whose pieces are all free to the system and forgets the requests seen, as
 // the background does once the reserve has not been used for a while.
 void ReleaseFreeBandChunks();

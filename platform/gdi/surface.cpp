@@ -321,10 +321,8 @@ void Surface::OwnTable(Reserve reserve) {
   table_ = detail::TableHandle(new detail::BandTable(*table_.get()), bytes);
   // A large surface written while shared copies bands now and at the writes to come: the
   // reserve gets their memory ready, for a decoded picture too, which got none when it was made.
-  if (reserve == Reserve::kWarm && bytes >= kBackgroundReleaseBytes &&
-      table_.get()->bands.size() > 1) {
-    WarmBandReserve();
-  }
+  if (bytes >= kBackgroundReleaseBytes && table_.get()->bands.size() > 1)
+    WarmBandReserve(reserve == Reserve::kWarm ? kBandReserveTargetBytes : 2 * kBandPieceBytes);
 }
 
 void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
@@ -411,9 +409,11 @@ Surface Surface::CopyTakingSpare(SpareBands spare) const {
     return copy;
   }
   // The copy is a snapshot, which nothing writes while it is one, and the bands of the spare's
-  // rows are this surface's own now: no write to come here copies them, and memory warmed for
-  // copies would only stand beside a whole-card change's, which takes memory of its own.
-  copy.OwnTable(Reserve::kLeave);
+  // rows are this surface's own now: a write to come copies only bands beyond them, a whole-card
+  // change most of them into memory of its own, and what that leaves near the spare's edge
+  // takes a piece or two. One chunk is warmed for those, not the reserve's target, which would
+  // only stand beside the change's memory.
+  copy.OwnTable(Reserve::kOneChunk);
   std::vector<detail::BandRef>& bands = copy.table_.get()->bands;
   for (std::size_t i = 0; i < spare.bands_.size(); ++i)
     bands[spare.first_band_ + i] = std::move(spare.bands_[i]);

@@ -13,6 +13,7 @@
 
 #include "gdi/background_release.h"
 #include "gdi/band_reserve.h"
+#include "gdi/pixel_memory.h"
 #include "gdi/ready_memory.h"
 #include "surface_testing.h"
 
@@ -222,11 +223,14 @@ TEST(SpareBands, TheirMemoryIsPresentAlreadyOrExactlyTheirSize) {
     const std::size_t pieces = std::min(kSpareBands, reserve.free_bytes / kBandPieceBytes);
     EXPECT_EQ(CurrentBandReserve().free_bytes, reserve.free_bytes - pieces * kBandPieceBytes);
     EXPECT_EQ(ReadyMemoryBytes(), ready);
-    // Nor does the snapshot that takes them ask the reserve to warm up: nothing writes it, and
-    // the card writes the spare's rows in place.
+    // Nor does the snapshot that takes them have an empty reserve fill up: nothing writes it,
+    // and the card writes the spare's rows in place. One chunk at most, for bands at the spare's
+    // edge. (A reserve asked to fill up before fills up again to what it was asked.)
     const Surface snapshot = card.CopyTakingSpare(std::move(spare));
     WaitForWarmBandReserve();
-    EXPECT_EQ(CurrentBandReserve().chunk_bytes, reserve.chunk_bytes);
+    if (!c.warm_reserve) {
+      EXPECT_LE(CurrentBandReserve().chunk_bytes, kHugePageBytes);
+    }
     EXPECT_EQ(FirstDifference(card, snapshot), "");
     EXPECT_EQ(snapshot.SharedBandsWith(card), BandCount(card) - kSpareBands);
     ReleaseReadyMemory();
