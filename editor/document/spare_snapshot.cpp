@@ -17,6 +17,17 @@ graphics::TBitmap* CardBitmap(forms::TImage& card) {
   return dynamic_cast<graphics::TBitmap*>(card.Picture().Graphic());
 }
 
+// The rows a spare of the top rows holds: whole bands.
+std::int32_t SpareRows(const gdi::Surface& pixels, std::int32_t rows) {
+  if (rows <= 0) return 0;
+  const std::int64_t bands = ((std::int64_t(rows) - 1) >> pixels.band_shift()) + 1;
+  return std::int32_t(std::min<std::int64_t>(bands << pixels.band_shift(), pixels.height()));
+}
+
+std::size_t PixelBytes(const gdi::Surface& pixels, std::int32_t rows) {
+  return std::size_t(pixels.width()) * std::size_t(rows) * sizeof(gdi::Pixel);
+}
+
 }  // namespace
 
 std::int32_t SpareSnapshot::RowsToReady(const gdi::Surface& pixels) const {
@@ -44,6 +55,11 @@ void SpareSnapshot::ExpectChange() {
   const gdi::Surface& pixels = bitmap->Surface();
   const std::int32_t rows = RowsToReady(pixels);
   if (rows == 0) return;
+  // The spare left for a change (see Prepare) is made now, unless the card changed meanwhile.
+  if (spare_waits_for_change_ && spare_.empty() && seen_ == pixels.ContentStamp()) {
+    Prepare();
+    return;
+  }
   ReadyMemoryForChange(pixels, spare_.empty() ? 0 : rows);
 }
 
@@ -71,6 +87,7 @@ void SpareSnapshot::Watch() {
   if (stamp == seen_) return;
   seen_ = stamp;
   spare_ = {};
+  spare_waits_for_change_ = false;
   // A change made after the menu closed took what it needed; the rest goes a grace period on.
   if (grace_.Enabled()) {
     grace_.SetEnabled(false);
@@ -91,6 +108,7 @@ void SpareSnapshot::Watch() {
 void SpareSnapshot::Prepare() {
   settle_.SetEnabled(false);
   spare_ = {};
+  spare_waits_for_change_ = false;
   // The change that could have used the memory of bands that died during it is over.
   gdi::ReleaseWarmBands();
   graphics::TBitmap* bitmap = CardBitmap(card_);
@@ -98,8 +116,26 @@ void SpareSnapshot::Prepare() {
   const gdi::Surface& pixels = bitmap->Surface();
   const std::int32_t rows = RowsToReady(pixels);
   if (rows == 0) return;
+  // Beside a restore point that holds a card of its own, as after a whole-card change, the spare
+  // would take the program beyond two cards: it waits until a change is near (the Effects menu
+  // opens). Nothing else draws on those rows after a snapshot so soon, and the card's own rows
+  // need no copies: the band reserve's free pieces are surplus too.
+  if (!expecting_ && PixelBytes(pixels, pixels.height()) + RestorePointOwnBytes(pixels) +
+                             PixelBytes(pixels, SpareRows(pixels, rows)) >
+                         2 * PixelBytes(pixels, pixels.height())) {
+    spare_waits_for_change_ = true;
+    seen_ = pixels.ContentStamp();
+    gdi::ReleaseFreeBandChunks();
+    return;
+  }
   try {
-    bitmap->UnshareRows(0, rows);
+    // Rows shared with the restore point alone need no copy: the next snapshot, which takes the
+    // spare, lets go of the restore point first thing, and the card's rows are its own then.
+    if (const graphics::TBitmap* snapshot = CardBitmap(restore_point_)) {
+      bitmap->UnshareRowsBeyond(0, rows, snapshot->Surface());
+    } else {
+      bitmap->UnshareRows(0, rows);
+    }
     spare_ = pixels.CopyBands(0, rows);
   } catch (const std::bad_alloc&) {
     // The snapshot then shares the card's pixels, as it does without a spare.
@@ -117,17 +153,9 @@ void SpareSnapshot::ReadyMemoryForChange(const gdi::Surface& pixels,
                                          std::int32_t spare_rows) const {
   // A whole-card effect after the next snapshot gives the card new pixels for every row that
   // the spare leaves shared with the restore point, unless the restore point frees as much.
-  const std::size_t row_bytes = std::size_t(pixels.width()) * sizeof(gdi::Pixel);
-  const std::size_t wanted = row_bytes * std::size_t(pixels.height() - spare_rows);
-  std::size_t freed = 0;
-  if (const graphics::TBitmap* snapshot = CardBitmap(restore_point_)) {
-    const gdi::Surface& old = snapshot->Surface();
-    const std::size_t bytes =
-        std::size_t(old.width()) * std::size_t(old.height()) * sizeof(gdi::Pixel);
-    const std::size_t shared = old.SharedBandsWith(pixels) * (std::size_t{1} << old.band_shift()) *
-                               std::size_t(old.width()) * sizeof(gdi::Pixel);
-    freed = shared < bytes ? bytes - shared : 0;
-  }
+  // The spare holds whole bands: the pass copies only the rows below them.
+  const std::size_t wanted = PixelBytes(pixels, pixels.height() - SpareRows(pixels, spare_rows));
+  const std::size_t freed = RestorePointOwnBytes(pixels);
   // The memory the next snapshot frees comes back at once for those pixels; otherwise the whole
   // of it is readied, as a taker needs one block of the size it asks for.
   if (freed >= wanted) {
@@ -140,9 +168,20 @@ void SpareSnapshot::ReadyMemoryForChange(const gdi::Surface& pixels,
   }
 }
 
+std::size_t SpareSnapshot::RestorePointOwnBytes(const gdi::Surface& pixels) const {
+  const graphics::TBitmap* snapshot = CardBitmap(restore_point_);
+  if (snapshot == nullptr) return 0;
+  const gdi::Surface& old = snapshot->Surface();
+  const std::size_t bytes = PixelBytes(old, old.height());
+  const std::size_t shared =
+      old.SharedBandsWith(pixels) * PixelBytes(old, std::int32_t{1} << old.band_shift());
+  return shared < bytes ? bytes - shared : 0;
+}
+
 std::unique_ptr<graphics::TGraphic> SpareSnapshot::TakeCopy() {
   gdi::SpareBands spare = std::move(spare_);
   spare_ = {};
+  spare_waits_for_change_ = false;
   // Seen anew at the next wait, which starts the settle timer for the next spare.
   seen_ = 0;
   forms::WakeIdleTasks();

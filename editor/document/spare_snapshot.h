@@ -4,12 +4,17 @@
 // band of rows it lands in, there and then: for the sprays of the Effects menu, which reach
 // every row of the client area, some 15 MB on a card 4096 pixels wide. Once the card has been
 // left alone for a moment, this does that copying ahead for the rows of the client area: the
-// card gets pixels of its own there wherever it shares them, and a spare copy of those rows
-// waits. The next snapshot takes the spare while the card still holds what was copied, and
-// drawing on those rows then copies nothing.
+// card gets pixels of its own there wherever it shares them (except with the restore point
+// alone, which the next snapshot lets go of first), and a spare copy of those rows waits. The
+// next snapshot takes the spare while the card still holds what was copied, and drawing on
+// those rows then copies nothing.
 //
 // Small cards are left out: copying their rows on the spot is already quick, and a spare would
-// double their memory for nothing.
+// double their memory for nothing. Nor does a card get its spare at once beside a restore point
+// with so many pixels of its own (after a whole-card change, all of them) that the card, the
+// restore point and the spare would hold more than two cards. Its spare waits until the Effects
+// menu opens, where the sprays are, and the next snapshot gives back the restore point's memory
+// right after.
 //
 // A whole-card change (an item of the Effects menu) gives a large card new pixels for all its
 // other rows as well, and memory the system supplies fresh costs more than the pass itself (see
@@ -56,6 +61,9 @@ class SpareSnapshot {
   // enough. Short of memory, nothing is readied.
   void Prepare();
   [[nodiscard]] bool Ready() const { return !spare_.empty(); }
+  // Whether the card settled beside a restore point of its own pixels, and its spare waits for
+  // the Effects menu to open.
+  [[nodiscard]] bool WaitsForChange() const { return spare_waits_for_change_; }
 
   // The Effects menu opened: memory for a change of the whole card is readied in the
   // background, for a bitmap card large enough to get a spare.
@@ -77,6 +85,9 @@ class SpareSnapshot {
   // beyond the spare's take, unless the restore point holds as much of its own, which the next
   // snapshot gives back. The process then holds no more than two cards and the spare.
   void ReadyMemoryForChange(const gdi::Surface& pixels, std::int32_t spare_rows) const;
+  // The bytes of the restore point's pixels that it does not share with these: what the next
+  // snapshot gives back.
+  [[nodiscard]] std::size_t RestorePointOwnBytes(const gdi::Surface& pixels) const;
 
   forms::TImage& card_;
   forms::TImage& restore_point_;
@@ -87,6 +98,7 @@ class SpareSnapshot {
   // The content stamp of the card when it was last seen; 0 for none.
   std::uint64_t seen_ = 0;
   gdi::SpareBands spare_;
+  bool spare_waits_for_change_ = false;
   forms::IdleTask watch_{[this] { Watch(); }};
 };
 

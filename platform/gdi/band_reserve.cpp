@@ -84,6 +84,18 @@ class Reserve {
     return taken;
   }
 
+  std::size_t TakeFree(std::size_t wanted, std::vector<void*>& pieces) {
+    const std::lock_guard lock(mutex_);
+    wanted = std::min(wanted, free_.size());
+    pieces.reserve(pieces.size() + wanted);
+    if (wanted != 0) taken_since_check_ = true;
+    for (std::size_t i = 0; i < wanted; ++i) {
+      pieces.push_back(free_.back());
+      free_.pop_back();
+    }
+    return wanted;
+  }
+
   void Return(void* piece) {
     const std::lock_guard lock(mutex_);
     // The capacity was reserved for every piece there can be, so this never allocates.
@@ -211,12 +223,17 @@ std::size_t TakeBandPieces(std::size_t wanted, std::vector<void*>& pieces) {
   return Reserve::Instance().Take(wanted, pieces);
 }
 
+std::size_t TakeFreeBandPieces(std::size_t wanted, std::vector<void*>& pieces) {
+  if (wanted == 0) return 0;
+  return Reserve::Instance().TakeFree(wanted, pieces);
+}
+
 void ReturnBandPiece(void* piece) {
   Reserve::Instance().Return(piece);
 }
 
-void WarmBandReserve() {
-  Reserve::Instance().RequestFill(kBandReserveTargetBytes);
+void WarmBandReserve(std::size_t free_bytes) {
+  Reserve::Instance().RequestFill(free_bytes);
 }
 
 void ReleaseFreeBandChunks() {

@@ -26,10 +26,14 @@ inline constexpr std::size_t kBandReserveTargetBytes = std::size_t{32} << 20;
 // Takes up to `wanted` pieces and appends their starts to `pieces`; returns how many it took.
 // Takes free pieces first, then cuts new chunks while under the cap.
 [[nodiscard]] std::size_t TakeBandPieces(std::size_t wanted, std::vector<void*>& pieces);
+// Takes up to `wanted` of the free pieces only, cutting no chunk and asking for no filling up:
+// for copies made ahead, which would rather have memory of exactly their size than new chunks.
+[[nodiscard]] std::size_t TakeFreeBandPieces(std::size_t wanted, std::vector<void*>& pieces);
 // Hands a piece back; it stays present for the next taker.
 void ReturnBandPiece(void* piece);
-// Asks the background to fill the reserve up to its target, as for a large surface.
-void WarmBandReserve();
+// Asks the background to fill the reserve up to its target, as for a large surface, or to as
+// many free bytes as given (at most the target).
+void WarmBandReserve(std::size_t free_bytes = kBandReserveTargetBytes);
 // Returns the chunks whose pieces are all free to the system and forgets the requests seen, as
 // the background does once the reserve has not been used for a while.
 void ReleaseFreeBandChunks();

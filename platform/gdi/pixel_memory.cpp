@@ -65,7 +65,7 @@ PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
   return *this;
 }
 
-std::optional<PixelMemory> PixelMemory::Allocate(std::size_t count) {
+std::optional<PixelMemory> PixelMemory::Allocate(std::size_t count, ReadiedMemory readied) {
   PixelMemory memory;
   if (count == 0) return memory;
   if (count > SIZE_MAX / sizeof(Pixel) - kHugePageBytes) return std::nullopt;
@@ -74,7 +74,7 @@ std::optional<PixelMemory> PixelMemory::Allocate(std::size_t count) {
     const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
     std::size_t rounded = (bytes + page - 1) & ~(page - 1);
     // Memory readied ahead for a large write serves first: its pages are there already.
-    void* p = TakeReadyMemory(rounded, rounded);
+    void* p = readied == ReadiedMemory::kTake ? TakeReadyMemory(rounded, rounded) : nullptr;
     if (p == nullptr) p = MapAligned(rounded);
     if (p == nullptr) return std::nullopt;
     memory.pixels_ = static_cast<Pixel*>(p);

@@ -25,6 +25,10 @@ void AdviseHugePages(void* start, std::size_t bytes);
 [[nodiscard]] void* MapOnHugePages(std::size_t bytes);
 void UnmapPixels(void* start, std::size_t bytes);
 
+// Whether a large allocation may take memory readied ahead for a change (see ReadyLargeMemory):
+// memory made ahead of time for something else leaves it to the change it was readied for.
+enum class ReadiedMemory { kTake, kLeave };
+
 // Owns count pixels whose contents are undefined until written. Move only.
 class PixelMemory {
  public:
@@ -36,7 +40,8 @@ class PixelMemory {
   PixelMemory& operator=(const PixelMemory&) = delete;
 
   // Nothing when the memory cannot be had; a count of zero gives an empty block.
-  [[nodiscard]] static std::optional<PixelMemory> Allocate(std::size_t count);
+  [[nodiscard]] static std::optional<PixelMemory> Allocate(
+      std::size_t count, ReadiedMemory readied = ReadiedMemory::kTake);
 
   [[nodiscard]] Pixel* data() const { return pixels_; }
   [[nodiscard]] std::size_t count() const { return count_; }

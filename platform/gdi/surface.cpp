@@ -77,8 +77,8 @@ void CopyPixels(Pixel* to, const Pixel* from, std::size_t count, bool around_cac
 // One allocation holding the pixels of one or more bands, uninitialised until written; a large
 // one on huge pages.
 struct Block {
-  explicit Block(std::size_t count) {
-    std::optional<PixelMemory> memory = PixelMemory::Allocate(count);
+  explicit Block(std::size_t count, ReadiedMemory readied = ReadiedMemory::kTake) {
+    std::optional<PixelMemory> memory = PixelMemory::Allocate(count, readied);
     if (!memory) throw std::bad_alloc();
     pixels = *std::move(memory);
   }
@@ -157,9 +157,23 @@ void TableHandle::Release() noexcept {
 
 namespace {
 
+// Where new band memory may come from.
+enum class BandSource {
+  // Pieces of the reserve where the request is small enough and they fit, memory readied for a
+  // change: for copies a write waits for.
+  kAny,
+  // Only memory already present and held for nobody (the reserve's free pieces, bands left
+  // warm), then a block of exactly the size wanted: for copies made ahead, while nothing waits.
+  // New chunks of the reserve would round the copy up to whole chunks and have the reserve fill
+  // itself up again beside it, and memory readied for a change is the change's.
+  kOwn,
+};
+
 // New memory for bands of the given numbers of pixels, in their order, contents undefined:
-// pieces of the reserve where the request is small enough and they fit, one block for the rest.
-std::vector<detail::BandRef> NewBandMemory(const std::vector<std::size_t>& counts) {
+// pieces of the reserve where the source allows, the request is small enough and they fit,
+// then bands left warm, one block for the rest.
+std::vector<detail::BandRef> NewBandMemory(const std::vector<std::size_t>& counts,
+                                           BandSource source = BandSource::kAny) {
   std::vector<detail::BandRef> made(counts.size());
   std::size_t total = 0;
   for (const std::size_t count : counts) total += count;
@@ -168,7 +182,10 @@ std::vector<detail::BandRef> NewBandMemory(const std::vector<std::size_t>& count
     return bytes >= kSmallestReservedBand && bytes <= kBandPieceBytes;
   };
   std::vector<void*> pieces;
-  if (total * sizeof(Pixel) <= kReserveRequestBytes) {
+  if (source == BandSource::kOwn) {
+    const auto fitting = std::size_t(std::count_if(counts.begin(), counts.end(), fits));
+    (void)TakeFreeBandPieces(fitting, pieces);
+  } else if (total * sizeof(Pixel) <= kReserveRequestBytes) {
     const auto fitting = std::size_t(std::count_if(counts.begin(), counts.end(), fits));
     pieces.reserve(fitting);
     (void)TakeBandPieces(fitting, pieces);
@@ -206,7 +223,8 @@ std::vector<detail::BandRef> NewBandMemory(const std::vector<std::size_t>& count
     rest -= counts[i];
   }
   if (rest == 0) return made;
-  auto block = std::make_shared<Block>(rest);
+  auto block = std::make_shared<Block>(
+      rest, source == BandSource::kAny ? ReadiedMemory::kTake : ReadiedMemory::kLeave);
   // New rows for many bands are written at once, by a pass that would otherwise take each
   // page's fault in turn: the pages are supplied on several threads first. (A surface made
   // whole is left to its writer, a decoder that reads its file meanwhile.)
@@ -297,13 +315,14 @@ std::int32_t Surface::BandRows(std::size_t index) const {
   return std::int32_t(std::min<std::int64_t>(std::int64_t{1} << band_shift_, height_ - top));
 }
 
-void Surface::OwnTable() {
+void Surface::OwnTable(Reserve reserve) {
   if (!table_.get() || table_.Unique()) return;
   const std::size_t bytes = std::size_t(width_) * std::size_t(height_) * sizeof(Pixel);
   table_ = detail::TableHandle(new detail::BandTable(*table_.get()), bytes);
   // A large surface written while shared copies bands now and at the writes to come: the
   // reserve gets their memory ready, for a decoded picture too, which got none when it was made.
-  if (bytes >= kBackgroundReleaseBytes && table_.get()->bands.size() > 1) WarmBandReserve();
+  if (bytes >= kBackgroundReleaseBytes && table_.get()->bands.size() > 1)
+    WarmBandReserve(reserve == Reserve::kWarm ? kBandReserveTargetBytes : 2 * kBandPieceBytes);
 }
 
 void Surface::OwnBands(std::size_t first, std::size_t last, Keep keep) {
@@ -349,6 +368,13 @@ void Surface::UnshareRows(std::int32_t top, std::int32_t bottom) {
            Keep::kPixels);
 }
 
+void Surface::UnshareRowsBeyond(std::int32_t top, std::int32_t bottom, const Surface& going) {
+  // Letting go of a table held by another holder too only drops a count, on the spot; a table
+  // shared band by band may go on a background thread, and its bands with it, later.
+  if (table_.get() != nullptr && table_.get() == going.table_.get() && table_.HeldTwice()) return;
+  UnshareRows(top, bottom);
+}
+
 SpareBands Surface::CopyBands(std::int32_t top, std::int32_t bottom) const {
   SpareBands spare;
   top = std::max(top, 0);
@@ -362,7 +388,7 @@ SpareBands Surface::CopyBands(std::int32_t top, std::int32_t bottom) const {
     counts.push_back(std::size_t(BandRows(i)) * std::size_t(width_));
     total += counts.back();
   }
-  spare.bands_ = NewBandMemory(counts);
+  spare.bands_ = NewBandMemory(counts, BandSource::kOwn);
   // Nothing reads the copies until the surface is copied, long after.
   const bool around_caches = total * sizeof(Pixel) > kCopyAroundCachesBytes;
   const std::vector<detail::BandRef>& bands = table_.get()->bands;
@@ -382,7 +408,12 @@ Surface Surface::CopyTakingSpare(SpareBands spare) const {
       spare.stamp_ != ContentStamp()) {
     return copy;
   }
-  copy.OwnTable();
+  // The copy is a snapshot, which nothing writes while it is one, and the bands of the spare's
+  // rows are this surface's own now: a write to come copies only bands beyond them, a whole-card
+  // change most of them into memory of its own, and what that leaves near the spare's edge
+  // takes a piece or two. One chunk is warmed for those, not the reserve's target, which would
+  // only stand beside the change's memory.
+  copy.OwnTable(Reserve::kOneChunk);
   std::vector<detail::BandRef>& bands = copy.table_.get()->bands;
   for (std::size_t i = 0; i < spare.bands_.size(); ++i)
     bands[spare.first_band_ + i] = std::move(spare.bands_[i]);

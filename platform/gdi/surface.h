@@ -36,6 +36,7 @@ class Shared {
     if (holders_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
   [[nodiscard]] bool Unique() const { return holders_.load(std::memory_order_acquire) == 1; }
+  [[nodiscard]] bool HeldTwice() const { return holders_.load(std::memory_order_acquire) == 2; }
 
  protected:
   Shared() = default;
@@ -97,6 +98,7 @@ class TableHandle {
 
   [[nodiscard]] BandTable* get() const { return table_.get(); }
   [[nodiscard]] bool Unique() const { return table_.Unique(); }
+  [[nodiscard]] bool HeldTwice() const { return table_.get() && table_.get()->HeldTwice(); }
 
  private:
   void Release() noexcept;
@@ -246,8 +248,7 @@ class Surface {
   void PrepareRows(std::int32_t top, std::int32_t bottom);
   // The same, but the old pixels of each band are copied only when the pass reaches it (see
   // PendingBands); with OldRows::kOverwritten the bands wholly inside [top, bottom) get none.
-  [[nodiscard]] PendingBands PrepareRowsInTurn(std::int32_t top, std::int32_t bottom,
-                                               OldRows old);
+  [[nodiscard]] PendingBands PrepareRowsInTurn(std::int32_t top, std::int32_t bottom, OldRows old);
   // Takes over the source's pixels, shared, for the bands wholly inside rows [top, bottom),
   // which must be rows of both surfaces; the surfaces must be equally wide. The rows of the
   // bands cut by top or bottom are left alone. The bands that change are marked dirty and
@@ -257,6 +258,10 @@ class Surface {
   // ahead of writes there. The pixels stay as they are, and so do the content stamp and the
   // changed part. Throws std::bad_alloc when memory is short, with nothing changed.
   void UnshareRows(std::int32_t top, std::int32_t bottom);
+  // UnshareRows, except that where this surface shares all its pixels with `going` alone (one
+  // band table held by the two), which the caller lets go of before this surface is written
+  // again, nothing is copied: the bands are this surface's own once `going` is gone.
+  void UnshareRowsBeyond(std::int32_t top, std::int32_t bottom, const Surface& going);
   // Copies of the bands of rows [top, bottom) as they are now (to the band edges), for
   // CopyTakingSpare. Throws std::bad_alloc when memory is short.
   [[nodiscard]] SpareBands CopyBands(std::int32_t top, std::int32_t bottom) const;
@@ -320,7 +325,10 @@ class Surface {
     return table_.get()->bands[std::size_t(y) >> band_shift_];
   }
   [[nodiscard]] std::int32_t BandRows(std::size_t index) const;
-  void OwnTable();
+  // How far giving a large surface a table of its own asks the band reserve to warm up: to
+  // its target, or for a band or two, which one chunk holds.
+  enum class Reserve { kWarm, kOneChunk };
+  void OwnTable(Reserve reserve = Reserve::kWarm);
   // Gives bands [first, last) that are shared their own pixels, copied unless told not to.
   void OwnBands(std::size_t first, std::size_t last, Keep keep);
 

@@ -36,6 +36,10 @@ class TBitmap final : public TGraphic {
   // Gives the bitmap pixels of its own for rows [top, bottom) where it shares them with copies,
   // ahead of drawing there. Nothing visible changes: not the pixels, not the changed part.
   void UnshareRows(std::int32_t top, std::int32_t bottom) { surface_.UnshareRows(top, bottom); }
+  // The same, leaving alone what is shared with `going` alone (see gdi::Surface).
+  void UnshareRowsBeyond(std::int32_t top, std::int32_t bottom, const gdi::Surface& going) {
+    surface_.UnshareRowsBeyond(top, bottom, going);
+  }
   // Replaces the pixels; the canvas starts over with the defaults.
   void SetSurface(gdi::Surface surface);
 

@@ -1,12 +1,18 @@
 """What a large card costs the program's memory, read from /proc as it runs: opened through
-File > Open and left alone, the card adds no more than itself and 48 MB (the spare copy of
-the rows the window shows included); opening the Effects menu readies memory for a change of
-the whole card, and closing the menu without one gives it back after the grace period."""
+File > Open and left alone, the card adds no more than itself and 48 MB, at its peak as well
+as once settled (the spare copy of the rows the window shows included); opening the Effects menu
+readies memory for a change of the whole card, and closing the menu without one gives it back
+after the grace period; "Cut Black" chosen there then inverts what the screen shows, and at
+its peak and once the card settled after it the program holds no more than two cards (the card
+and its restore point) and 10% beside what it held before the open.
+
+The figures are growth over the size before the open: the program's own start-up (its
+libraries' pages, most of the 40 MB it holds with the start-up card) is not the card's."""
 
 import os
 import time
 
-from PIL import Image
+from PIL import Image, ImageOps
 
 import e2e
 import pintora
@@ -30,6 +36,12 @@ def resident(pid: int, field: str = "VmRSS") -> int:
     raise e2e.Failure(f"no {field} for {pid}")
 
 
+def mark_peak(pid: int) -> None:
+    """Sets the process's high-water mark (VmHWM) back to its present resident size."""
+    with open(f"/proc/{pid}/clear_refs", "w", encoding="ascii") as f:
+        f.write("5")
+
+
 def test(s: e2e.Session) -> None:
     ed = pintora.Editor(s)
     pid = ed.app.process.pid
@@ -37,20 +49,24 @@ def test(s: e2e.Session) -> None:
     card = Image.new("RGB", (WIDTH, HEIGHT), (40, 120, 200))
     card.paste((200, 60, 30), (0, 0, WIDTH // 2, HEIGHT // 2))
     card.save(path, "BMP")
+    shown = ImageOps.invert(card.crop((0, 0, 400, 300)))
     del card
 
     s.settle(quiet=0.5)
     before = resident(pid)
+    mark_peak(pid)
     ed.open_file(path)
     # Left alone past the time the editor waits before it copies the shown rows.
     s.settle(quiet=1.0)
     time.sleep(1.0)
     settled = resident(pid)
-    print(f"before the open {before / MB:.1f} MB, settled {settled / MB:.1f} MB, "
-          f"card {SURFACE / MB:.1f} MB")
-    e2e.check(settled - before <= SURFACE + 48 * MB,
-              f"the settled card added {(settled - before) / MB:.1f} MB, more than itself "
-              f"({SURFACE / MB:.1f} MB) and 48 MB")
+    opening = resident(pid, "VmHWM")
+    print(f"before the open {before / MB:.1f} MB, settled {settled / MB:.1f} MB, peak "
+          f"{opening / MB:.1f} MB, card {SURFACE / MB:.1f} MB")
+    for what, size in (("the settled card", settled), ("the opening at its peak", opening)):
+        e2e.check(size - before <= SURFACE + 48 * MB,
+                  f"{what} added {(size - before) / MB:.1f} MB, more than the card "
+                  f"({SURFACE / MB:.1f} MB) and 48 MB")
 
     # The Effects menu readies the memory in the background; Escape closes the menu and the
     # menu bar's focus, with no effect taken.
@@ -70,6 +86,23 @@ def test(s: e2e.Session) -> None:
           f"{waited:.2f} s after the close")
     e2e.check(waited >= GRACE - 0.3, f"the memory went {waited:.2f} s after the close, "
                                      f"before the grace period of {GRACE} s")
+
+    # "Cut Black" on the whole card, chosen from the menu as a person does; then the card is
+    # left alone past the time the editor waits before it readies the next restore point.
+    mark_peak(pid)
+    ed.choose_effect("Cut Black")
+    ed.expect_card({}, base=shown, what="the card after Cut Black")
+    s.settle(quiet=1.0)
+    time.sleep(GRACE + 0.5)
+    after = resident(pid)
+    peak = resident(pid, "VmHWM")
+    bound = 2 * SURFACE * 1.1
+    print(f"after Cut Black {after / MB:.1f} MB, its peak {peak / MB:.1f} MB, bound "
+          f"{(before + bound) / MB:.1f} MB")
+    for what, size in (("at its peak", peak), ("once settled", after)):
+        e2e.check(size - before <= bound,
+                  f"Cut Black {what} took the program {(size - before) / MB:.1f} MB beyond its "
+                  f"size before the open, more than two cards and 10% ({bound / MB:.1f} MB)")
     e2e.check(ed.app.running(), f"Pintora ended:\n{ed.app.log()}")
 
 

@@ -23,11 +23,12 @@ class SpareTest : public EffectsTest {
     form->SetClientWidth(kSpareClientWidth);
     form->SetClientHeight(kSpareClientHeight);
   }
-  // Leaves the card alone in the event loop until the spare is ready. The loop's waits run the
-  // idle tasks first, which a wait in a test does not.
+  // Leaves the card alone in the event loop until the spare is ready, or waits for a change (see
+  // SpareSnapshot::WaitsForChange). The loop's waits run the idle tasks first, which a wait in a
+  // test does not.
   bool Settle(int milliseconds = 5000) {
     const QDeadlineTimer deadline(milliseconds);
-    while (!form->Spare.Ready() && !deadline.hasExpired()) {
+    while (!form->Spare.Ready() && !form->Spare.WaitsForChange() && !deadline.hasExpired()) {
       (void)forms::RunIdleTasksIfDue();
       QTest::qWait(20);
     }

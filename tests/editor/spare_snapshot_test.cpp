@@ -6,8 +6,10 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,10 +41,20 @@ struct Command {
   bool in_place;
 };
 
+// The same pixels in memory of their own, which holds none of the card's bands.
+Surface Unshared(const Surface& from) {
+  Surface copy(from.width(), from.height());
+  for (int y = 0; y < from.height(); ++y)
+    std::copy_n(from.Row(y), from.width(), copy.MutableRow(y));
+  return copy;
+}
+
 class SpareSnapshotTest : public SpareTest {
  protected:
-  void StartCard() {
-    CellCard(kCardWidth, kCardHeight);
+  // The card opened beside the small card that start-up leaves as the restore point.
+  void StartCard(int height = kCardHeight) {
+    form->Image53.Picture().SetGraphic(std::make_unique<graphics::TBitmap>(Surface(64, 48)));
+    CellCard(kCardWidth, height);
     form->Image.Canvas().Brush().SetColor(kEffectBrush);
     form->Random.Seed(std::uint32_t(kSeed));
   }
@@ -95,8 +107,15 @@ TEST_F(SpareSnapshotTest, ACommandOnASettledCardLooksAsWithoutTheSpare) {
       EXPECT_TRUE(CardPixels().SharesRowWith(SnapshotPixels(), kCardHeight - 1));
     }
 
-    // The next spare is of the card as the command left it.
-    ASSERT_TRUE(Settle());
+    // The next spare is of the card as the command left it: once it settled, or, beside a
+    // restore point that shares none of its rows (a whole-card change), once the Effects menu
+    // opens.
+    if (!Settle()) {
+      ASSERT_TRUE(form->Spare.WaitsForChange());
+      form->Spare.ExpectChange();
+      form->Spare.StopExpectingChange();
+      ASSERT_TRUE(form->Spare.Ready());
+    }
     Choose(form->Protected1);
     EXPECT_TRUE(SamePixels(expected, SnapshotPixels()));
     EXPECT_TRUE(SamePixels(expected, CardPixels()));
@@ -212,6 +231,121 @@ TEST_F(SpareSnapshotTest, ASpareOfACardThatChangedIsNotTaken) {
   }
   // The spare taken away is not readied again while the card is no bitmap.
   EXPECT_FALSE(Settle(3 * SpareSnapshot::kSettleMilliseconds));
+}
+
+// Who else holds the card's pixels decides when its spare is made. Beside a restore point that
+// holds a card of its own (after a whole-card change, or another large card before the open),
+// a spare made at once would take the program beyond two cards: it waits for the Effects menu,
+// and the spray chosen there then writes the card's client rows in place all the same. The
+// wait ends with any change of the card. Everywhere else the spare is made once the card
+// settled.
+TEST_F(SpareSnapshotTest, BesideARestorePointOfItsOwnTheSpareWaitsForTheEffectsMenu) {
+  // Taller than the client area by far, as a large card is: its client rows are a quarter of it.
+  constexpr int kTallHeight = 4000;
+  struct Case {
+    const char* name;
+    // Makes the card and its restore point; the card then settles.
+    std::function<void()> make;
+    bool waits;
+    // Whether the settle gives the card client rows of its own besides the spare: where it
+    // shares them with another holder than the restore point that the next snapshot lets go.
+    bool copies_client_rows;
+  };
+  const Case cases[] = {
+      {"a small restore point, as after start-up", [this] { StartCard(kTallHeight); }, false,
+       false},
+      {"a restore point sharing every row (a snapshot just taken)",
+       [this] {
+         StartCard(kTallHeight);
+         form->TakeSnapshot();
+       },
+       false, false},
+      {"the card brought back by Undo",
+       [this] {
+         StartCard(kTallHeight);
+         form->TakeSnapshot();
+         form->Annul1.SetEnabled(true);
+         Choose(form->Annul1);
+       },
+       false, false},
+      {"a restore point sharing every row and the clipboard too",
+       [this] {
+         StartCard(kTallHeight);
+         form->TakeSnapshot();
+         Choose(form->Copy1);
+       },
+       false, true},
+      {"a restore point sharing all but the client rows (after a spray)",
+       [this] {
+         StartCard(kTallHeight);
+         Choose(form->Light1);
+       },
+       false, false},
+      {"a restore point of half a card of its own",
+       [this] {
+         StartCard(kTallHeight);
+         form->Image53.Picture().SetGraphic(
+             std::make_unique<graphics::TBitmap>(CellPixels(kCardWidth, kTallHeight / 2)));
+       },
+       false, false},
+      {"a restore point sharing no row (after \"Cut Black\")",
+       [this] {
+         StartCard(kTallHeight);
+         Choose(form->Cutx1);
+       },
+       true, false},
+      {"another card as large as the restore point",
+       [this] {
+         StartCard(kTallHeight);
+         form->Image53.Picture().SetGraphic(
+             std::make_unique<graphics::TBitmap>(Surface(kCardWidth, kTallHeight, 0x0000FF)));
+       },
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    RunIdleTasks();
+    const Surface before = Unshared(CardPixels());
+    const std::vector<const Pixel*> unsettled = ClientBands();
+    // Settle returns early once the spare waits.
+    EXPECT_EQ(Settle(), !c.waits);
+    EXPECT_EQ(form->Spare.WaitsForChange(), c.waits);
+    EXPECT_EQ(ClientBands() != unsettled, c.copies_client_rows);
+    if (c.waits) {
+      // The card left alone longer still makes no spare.
+      QTest::qWait(3 * int(SpareSnapshot::kSettleMilliseconds));
+      RunIdleTasks();
+      EXPECT_FALSE(form->Spare.Ready());
+      form->Spare.ExpectChange();
+      EXPECT_TRUE(form->Spare.Ready());
+    }
+    // The spray writes the client rows in place, and Undo brings the card back.
+    const std::vector<const Pixel*> bands = ClientBands();
+    Choose(form->Light1);
+    form->Spare.StopExpectingChange();
+    EXPECT_EQ(ClientBands(), bands);
+    EXPECT_TRUE(SamePixels(before, SnapshotPixels()));
+    EXPECT_FALSE(CardPixels().SharesRowWith(SnapshotPixels(), 0));
+    Choose(form->Annul1);
+    EXPECT_TRUE(SamePixels(before, CardPixels()));
+    Clipboard().Clear();
+  }
+
+  // A change of the card while its spare waits ends the wait: the menu then finds no spare of
+  // other pixels to make, and the card settles anew.
+  StartCard(kTallHeight);
+  Choose(form->Cutx1);
+  ASSERT_FALSE(Settle());
+  ASSERT_TRUE(form->Spare.WaitsForChange());
+  form->Image.Canvas().MoveTo(0, 10);
+  form->Image.Canvas().LineTo(1199, 10);
+  RunIdleTasks();
+  EXPECT_FALSE(form->Spare.WaitsForChange());
+  EXPECT_FALSE(form->Spare.Ready());
+  EXPECT_FALSE(Settle());
+  EXPECT_TRUE(form->Spare.WaitsForChange());
+  EXPECT_TRUE(ErrorBoxes().empty());
 }
 
 // The clipboard holds the card's pixels when the command starts: it keeps the card as it was.

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "gdi/background_release.h"
+#include "gdi/band_reserve.h"
+#include "gdi/pixel_memory.h"
+#include "gdi/ready_memory.h"
 #include "surface_testing.h"
 
 namespace gdi {
@@ -117,6 +123,118 @@ TEST(SpareBands, OnlyASpareOfTheSamePixelsIsTaken) {
     EXPECT_EQ(FirstDifference(expected, snapshot), "");
     EXPECT_EQ(snapshot.ContentStamp(), card.ContentStamp());
     EXPECT_EQ(snapshot.SharedBandsWith(card), c.taken ? BandCount(card) - 2 : BandCount(card));
+  }
+}
+
+// Rows shared with a copy about to go need no copy of their own where that copy is their only
+// other holder through one band table: once it goes, which takes no background thread, the
+// surface writes them in place. Any other holder, or sharing band by band, copies them as
+// UnshareRows does.
+TEST(SpareBands, RowsSharedOnlyWithACopyAboutToGoAreLeftAlone) {
+  struct Case {
+    const char* name;
+    void (*make)(const Surface& card, Surface& going, Surface& other);
+    bool copied;
+  };
+  const Case cases[] = {
+      {"the copy alone", [](const Surface& card, Surface& going, Surface&) { going = card; },
+       false},
+      {"the copy and another",
+       [](const Surface& card, Surface& going, Surface& other) {
+         going = card;
+         other = card;
+       },
+       true},
+      // The copy's own table, as a copy written once has: its bands may go later, elsewhere.
+      {"the copy band by band",
+       [](const Surface& card, Surface& going, Surface&) {
+         going = card;
+         going.Set(0, kHeight - 1, 0);
+       },
+       true},
+      {"nobody", [](const Surface&, Surface& going, Surface&) { going = Noise(kWidth, 9, 2); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface card = Noise(kWidth, kHeight, 7);
+    const Surface before = Unshared(card);
+    Surface going;
+    Surface other;
+    c.make(card, going, other);
+    const Pixel* first = card.Row(0);
+    const std::uint64_t stamp = card.ContentStamp();
+
+    card.UnshareRowsBeyond(0, 200, going);
+    EXPECT_EQ(card.Row(0) != first, c.copied);
+    EXPECT_EQ(card.ContentStamp(), stamp);
+    going = Surface();
+    const Pixel* settled = card.Row(0);
+    card.Set(5, 0, 0x123456);
+    EXPECT_EQ(card.Row(0), settled);
+    EXPECT_EQ(FirstDifference(before, other.empty() ? before : other), "");
+  }
+}
+
+// Made ahead, while nothing waits for them, the copies take memory already present where the
+// band reserve has free pieces, and otherwise memory of exactly their size: no new chunk of the
+// reserve, which would round them up to whole chunks and have the reserve fill itself up again
+// beside them, and none of the memory readied for a change, which is the change's. The pixels
+// are the surface's all the same.
+TEST(SpareBands, TheirMemoryIsPresentAlreadyOrExactlyTheirSize) {
+  // 2000 pixels wide: 32 rows a band of 256,000 bytes; 960 rows hold 7.7 MB.
+  constexpr std::int32_t kWide = 2000;
+  constexpr std::int32_t kRows = 960;
+  constexpr std::size_t kSpareBands = kRows / 32;
+  struct Case {
+    const char* name;
+    std::size_t readied;  // memory readied for a change before the copy
+    bool warm_reserve;    // the reserve filled up with free pieces before the copy
+  };
+  const Case cases[] = {
+      {"nothing readied", 0, false},
+      {"memory readied", std::size_t{64} << 20, false},
+      {"free pieces in the reserve", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Uninitialised: a surface made filled asks the reserve to fill up.
+    std::optional<Surface> made = Surface::Uninitialized(kWide, 1200);
+    ASSERT_TRUE(made.has_value());
+    Surface card = *std::move(made);
+    for (std::int32_t y = 0; y < card.height(); ++y)
+      std::fill_n(card.MutableRow(y), kWide, Pixel(0x010203u * std::uint32_t(y % 77)));
+    WaitForWarmBandReserve();
+    ReleaseFreeBandChunks();
+    ASSERT_EQ(CurrentBandReserve().chunk_bytes, 0u);
+    if (c.warm_reserve) {
+      WarmBandReserve();
+      WaitForWarmBandReserve();
+    }
+    const BandReserveState reserve = CurrentBandReserve();
+    ReleaseReadyMemory();
+    WaitForBackgroundReleases();
+    ReadyLargeMemory(c.readied);
+    const std::size_t ready = ReadyMemoryBytes();
+
+    SpareBands spare = card.CopyBands(0, kRows);
+    WaitForWarmBandReserve();
+    EXPECT_EQ(CurrentBandReserve().chunk_bytes, reserve.chunk_bytes);
+    const std::size_t pieces = std::min(kSpareBands, reserve.free_bytes / kBandPieceBytes);
+    EXPECT_EQ(CurrentBandReserve().free_bytes, reserve.free_bytes - pieces * kBandPieceBytes);
+    EXPECT_EQ(ReadyMemoryBytes(), ready);
+    // Nor does the snapshot that takes them have an empty reserve fill up: nothing writes it,
+    // and the card writes the spare's rows in place. One chunk at most, for bands at the spare's
+    // edge. (A reserve asked to fill up before fills up again to what it was asked.)
+    const Surface snapshot = card.CopyTakingSpare(std::move(spare));
+    WaitForWarmBandReserve();
+    if (!c.warm_reserve) {
+      EXPECT_LE(CurrentBandReserve().chunk_bytes, kHugePageBytes);
+    }
+    EXPECT_EQ(FirstDifference(card, snapshot), "");
+    EXPECT_EQ(snapshot.SharedBandsWith(card), BandCount(card) - kSpareBands);
+    ReleaseReadyMemory();
+    WaitForBackgroundReleases();
   }
 }
 
