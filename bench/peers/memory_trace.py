@@ -8,7 +8,7 @@ high-water mark (VmHWM), set back at each step.
     bench/peers/memory_trace.py BUILD_DIR [--runs 3] [--programs pintora,mtpaint]
                                 [--menu-delay 0.4] [--maps] [--before OTHER_BUILD]
 
-Each figure is printed as MiB and beside the bounds the issue sets for a card of 32-bit pixels
+Each figure is printed as MiB and beside the bounds we hold Pintora to for a card of 32-bit pixels
 (surface = 8000 * 8000 * 4 bytes): opening at most the surface plus 48 MB, the peak after a
 whole-card effect at most two surfaces plus 10%, both as the process's whole resident size and as
 its growth over the size before the open (the program's own start-up left out). mtPaint holds
