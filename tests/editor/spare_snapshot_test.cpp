@@ -244,6 +244,9 @@ TEST_F(SpareSnapshotTest, ASettledCardHoldsNoSpareUntilAChangeIsNear) {
     // holder than the restore point that the next snapshot lets go.
     bool copies_client_rows;
   };
+  // What the clipboard was given, held here too: the system clipboard is another program's to
+  // take while the card is left alone.
+  decltype(Clipboard().GetBitmap()) copied;
   const Case cases[] = {
       {"a small restore point, as after start-up", [this] { StartCard(kTallHeight); }, false},
       {"a restore point sharing every row (a snapshot just taken)",
@@ -261,10 +264,12 @@ TEST_F(SpareSnapshotTest, ASettledCardHoldsNoSpareUntilAChangeIsNear) {
        },
        false},
       {"a restore point sharing every row and the clipboard too",
-       [this] {
+       [this, &copied] {
          StartCard(kTallHeight);
          form->TakeSnapshot();
          Choose(form->Copy1);
+         copied = Clipboard().GetBitmap();
+         ASSERT_TRUE(copied.has_value());
        },
        true},
       {"a restore point sharing all but the client rows (after a spray)",
@@ -339,6 +344,7 @@ TEST_F(SpareSnapshotTest, ASettledCardHoldsNoSpareUntilAChangeIsNear) {
       Choose(form->Annul1);
       EXPECT_TRUE(SamePixels(before, CardPixels()));
       Clipboard().Clear();
+      copied.reset();
     }
   }
 
