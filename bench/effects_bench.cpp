@@ -7,9 +7,9 @@
 // Goals: a one-pass effect at most 3 memcpys, the others 3 per pass; the sprays under 2 ms
 // beyond their passes ("Etas" is measured beside its three passes alone).
 //
-// Each command starts on a card left alone for a moment, as one chosen from a menu does, so
-// the editor has readied the next snapshot's rows (see SpareSnapshot); the "AtOnce" runs start
-// right after the card was replaced, before that. The "Opened" runs take each command on an
+// Each command starts on a card left alone for a moment and after the Effects menu opened and
+// closed, as one chosen from the menu does, so the editor has readied the next snapshot's rows
+// (see SpareSnapshot); the "AtOnce" runs start right after the card was replaced, before that. The "Opened" runs take each command on an
 // 8000 x 8000 card just opened from a file, after what the editor does while the person reaches
 // for the menu (readying the spare rows and the memory for a whole-card change); their peer is
 // BM_MemcpyIntoFreshMemory/8000, a copy of the card into memory never touched before. "Etas" and
@@ -132,13 +132,20 @@ void RunItem(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item, i
   EffectBench& bench = Bench();
   for (auto _ : state) {
     state.PauseTiming();
+    // No memory readied for a change of a run before.
+    gdi::ReleaseReadyMemory();
+    gdi::WaitForBackgroundReleases();
     bench.Reset();
-    // What the editor does once the card has stayed unchanged for a moment.
+    // What the editor does once the card has stayed unchanged for a moment, and as the Effects
+    // menu opens and closes before the item runs.
     if (settled == Settled::kYes) {
       bench.form->Spare.Prepare();
+      bench.form->Spare.ExpectChange();
+      bench.form->Spare.StopExpectingChange();
       // The background work that follows ends before the user picks the command.
       gdi::WaitForBackgroundReleases();
       gdi::WaitForWarmBandReserve();
+      gdi::WaitForReadyMemory();
     }
     Answers().Clear();
     if (item == &pintora::TForm1::Brush1) Answers().Answer(forms::IDCONTINUE);
@@ -197,17 +204,26 @@ void RunOpened(benchmark::State& state, forms::TMenuItem pintora::TForm1::*item,
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kOpenedBytes));
 }
 
-// The work a pause on a large card costs the editor: the client rows of the card made its own
-// and a spare copy of them for the next restore point (two copies of 15 MiB).
+// The work the opening of the Effects menu costs the editor on the UI thread, on a large card
+// left alone for a moment: the client rows of the card made its own and a spare copy of them
+// for the next restore point (two copies of 15 MiB at most), and the memory for a whole-card
+// change asked for from the background.
 void BM_ReadyTheRestorePoint(benchmark::State& state) {
   EffectBench& bench = Bench();
   for (auto _ : state) {
     state.PauseTiming();
+    gdi::ReleaseReadyMemory();
+    gdi::WaitForBackgroundReleases();
     bench.Reset();
+    bench.form->Spare.Prepare();
     gdi::WaitForBackgroundReleases();
     gdi::WaitForWarmBandReserve();
     state.ResumeTiming();
-    bench.form->Spare.Prepare();
+    bench.form->Spare.ExpectChange();
+    state.PauseTiming();
+    bench.form->Spare.StopExpectingChange();
+    gdi::WaitForReadyMemory();
+    state.ResumeTiming();
   }
 }
 

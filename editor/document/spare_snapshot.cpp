@@ -78,7 +78,13 @@ void SpareSnapshot::EndGrace() {
     return;
   }
   grace_.SetEnabled(false);
-  if (!expecting_) gdi::ReleaseReadyMemory();
+  if (expecting_) return;
+  gdi::ReleaseReadyMemory();
+  // No change came: the spare goes back too, and waits for the next one as at rest.
+  if (!spare_.empty()) {
+    spare_ = {};
+    spare_waits_for_change_ = true;
+  }
 }
 
 void SpareSnapshot::Watch() {
@@ -116,13 +122,12 @@ void SpareSnapshot::Prepare() {
   const gdi::Surface& pixels = bitmap->Surface();
   const std::int32_t rows = RowsToReady(pixels);
   if (rows == 0) return;
-  // Beside a restore point that holds a card of its own, as after a whole-card change, the spare
-  // would take the program beyond two cards: it waits until a change is near (the Effects menu
-  // opens). Nothing else draws on those rows after a snapshot so soon, and the card's own rows
-  // need no copies: the band reserve's free pieces are surplus too.
-  if (!expecting_ && PixelBytes(pixels, pixels.height()) + RestorePointOwnBytes(pixels) +
-                             PixelBytes(pixels, SpareRows(pixels, rows)) >
-                         2 * PixelBytes(pixels, pixels.height())) {
+  // At rest the spare waits until a change is near (the Effects menu opens, or the pen bar's
+  // spray button is pressed): a card left alone holds no more than itself, and beside a restore
+  // point of its own, as after a whole-card change, no more than two cards. Nothing else draws on
+  // those rows after a snapshot so soon, and the card's own rows need no copies: the band
+  // reserve's free pieces are surplus too.
+  if (!expecting_) {
     spare_waits_for_change_ = true;
     seen_ = pixels.ContentStamp();
     gdi::ReleaseFreeBandChunks();

@@ -3,25 +3,27 @@
 // A snapshot shares the card's pixels, so the first drawing on the card after one copies each
 // band of rows it lands in, there and then: for the sprays of the Effects menu, which reach
 // every row of the client area, some 15 MB on a card 4096 pixels wide. Once the card has been
-// left alone for a moment, this does that copying ahead for the rows of the client area: the
-// card gets pixels of its own there wherever it shares them (except with the restore point
-// alone, which the next snapshot lets go of first), and a spare copy of those rows waits. The
-// next snapshot takes the spare while the card still holds what was copied, and drawing on
-// those rows then copies nothing.
+// left alone for a moment and such a change is near, this does that copying ahead for the rows
+// of the client area: the card gets pixels of its own there wherever it shares them (except
+// with the restore point alone, which the next snapshot lets go of first), and a spare copy of
+// those rows waits. The next snapshot takes the spare while the card still holds what was
+// copied, and drawing on those rows then copies nothing.
 //
 // Small cards are left out: copying their rows on the spot is already quick, and a spare would
-// double their memory for nothing. Nor does a card get its spare at once beside a restore point
-// with so many pixels of its own (after a whole-card change, all of them) that the card, the
-// restore point and the spare would hold more than two cards. Its spare waits until the Effects
-// menu opens, where the sprays are, and the next snapshot gives back the restore point's memory
-// right after.
+// double their memory for nothing. Nor does a settled card get its spare at once: a card left
+// alone holds no more than itself (and, beside a restore point with pixels of its own, as after
+// a whole-card change, no more than two cards). Its spare waits until a change is near: the
+// Effects menu opens, where the sprays are, or the pen bar's spray button is pressed. Made
+// there, it takes a few milliseconds, less than a person notices; the next snapshot takes it
+// and gives back the restore point's memory right after. Not taken within the grace period
+// after the menu closed, it goes back and waits again.
 //
 // A whole-card change (an item of the Effects menu) gives a large card new pixels for all its
 // other rows as well, and memory the system supplies fresh costs more than the pass itself (see
 // ReadyLargeMemory). That memory, as much again as the card, is readied only while such a
-// change is near: from the moment the Effects menu opens. A card left alone holds no more than
-// itself and the spare; a menu closed without a change gives the memory back after a grace
-// period, which spares the work of readying it again to a second look into the menu.
+// change is near: from the moment the Effects menu opens. A menu closed without a change gives
+// the memory back after a grace period, which spares the work of readying it again to a second
+// look into the menu.
 #pragma once
 
 #include <cstddef>
@@ -61,12 +63,12 @@ class SpareSnapshot {
   // enough. Short of memory, nothing is readied.
   void Prepare();
   [[nodiscard]] bool Ready() const { return !spare_.empty(); }
-  // Whether the card settled beside a restore point of its own pixels, and its spare waits for
-  // the Effects menu to open.
+  // Whether the card settled and its spare waits for a change to be near (ExpectChange).
   [[nodiscard]] bool WaitsForChange() const { return spare_waits_for_change_; }
 
-  // The Effects menu opened: memory for a change of the whole card is readied in the
-  // background, for a bitmap card large enough to get a spare.
+  // The Effects menu opened, or the spray button was pressed: the spare of a settled card is
+  // made now, and memory for a change of the whole card is readied in the background, for a
+  // bitmap card large enough to get a spare.
   void ExpectChange();
   // The menu closed: what was readied and is not taken by then goes back after the grace
   // period; while a change chosen there waits for a box, the period starts again at its end.

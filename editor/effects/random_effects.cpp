@@ -40,6 +40,18 @@ constexpr std::array<TColor, 16> EtasSprayColors = {
 // A spray's counter runs from 1 while it is below this: 9999 pixels.
 constexpr int kSprayCounterEnd = 10000;
 
+// Ends the expectation of a change when the button's handler ends, by whichever way.
+class SprayExpected {
+ public:
+  explicit SprayExpected(SpareSnapshot& spare) : spare_(spare) {}
+  SprayExpected(const SprayExpected&) = delete;
+  SprayExpected& operator=(const SprayExpected&) = delete;
+  ~SprayExpected() { spare_.StopExpectingChange(); }
+
+ private:
+  SpareSnapshot& spare_;
+};
+
 }  // namespace
 
 void TForm1::SprayPixels(std::span<const TColor> colors) {
@@ -72,6 +84,10 @@ void TForm1::Light1Click(TObject*) {
 // the "ok!" box and withdraws the go-ahead that step 1 gave; both other answers go ahead to the
 // colour dialog, without a further box.
 void TForm1::Button7Click(TObject*) {
+  // The spray is near: the spare of a settled card is made while the question waits, as when the
+  // Effects menu opens, and left to its grace period however the question is answered.
+  Spare.ExpectChange();
+  const SprayExpected expected(Spare);
   Panel2.SetEnabled(true);
   const int answer = Application->MessageBox("Color for Pixels-brush", "Canvas Pixels-Setup",
                                              MB_CANCELTRYCONTINUE | MB_DEFBUTTON1);

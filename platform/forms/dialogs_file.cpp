@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <malloc.h>
+
 #include "forms/application.h"
 #include "forms/modal.h"
 #include "forms/window_hints.h"
@@ -103,7 +105,12 @@ bool PlatformShowsDialogs() {
 
 std::optional<FileDialogAnswer> ModalHost::ExecuteFile(const FileDialogRequest& request) {
   if (!PlatformShowsDialogs()) return std::nullopt;
-  return RunQtFileDialog(request);
+  std::optional<FileDialogAnswer> answer = RunQtFileDialog(request);
+  // The dialog's widgets, its file-system model and the thread that read the folder leave a few
+  // megabytes of freed heap behind, which the allocator keeps: the caller goes on to the file
+  // chosen, often a large picture, and that memory is better back with the system by then.
+  (void)::malloc_trim(0);
+  return answer;
 }
 
 std::optional<FileDialogAnswer> RunQtFileDialog(const FileDialogRequest& request) {

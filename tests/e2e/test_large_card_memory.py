@@ -1,7 +1,7 @@
 """What a large card costs the program's memory, read from /proc as it runs: opened through
 File > Open and left alone, the card adds no more than itself and 48 MB, at its peak as well
-as once settled (the spare copy of the rows the window shows included); opening the Effects menu
-readies memory for a change of the whole card, and closing the menu without one gives it back
+as once settled (a card left alone holds no spare copy of the rows the window shows: that is
+made when the Effects menu opens); opening the Effects menu also readies memory for a change of the whole card, and closing the menu without one gives it back
 after the grace period; "Cut Black" chosen there then inverts what the screen shows, and at
 its peak and once the card settled after it the program holds no more than two cards (the card
 and its restore point) and 10% beside what it held before the open.

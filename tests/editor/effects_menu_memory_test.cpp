@@ -88,9 +88,15 @@ class EffectsMenuMemoryTest : public SpareTest {
 
 TEST_F(EffectsMenuMemoryTest, ALargeCardLeftAloneHoldsNoMemoryForAChange) {
   StartCard(kLargeWidth, kLargeHeight);
-  ASSERT_TRUE(Settle());
+  ASSERT_FALSE(Settle());
+  ASSERT_TRUE(form->Spare.WaitsForChange());
   QTest::qWait(2 * SpareSnapshot::kSettleMilliseconds);
+  RunIdleTasks();
   EXPECT_EQ(gdi::ReadyMemoryBytes(), 0u);
+  // Nor a spare of its client rows: that is made when the menu opens.
+  EXPECT_FALSE(form->Spare.Ready());
+  CloseMenu(OpenEffects());
+  EXPECT_TRUE(form->Spare.Ready());
 }
 
 // Opened on a card that settled, the menu readies the rows below the spare's; opened at once,
@@ -110,7 +116,7 @@ TEST_F(EffectsMenuMemoryTest, TheOpenMenuReadiesTheChangeAndTheClosedOneGivesItB
     Forget();
     StartCard(kLargeWidth, kLargeHeight);
     if (c.settled) {
-      ASSERT_TRUE(Settle());
+      ASSERT_TRUE(SettledWithoutSpare());
     }
     QMenu* menu = OpenEffects();
     EXPECT_TRUE(form->Spare.ExpectingChange());
@@ -131,7 +137,7 @@ TEST_F(EffectsMenuMemoryTest, TheOpenMenuReadiesTheChangeAndTheClosedOneGivesItB
 // stays open then; the period counts from the last close.
 TEST_F(EffectsMenuMemoryTest, ASecondLookKeepsTheMemoryUntilTheLastClose) {
   StartCard(kLargeWidth, kLargeHeight);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettledWithoutSpare());
   const std::size_t readied = HugePages(RowBytes(kLargeWidth, kLargeHeight - kSpareClientHeight));
   CloseMenu(OpenEffects());
   QMenu* menu = OpenEffects();
@@ -153,7 +159,7 @@ TEST_F(EffectsMenuMemoryTest, SmallCardsReadyNothing) {
       {"a card whose rows beyond the spare are few",
        [this] {
          StartCard(kLargeWidth, 1100);
-         ASSERT_TRUE(Settle());
+         ASSERT_TRUE(SettledWithoutSpare());
        }},
       {"a metafile card", [this] { MetafileCard(); }},
   };
@@ -197,7 +203,7 @@ TEST_F(EffectsMenuMemoryTest, AChangeChosenAtOnceTakesTheMemoryAndComesOutTheSam
 // grace period, the memory stays for the spray that follows, and goes once the change is over.
 TEST_F(EffectsMenuMemoryTest, AChangeWaitingForABoxKeepsTheMemory) {
   StartCard(kLargeWidth, kLargeHeight);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettledWithoutSpare());
   const std::size_t readied = HugePages(RowBytes(kLargeWidth, kLargeHeight - kSpareClientHeight));
   std::size_t held = 0;
   dialogs.Clear();

@@ -34,6 +34,22 @@ class SpareTest : public EffectsTest {
     }
     return form->Spare.Ready();
   }
+  // The card left alone: its spare then waits for a change to be near.
+  bool SettledWithoutSpare() { return !Settle() && form->Spare.WaitsForChange(); }
+  // The Effects menu opened and closed, as when an item is picked: the menu closes before the
+  // item runs.
+  void PassThroughTheEffectsMenu() {
+    form->Effects1.OnPopup(&form->Effects1);
+    form->Effects1.OnClose(&form->Effects1);
+  }
+  // The card left alone, where it holds no spare, and then the Effects menu opened, where the
+  // spare is made: whether it is ready for the item picked there.
+  bool SettleAndPassThroughTheEffectsMenu() {
+    EXPECT_FALSE(Settle());
+    EXPECT_TRUE(form->Spare.WaitsForChange());
+    PassThroughTheEffectsMenu();
+    return form->Spare.Ready();
+  }
 };
 
 }  // namespace pintora::testing

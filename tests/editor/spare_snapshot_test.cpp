@@ -15,6 +15,7 @@
 
 #include "forms/clipboard.h"
 #include "forms/idle.h"
+#include "gdi/ready_memory.h"
 #include "graphics/bitmap.h"
 #include "spare_fixture.h"
 
@@ -96,7 +97,7 @@ TEST_F(SpareSnapshotTest, ACommandOnASettledCardLooksAsWithoutTheSpare) {
     const Surface expected = CardPixels();
 
     StartCard();
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(SettleAndPassThroughTheEffectsMenu());
     const std::vector<const Pixel*> bands = ClientBands();
     Run(c);
     EXPECT_TRUE(SamePixels(expected, CardPixels()));
@@ -107,15 +108,9 @@ TEST_F(SpareSnapshotTest, ACommandOnASettledCardLooksAsWithoutTheSpare) {
       EXPECT_TRUE(CardPixels().SharesRowWith(SnapshotPixels(), kCardHeight - 1));
     }
 
-    // The next spare is of the card as the command left it: once it settled, or, beside a
-    // restore point that shares none of its rows (a whole-card change), once the Effects menu
-    // opens.
-    if (!Settle()) {
-      ASSERT_TRUE(form->Spare.WaitsForChange());
-      form->Spare.ExpectChange();
-      form->Spare.StopExpectingChange();
-      ASSERT_TRUE(form->Spare.Ready());
-    }
+    // The next spare is of the card as the command left it, made once it settled and the
+    // Effects menu opens.
+    ASSERT_TRUE(SettleAndPassThroughTheEffectsMenu());
     Choose(form->Protected1);
     EXPECT_TRUE(SamePixels(expected, SnapshotPixels()));
     EXPECT_TRUE(SamePixels(expected, CardPixels()));
@@ -143,7 +138,7 @@ TEST_F(SpareSnapshotTest, ARasterPassOnASettledCardWritesTheSparedRowsInPlace) {
     const Surface expected = CardPixels();
 
     StartCard();
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(SettleAndPassThroughTheEffectsMenu());
     const std::vector<const Pixel*> bands = ClientBands();
     Run(c);
     EXPECT_TRUE(SamePixels(expected, CardPixels()));
@@ -166,7 +161,7 @@ TEST_F(SpareSnapshotTest, APassThatChangesNoPixelWritesNoRow) {
   for (const Command& c : commands) {
     SCOPED_TRACE(c.name);
     StartCard();
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(SettleAndPassThroughTheEffectsMenu());
     const std::vector<const Pixel*> bands = ClientBands();
     const std::uint64_t stamp = CardPixels().ContentStamp();
     Choose((*form).*c.item);
@@ -210,14 +205,14 @@ TEST_F(SpareSnapshotTest, ASpareOfACardThatChangedIsNotTaken) {
     SCOPED_TRACE(change.name);
     // The next wait of the event loop drops the spare.
     StartCard();
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(SettleAndPassThroughTheEffectsMenu());
     change.apply();
     RunIdleTasks();
     EXPECT_FALSE(form->Spare.Ready());
 
     // A snapshot before that wait does not take it.
     StartCard();
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(SettleAndPassThroughTheEffectsMenu());
     change.apply();
     Choose(form->Protected1);
     const graphics::TGraphic* card = form->Image.Picture().Graphic();
@@ -233,33 +228,33 @@ TEST_F(SpareSnapshotTest, ASpareOfACardThatChangedIsNotTaken) {
   EXPECT_FALSE(Settle(3 * SpareSnapshot::kSettleMilliseconds));
 }
 
-// Who else holds the card's pixels decides when its spare is made. Beside a restore point that
-// holds a card of its own (after a whole-card change, or another large card before the open),
-// a spare made at once would take the program beyond two cards: it waits for the Effects menu,
-// and the spray chosen there then writes the card's client rows in place all the same. The
-// wait ends with any change of the card. Everywhere else the spare is made once the card
-// settled.
-TEST_F(SpareSnapshotTest, BesideARestorePointOfItsOwnTheSpareWaitsForTheEffectsMenu) {
+// A settled card holds no spare, whoever else holds its pixels: the spare is made when a change
+// is near, as the Effects menu opens or the pen bar's "(*)" button is pressed, and the spray
+// that follows writes the card's client rows in place all the same. The rows are made the
+// card's own only there, where another holder than the restore point shares them. The wait
+// ends with any change of the card.
+TEST_F(SpareSnapshotTest, ASettledCardHoldsNoSpareUntilAChangeIsNear) {
   // Taller than the client area by far, as a large card is: its client rows are a quarter of it.
   constexpr int kTallHeight = 4000;
   struct Case {
     const char* name;
     // Makes the card and its restore point; the card then settles.
     std::function<void()> make;
-    bool waits;
-    // Whether the settle gives the card client rows of its own besides the spare: where it
-    // shares them with another holder than the restore point that the next snapshot lets go.
+    // Whether the spare gives the card client rows of its own: where it shares them with another
+    // holder than the restore point that the next snapshot lets go.
     bool copies_client_rows;
   };
+  // What the clipboard was given, held here too: the system clipboard is another program's to
+  // take while the card is left alone.
+  decltype(Clipboard().GetBitmap()) copied;
   const Case cases[] = {
-      {"a small restore point, as after start-up", [this] { StartCard(kTallHeight); }, false,
-       false},
+      {"a small restore point, as after start-up", [this] { StartCard(kTallHeight); }, false},
       {"a restore point sharing every row (a snapshot just taken)",
        [this] {
          StartCard(kTallHeight);
          form->TakeSnapshot();
        },
-       false, false},
+       false},
       {"the card brought back by Undo",
        [this] {
          StartCard(kTallHeight);
@@ -267,69 +262,90 @@ TEST_F(SpareSnapshotTest, BesideARestorePointOfItsOwnTheSpareWaitsForTheEffectsM
          form->Annul1.SetEnabled(true);
          Choose(form->Annul1);
        },
-       false, false},
+       false},
       {"a restore point sharing every row and the clipboard too",
-       [this] {
+       [this, &copied] {
          StartCard(kTallHeight);
          form->TakeSnapshot();
          Choose(form->Copy1);
+         copied = Clipboard().GetBitmap();
+         ASSERT_TRUE(copied.has_value());
        },
-       false, true},
+       true},
       {"a restore point sharing all but the client rows (after a spray)",
        [this] {
          StartCard(kTallHeight);
          Choose(form->Light1);
        },
-       false, false},
+       false},
       {"a restore point of half a card of its own",
        [this] {
          StartCard(kTallHeight);
          form->Image53.Picture().SetGraphic(
              std::make_unique<graphics::TBitmap>(CellPixels(kCardWidth, kTallHeight / 2)));
        },
-       false, false},
+       false},
       {"a restore point sharing no row (after \"Cut Black\")",
        [this] {
          StartCard(kTallHeight);
          Choose(form->Cutx1);
        },
-       true, false},
+       false},
       {"another card as large as the restore point",
        [this] {
          StartCard(kTallHeight);
          form->Image53.Picture().SetGraphic(
              std::make_unique<graphics::TBitmap>(Surface(kCardWidth, kTallHeight, 0x0000FF)));
        },
-       true, false},
+       false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    c.make();
-    RunIdleTasks();
-    const Surface before = Unshared(CardPixels());
-    const std::vector<const Pixel*> unsettled = ClientBands();
-    // Settle returns early once the spare waits.
-    EXPECT_EQ(Settle(), !c.waits);
-    EXPECT_EQ(form->Spare.WaitsForChange(), c.waits);
-    EXPECT_EQ(ClientBands() != unsettled, c.copies_client_rows);
-    if (c.waits) {
-      // The card left alone longer still makes no spare.
+  enum class Near { kTheEffectsMenu, kTheSprayButton };
+  for (const Near near : {Near::kTheEffectsMenu, Near::kTheSprayButton}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(near == Near::kTheEffectsMenu ? "the Effects menu" : "the \"(*)\" button");
+      SCOPED_TRACE(c.name);
+      c.make();
+      RunIdleTasks();
+      const Surface before = Unshared(CardPixels());
+      const std::vector<const Pixel*> unsettled = ClientBands();
+      // Settle returns early once the spare waits, and the card left alone longer still makes no
+      // spare nor copies a row.
+      EXPECT_FALSE(Settle());
+      EXPECT_TRUE(form->Spare.WaitsForChange());
       QTest::qWait(3 * int(SpareSnapshot::kSettleMilliseconds));
       RunIdleTasks();
       EXPECT_FALSE(form->Spare.Ready());
-      form->Spare.ExpectChange();
-      EXPECT_TRUE(form->Spare.Ready());
+      EXPECT_EQ(ClientBands(), unsettled);
+
+      // The spray writes the client rows where the spare left them, and Undo brings the card
+      // back.
+      if (near == Near::kTheEffectsMenu) {
+        PassThroughTheEffectsMenu();
+        EXPECT_TRUE(form->Spare.Ready());
+        EXPECT_EQ(ClientBands() != unsettled, c.copies_client_rows);
+        const std::vector<const Pixel*> bands = ClientBands();
+        Choose(form->Light1);
+        EXPECT_EQ(ClientBands(), bands);
+      } else {
+        dialogs.Clear();
+        dialogs.Answer(IDCONTINUE);
+        dialogs.AnswerColor(graphics::clRed);
+        form->Button7.Click();
+        EXPECT_EQ(dialogs.Asked().size(), 2u);
+        dialogs.Clear();
+        EXPECT_FALSE(form->Spare.ExpectingChange());
+        // Rows the spare made the card's own are new memory; the others are where they were.
+        if (!c.copies_client_rows) EXPECT_EQ(ClientBands(), unsettled);
+      }
+      EXPECT_FALSE(SamePixels(before, CardPixels()));
+      EXPECT_TRUE(SamePixels(before, SnapshotPixels()));
+      EXPECT_FALSE(CardPixels().SharesRowWith(SnapshotPixels(), 0));
+      EXPECT_TRUE(CardPixels().SharesRowWith(SnapshotPixels(), kTallHeight - 1));
+      Choose(form->Annul1);
+      EXPECT_TRUE(SamePixels(before, CardPixels()));
+      Clipboard().Clear();
+      copied.reset();
     }
-    // The spray writes the client rows in place, and Undo brings the card back.
-    const std::vector<const Pixel*> bands = ClientBands();
-    Choose(form->Light1);
-    form->Spare.StopExpectingChange();
-    EXPECT_EQ(ClientBands(), bands);
-    EXPECT_TRUE(SamePixels(before, SnapshotPixels()));
-    EXPECT_FALSE(CardPixels().SharesRowWith(SnapshotPixels(), 0));
-    Choose(form->Annul1);
-    EXPECT_TRUE(SamePixels(before, CardPixels()));
-    Clipboard().Clear();
   }
 
   // A change of the card while its spare waits ends the wait: the menu then finds no spare of
@@ -348,6 +364,41 @@ TEST_F(SpareSnapshotTest, BesideARestorePointOfItsOwnTheSpareWaitsForTheEffectsM
   EXPECT_TRUE(ErrorBoxes().empty());
 }
 
+// The "(*)" button readies the spare while its question waits; Cancel there changes nothing: the
+// card, its restore point and what they share stay, and once the grace period is over the spare
+// and the memory readied for a change are gone and the card waits as before.
+TEST_F(SpareSnapshotTest, TheSprayButtonCancelledLeavesTheSettledCardAsItWas) {
+  StartCard(4000);
+  RunIdleTasks();
+  ASSERT_FALSE(Settle());
+  ASSERT_TRUE(form->Spare.WaitsForChange());
+  const Surface before = Unshared(CardPixels());
+  const std::vector<const Pixel*> bands = ClientBands();
+  const graphics::TGraphic* snapshot = form->Image53.Picture().Graphic();
+  dialogs.Clear();
+  dialogs.AnswerCancel();
+  dialogs.Answer(IDYES);
+  form->Button7.Click();
+  EXPECT_FALSE(form->Panel2.Enabled());
+  EXPECT_FALSE(form->Spare.ExpectingChange());
+  EXPECT_TRUE(SamePixels(before, CardPixels()));
+  EXPECT_EQ(ClientBands(), bands);
+  EXPECT_EQ(form->Image53.Picture().Graphic(), snapshot);
+  QTest::qWait(int(SpareSnapshot::kGraceMilliseconds) + 300);
+  RunIdleTasks();
+  EXPECT_FALSE(form->Spare.Ready());
+  EXPECT_TRUE(form->Spare.WaitsForChange());
+  EXPECT_EQ(gdi::ReadyMemoryBytes(), 0U);
+  // The next press makes the spare again, and its spray writes the client rows in place.
+  dialogs.Clear();
+  dialogs.Answer(IDCONTINUE);
+  dialogs.AnswerColor(graphics::clRed);
+  form->Button7.Click();
+  EXPECT_EQ(ClientBands(), bands);
+  EXPECT_TRUE(SamePixels(before, SnapshotPixels()));
+  EXPECT_FALSE(SamePixels(before, CardPixels()));
+}
+
 // The clipboard holds the card's pixels when the command starts: it keeps the card as it was.
 // Copied before the pause, the card's client rows are made the card's own during the pause and
 // the spray writes them in place; copied after it, the spray copies the bands it writes.
@@ -356,7 +407,7 @@ TEST_F(SpareSnapshotTest, TheClipboardKeepsTheCardItWasGiven) {
     SCOPED_TRACE(copied_before_the_pause ? "copied before the pause" : "copied after it");
     StartCard();
     if (copied_before_the_pause) Choose(form->Copy1);
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(SettleAndPassThroughTheEffectsMenu());
     if (!copied_before_the_pause) Choose(form->Copy1);
     const std::vector<const Pixel*> bands = ClientBands();
     Choose(form->Light1);
