@@ -9,8 +9,9 @@ after the third pass, the inverted card masked with red and inverted again, whic
 most 1000 pixels is the card with green and blue 255 (C OR NOT red). A picture read after the card
 was drawn on (a stamp) is still that picture. Ctrl+U brings the standard card back after each.
 
-The editor's one-second tick puts the object picture on the clipboard, so a read that the tick
-overtook (it shows the object picture, read beforehand) is tried again with the effect run anew."""
+The editor's one-second tick puts the object picture on the clipboard, so each type is read
+right after an effect of its own, and a read that the tick overtook (it shows the object picture,
+read beforehand) is tried again with the effect run anew."""
 
 import io
 
@@ -40,8 +41,8 @@ def test(s: e2e.Session) -> None:
         s.type("#ff0000")
         s.key("Return")
 
-    def run(caption: str, close_dialog, draw_after: bool):
-        """The effect, then the clipboard read as PNG and as BMP; None when the tick came
+    def run(caption: str, close_dialog, draw_after: bool, target: str):
+        """The effect, then the clipboard read in that type at once; None when the tick came
         first."""
         ed.focus_card()
         s.menu("f")
@@ -52,34 +53,36 @@ def test(s: e2e.Session) -> None:
         s.wait_window_gone(dialog)
         if draw_after:
             # "Texture 2" stamped at the cursor draws on the card before anyone reads the
-            # clipboard.
+            # clipboard: the editor takes the click before the request that follows it.
             button = s.accessible("push button", "Texture 2", app="Pintora")
             s.click(*s.accessible_box(button).center)
-            s.settle(quiet=0.3)
-        pictures = [read("image/png"), read("image/bmp")]
-        if any(p is None or p.size != (w, h) or
-               (tick_picture is not None and ImageChops.difference(p, tick_picture).getbbox()
-                is None) for p in pictures):
+        picture = read(target)
+        if picture is None or picture.size != (w, h) or (
+                tick_picture is not None and
+                ImageChops.difference(picture, tick_picture).getbbox() is None):
             return None
-        return pictures
+        return picture
 
     def check_picture(caption: str, close_dialog, expected: Image.Image, draw_after: bool):
-        for attempt in range(4):
-            pictures = run(caption, close_dialog, draw_after)
-            s.settle(quiet=0.3)
-            ed.focus_card()
-            s.key("ctrl+u")
-            s.settle(quiet=0.3)
-            if pictures is None:
-                continue
-            for target, picture in zip(("image/png", "image/bmp"), pictures):
-                box = ImageChops.difference(picture, expected).getbbox()
-                if box:
-                    picture.save(f"effects-clipboard-{caption}-{target[6:]}.png")
-                e2e.check(box is None, f"after {caption} the clipboard's {target} differs from "
-                                       f"the card at the start of the last pass within {box}")
-            return
-        e2e.check(False, f"the tick overtook every read after {caption}")
+        # Each type is read right after an effect of its own, and a read the tick overtook is
+        # tried again: the tick falls anywhere in the second after the dialog closes, and on a
+        # busy machine a read takes a good part of that second.
+        for target in ("image/png", "image/bmp"):
+            for attempt in range(10):
+                picture = run(caption, close_dialog, draw_after, target)
+                s.settle(quiet=0.3)
+                ed.focus_card()
+                s.key("ctrl+u")
+                s.settle(quiet=0.3)
+                if picture is not None:
+                    break
+            e2e.check(picture is not None,
+                      f"the tick overtook every {target} read after {caption}")
+            box = ImageChops.difference(picture, expected).getbbox()
+            if box:
+                picture.save(f"effects-clipboard-{caption}-{target[6:]}.png")
+            e2e.check(box is None, f"after {caption} the clipboard's {target} differs from "
+                                   f"the card at the start of the last pass within {box}")
 
     # Etas, cancelled: moved by (1, 1) over white.
     moved = Image.new("RGB", (w, h), (255, 255, 255))
