@@ -24,6 +24,8 @@
 #include <time.h>
 #include <xcb/xcb.h>
 
+#include "peer_cover.h"
+
 #define CHUNK_BYTES 65536
 #define MAX_TYPES 3
 #define XDND_VERSION 5
@@ -97,26 +99,7 @@ static void next_chunk(enum mode mode) {
   incr.sent = 1;
 }
 
-static int cover_x, cover_y, cover_width, cover_height;
-
-static void cover_once(xcb_window_t root) {
-  if (cover_width <= 0) return;
-  xcb_window_t cover = xcb_generate_id(connection);
-  uint32_t values[2] = {0xFF00FF, 1}; /* background pixel, override-redirect */
-  xcb_create_window(connection, XCB_COPY_FROM_PARENT, cover, root, (int16_t)cover_x,
-                    (int16_t)cover_y, (uint16_t)cover_width, (uint16_t)cover_height, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-  xcb_map_window(connection, cover);
-  xcb_flush(connection);
-  struct timespec shown = {0, 150 * 1000 * 1000};
-  nanosleep(&shown, NULL);
-  xcb_destroy_window(connection, cover);
-  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), NULL));
-  printf("uncovered\n");
-  fflush(stdout);
-  cover_width = 0;
-}
+static struct peer_cover cover;
 
 static int offered(xcb_atom_t atom) {
   for (int i = 0; i < type_count; ++i) {
@@ -203,7 +186,7 @@ int main(int argc, char** argv) {
   const char* type_names[MAX_TYPES];
   while (argc >= 3 && strncmp(argv[1], "--", 2) == 0) {
     if (strcmp(argv[1], "--cover") == 0) {
-      if (sscanf(argv[2], "%d,%d,%d,%d", &cover_x, &cover_y, &cover_width, &cover_height) != 4) {
+      if (!peer_cover_parse(argv[2], &cover)) {
         fprintf(stderr, "--cover takes X,Y,W,H\n");
         return 2;
       }
@@ -280,7 +263,7 @@ int main(int argc, char** argv) {
         break;
       }
       case XCB_SELECTION_REQUEST:
-        cover_once(screen->root);
+        peer_cover_once(connection, screen->root, &cover);
         answer(mode, (const xcb_selection_request_event_t*)event, text);
         break;
       case XCB_PROPERTY_NOTIFY: {

@@ -25,6 +25,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include "peer_cover.h"
+
 /* Chunks of an INCR transfer, and the size above which a file goes by INCR. */
 #define CHUNK_BYTES 65536
 
@@ -114,27 +116,7 @@ static unsigned char* read_file(const char* path, size_t* size) {
   return bytes;
 }
 
-/* Where the cover goes; no cover when its width is zero. */
-static int cover_x, cover_y, cover_width, cover_height;
-
-static void cover_once(xcb_window_t root) {
-  if (cover_width <= 0) return;
-  xcb_window_t cover = xcb_generate_id(connection);
-  uint32_t values[2] = {0xFF00FF, 1}; /* background pixel, override-redirect */
-  xcb_create_window(connection, XCB_COPY_FROM_PARENT, cover, root, (int16_t)cover_x,
-                    (int16_t)cover_y, (uint16_t)cover_width, (uint16_t)cover_height, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-  xcb_map_window(connection, cover);
-  xcb_flush(connection);
-  struct timespec shown = {0, 150 * 1000 * 1000};
-  nanosleep(&shown, NULL);
-  xcb_destroy_window(connection, cover);
-  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), NULL));
-  printf("uncovered\n");
-  fflush(stdout);
-  cover_width = 0;
-}
+static struct peer_cover cover;
 
 static void answer(enum mode mode, const xcb_selection_request_event_t* request,
                    const unsigned char* data, size_t size) {
@@ -165,7 +147,7 @@ int main(int argc, char** argv) {
   const char* selection = "CLIPBOARD";
   while (argc >= 3 && strncmp(argv[1], "--", 2) == 0) {
     if (strcmp(argv[1], "--cover") == 0) {
-      if (sscanf(argv[2], "%d,%d,%d,%d", &cover_x, &cover_y, &cover_width, &cover_height) != 4) {
+      if (!peer_cover_parse(argv[2], &cover)) {
         fprintf(stderr, "--cover takes X,Y,W,H\n");
         return 2;
       }
@@ -244,7 +226,7 @@ int main(int argc, char** argv) {
   while ((event = xcb_wait_for_event(connection)) != NULL) {
     switch (event->response_type & 0x7f) {
       case XCB_SELECTION_REQUEST:
-        cover_once(screen->root);
+        peer_cover_once(connection, screen->root, &cover);
         answer(mode, (const xcb_selection_request_event_t*)event, data, size);
         break;
       case XCB_PROPERTY_NOTIFY: {
