@@ -9,18 +9,17 @@ the card must be back on the screen well before the wait of one second is over.
 """
 
 import os
-import select
 import struct
 import subprocess
 import time
 
 import e2e
 import pintora
+from e2e_peers import check_repainted_while_waiting, read_line
 
 # The owner's behaviours that give no answer; then those that serve a file.
 SILENT_OWNERS = [["silent"], ["targets"], ["stall-incr"], ["trickle"]]
 RETURN_WITHIN = 1.5  # seconds from the key to the next key's effect
-REPAINTED_WITHIN = 0.95  # seconds from the key to the end of the screenshot that shows the card
 
 
 def lying_bmp(width: int, height: int) -> bytes:
@@ -36,11 +35,6 @@ def owner_path() -> str:
     if not os.access(path, os.X_OK):
         raise e2e.Skip("selection_owner is not built (no xcb headers)")
     return path
-
-
-def read_line(process: subprocess.Popen, timeout: float) -> str:
-    ready, _, _ = select.select([process.stdout], [], [], timeout)
-    return process.stdout.readline().strip() if ready else ""
 
 
 def test(s: e2e.Session) -> None:
@@ -64,21 +58,13 @@ def test(s: e2e.Session) -> None:
             e2e.check(read_line(owner, 5) == "ready", f"the {what} owner did not start")
             start = time.monotonic()
             s.key("ctrl+v", "d", delay_ms=5)
-            e2e.check(read_line(owner, 2) == "uncovered",
-                      f"Pintora asked the {what} owner nothing")
-            time.sleep(0.1)
-            during = ed.card_screenshot()
-            shot_at = time.monotonic() - start
             card = ed.card_box()
             inside = (cover.left - card.left, cover.top - card.top,
                       cover.left - card.left + cover.width, cover.top - card.top + cover.height)
-            e2e.check(during.crop(inside).tobytes() == before.crop(inside).tobytes(),
-                      f"{what}: the card was not repainted where another window lay "
-                      f"({shot_at:.2f} s after Ctrl+V)")
-            if waits:
-                e2e.check(shot_at < REPAINTED_WITHIN,
-                          f"{what}: the screenshot came {shot_at:.2f} s after Ctrl+V, too late "
-                          f"to show a repaint during the wait")
+            check_repainted_while_waiting(
+                owner, lambda: ed.card_screenshot().crop(inside), before.crop(inside), start,
+                what, "Ctrl+V", f"Pintora asked the {what} owner nothing", "the card",
+                timed=waits)
 
             old_marker = ed.marker_box()
             ed.cursor = (ed.cursor[0] + 1, ed.cursor[1])

@@ -15,9 +15,9 @@ import time
 
 import e2e
 import pintora
-from test_clipboard_hostile_owners import read_line
+from e2e_peers import check_repainted_while_waiting, read_line
 from test_drop_files import pattern
-from test_keyvane_hostile_drop import PEERS, REPAINTED_WITHIN, RETURN_WITHIN, start_peer
+from test_keyvane_hostile_drop import PEERS, RETURN_WITHIN, start_peer
 
 URI_LIST = ("text/uri-list",)
 
@@ -40,16 +40,9 @@ def test(s: e2e.Session) -> None:
                           cover=(cover.left, cover.top, cover.width, cover.height))
         try:
             s.key("d", delay_ms=5)
-            e2e.check(read_line(peer, 2) == "uncovered", f"{what}: the source was asked nothing")
-            time.sleep(0.1)
-            during = ed.card_screenshot()
-            shot_at = time.monotonic() - start
-            e2e.check(during.crop(inside).tobytes() == before.crop(inside).tobytes(),
-                      f"{what}: the card was not repainted where another window lay "
-                      f"({shot_at:.2f} s after the drag came)")
-            e2e.check(shot_at < REPAINTED_WITHIN,
-                      f"{what}: the screenshot came {shot_at:.2f} s after the drag came, too "
-                      f"late to show a repaint during the wait")
+            check_repainted_while_waiting(
+                peer, lambda: ed.card_screenshot().crop(inside), before.crop(inside), start,
+                what, "the drag came", f"{what}: the source was asked nothing", "the card")
 
             old_marker = ed.marker_box()
             ed.cursor = (ed.cursor[0] + 1, ed.cursor[1])

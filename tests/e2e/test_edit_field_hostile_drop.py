@@ -11,7 +11,7 @@ import pyatspi
 
 import e2e
 import pintora
-from test_clipboard_hostile_owners import read_line
+from e2e_peers import read_line
 from test_keyvane_hostile_drop import PEERS, RETURN_WITHIN, start_peer
 
 

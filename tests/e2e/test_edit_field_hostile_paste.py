@@ -11,7 +11,8 @@ import pyatspi
 
 import e2e
 import pintora
-from test_clipboard_hostile_owners import owner_path, read_line
+from e2e_peers import read_line
+from test_clipboard_hostile_owners import owner_path
 
 OWNERS = ["silent", "targets", "stall-incr", "trickle"]
 RETURN_WITHIN = 1.5  # seconds from the paste to the next key's effect

@@ -18,12 +18,11 @@ import subprocess
 import time
 
 import e2e
-from test_clipboard_hostile_owners import read_line
+from e2e_peers import check_repainted_while_waiting, read_line
 from test_drop_files import drag_source
 
 PEERS = [["silent"], ["targets"], ["stall-incr"], ["trickle"]]
 RETURN_WITHIN = 1.5  # seconds from the drag's start to the next key's effect
-REPAINTED_WITHIN = 0.95  # seconds from the drag's start to the screenshot that shows the box
 
 
 def peer_path() -> str:
@@ -62,16 +61,9 @@ def test(s: e2e.Session) -> None:
         try:
             letter = "abcd"[marker]
             s.key(letter, delay_ms=5)
-            e2e.check(read_line(peer, 2) == "uncovered", f"{what}: the source was asked nothing")
-            time.sleep(0.1)
-            during = s.screenshot().crop(crop)
-            shot_at = time.monotonic() - start
-            e2e.check(during.tobytes() == before.tobytes(),
-                      f"{what}: the box was not repainted where another window lay "
-                      f"({shot_at:.2f} s after the drag came)")
-            e2e.check(shot_at < REPAINTED_WITHIN,
-                      f"{what}: the screenshot came {shot_at:.2f} s after the drag came, too "
-                      f"late to show a repaint during the wait")
+            check_repainted_while_waiting(
+                peer, lambda: s.screenshot().crop(crop), before, start, what, "the drag came",
+                f"{what}: the source was asked nothing", "the box")
             expected += letter
             taken = s.wait_until(lambda: s.answered_text(box).endswith(letter), timeout=60,
                                  interval=0.02)

@@ -15,13 +15,13 @@ import subprocess
 import time
 
 import e2e
-from test_clipboard_hostile_owners import owner_path, read_line
+from e2e_peers import check_repainted_while_waiting, read_line
+from test_clipboard_hostile_owners import owner_path
 
 OWNERS = [["silent"], ["targets"], ["stall-incr"], ["trickle"]]
 # The ways a paste is asked for: keys, or the mouse button, and the selection each reads.
 PASTES = [("ctrl+v", "CLIPBOARD"), ("shift+Insert", "CLIPBOARD"), ("middle", "PRIMARY")]
 RETURN_WITHIN = 1.5  # seconds from the paste to the next key's effect
-REPAINTED_WITHIN = 0.95  # seconds from the paste to the screenshot that shows the box again
 
 
 def bar_position(bar) -> int:
@@ -63,16 +63,9 @@ def test(s: e2e.Session) -> None:
                     s.key(letter, delay_ms=5)
                 else:
                     s.key(how, letter, delay_ms=5)
-                e2e.check(read_line(owner, 2) == "uncovered", f"{what}: the owner was asked nothing")
-                time.sleep(0.1)
-                during = s.screenshot().crop(crop)
-                shot_at = time.monotonic() - start
-                e2e.check(during.tobytes() == before.tobytes(),
-                          f"{what}: the box was not repainted where another window lay "
-                          f"({shot_at:.2f} s after the paste)")
-                e2e.check(shot_at < REPAINTED_WITHIN,
-                          f"{what}: the screenshot came {shot_at:.2f} s after the paste, too late "
-                          f"to show a repaint during the wait")
+                check_repainted_while_waiting(
+                    owner, lambda: s.screenshot().crop(crop), before, start, what, "the paste",
+                    f"{what}: the owner was asked nothing", "the box")
                 expected += letter
                 taken = s.wait_until(lambda: s.answered_text(box).endswith(letter), timeout=60,
                                      interval=0.02)

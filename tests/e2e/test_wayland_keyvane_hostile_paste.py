@@ -14,7 +14,7 @@ import time
 
 import e2e
 import e2e_wayland
-from test_clipboard_hostile_owners import read_line
+from e2e_peers import read_line
 
 OWNERS = ["silent", "trickle", "stall"]
 RETURN_WITHIN = 1.5  # seconds from the paste to the next key's effect
