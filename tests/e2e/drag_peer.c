@@ -24,7 +24,7 @@
 #include <time.h>
 #include <xcb/xcb.h>
 
-#include "peer_cover.h"
+#include "x_peer.h"
 
 #define CHUNK_BYTES 65536
 #define MAX_TYPES 3
@@ -38,40 +38,19 @@ static xcb_atom_t targets_atom, incr_atom, selection_atom;
 static xcb_atom_t types[MAX_TYPES];
 static int type_count;
 
-static xcb_atom_t intern(const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, (uint16_t)strlen(name), name), NULL);
-  xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
-  free(reply);
-  return atom;
-}
-
 static void send_message(const char* type, uint32_t d1, uint32_t d2, uint32_t d3, uint32_t d4) {
   xcb_client_message_event_t event;
   memset(&event, 0, sizeof event);
   event.response_type = XCB_CLIENT_MESSAGE;
   event.window = target;
   event.format = 32;
-  event.type = intern(type);
+  event.type = peer_intern(connection, type);
   event.data.data32[0] = source;
   event.data.data32[1] = d1;
   event.data.data32[2] = d2;
   event.data.data32[3] = d3;
   event.data.data32[4] = d4;
   xcb_send_event(connection, 0, target, XCB_EVENT_MASK_NO_EVENT, (const char*)&event);
-  xcb_flush(connection);
-}
-
-static void notify(const xcb_selection_request_event_t* request, xcb_atom_t property) {
-  xcb_selection_notify_event_t event;
-  memset(&event, 0, sizeof event);
-  event.response_type = XCB_SELECTION_NOTIFY;
-  event.time = request->time;
-  event.requestor = request->requestor;
-  event.selection = request->selection;
-  event.target = request->target;
-  event.property = property;
-  xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, (const char*)&event);
   xcb_flush(connection);
 }
 
@@ -116,18 +95,18 @@ static void answer(enum mode mode, const xcb_selection_request_event_t* request,
     memcpy(list + 1, types, sizeof(xcb_atom_t) * (size_t)type_count);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
                         XCB_ATOM_ATOM, 32, (uint32_t)type_count + 1, list);
-    notify(request, request->property);
+    peer_notify(connection, request, request->property);
     return;
   }
   if (mode == TARGETS_ONLY) return;
   if (!offered(request->target)) {
-    notify(request, XCB_ATOM_NONE);
+    peer_notify(connection, request, XCB_ATOM_NONE);
     return;
   }
   if (mode == SERVE) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
                         request->target, 8, (uint32_t)strlen(text), text);
-    notify(request, request->property);
+    peer_notify(connection, request, request->property);
     return;
   }
   uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -140,7 +119,7 @@ static void answer(enum mode mode, const xcb_selection_request_event_t* request,
   incr.property = request->property;
   incr.type = request->target;
   incr.sent = 0;
-  notify(request, request->property);
+  peer_notify(connection, request, request->property);
 }
 
 static long long now_ms(void) {
@@ -221,12 +200,12 @@ int main(int argc, char** argv) {
   source = xcb_generate_id(connection);
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, source, screen->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, NULL);
-  for (int i = 0; i < type_count; ++i) types[i] = intern(type_names[i]);
-  targets_atom = intern("TARGETS");
-  incr_atom = intern("INCR");
-  selection_atom = intern("XdndSelection");
-  const xcb_atom_t status_atom = intern("XdndStatus");
-  const xcb_atom_t finished_atom = intern("XdndFinished");
+  for (int i = 0; i < type_count; ++i) types[i] = peer_intern(connection, type_names[i]);
+  targets_atom = peer_intern(connection, "TARGETS");
+  incr_atom = peer_intern(connection, "INCR");
+  selection_atom = peer_intern(connection, "XdndSelection");
+  const xcb_atom_t status_atom = peer_intern(connection, "XdndStatus");
+  const xcb_atom_t finished_atom = peer_intern(connection, "XdndFinished");
   xcb_set_selection_owner(connection, source, selection_atom, XCB_CURRENT_TIME);
 
   /* Enter with the types in the message, then a move over the point with a copy proposed. */
@@ -234,7 +213,7 @@ int main(int argc, char** argv) {
                type_count > 1 ? types[1] : XCB_ATOM_NONE,
                type_count > 2 ? types[2] : XCB_ATOM_NONE);
   send_message("XdndPosition", 0, ((uint32_t)x << 16) | (uint32_t)y, XCB_CURRENT_TIME,
-               intern("XdndActionCopy"));
+               peer_intern(connection, "XdndActionCopy"));
 
   int dropped = 0;
   for (;;) {

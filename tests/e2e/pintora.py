@@ -169,6 +169,25 @@ class Editor:
                   f"the menu item {item!r} is not shown")
         s.click(*s.accessible_box(entry).center)
 
+    def new_card_width_field(self):
+        """File > New by its letters, then the Bitmap Dimensions dialog's top field (the width)
+        with "1" typed into it: the dialog's window and the field's accessible."""
+        import pyatspi  # only the tests that look into dialogs need the accessibility bus
+
+        s = self.s
+        s.menu("f")
+        s.settle(quiet=0.2)
+        s.key("n")
+        window = s.wait_window("Bitmap Dimensions", timeout=5)
+        dialog = s.accessible("dialog", "Bitmap Dimensions", app="Pintora", timeout=5)
+        field = min(pyatspi.findAllDescendants(dialog, lambda o: o is not None and
+                                               o.getRoleName() == "text"),
+                    key=lambda o: s.accessible_box(o).top)
+        s.key("1")
+        e2e.check(s.wait_until(lambda: s.answered_text(field) == "1", timeout=3),
+                  f"typing 1 gave {s.answered_text(field)!r}")
+        return window, field
+
     def open_file(self, path: str) -> None:
         """File > Open..., the path typed into the dialog and Return; waits for the dialog to
         close."""

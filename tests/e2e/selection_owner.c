@@ -25,7 +25,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include "peer_cover.h"
+#include "x_peer.h"
 
 /* Chunks of an INCR transfer, and the size above which a file goes by INCR. */
 #define CHUNK_BYTES 65536
@@ -34,27 +34,6 @@ enum mode { SILENT, TARGETS_ONLY, STALL_INCR, TRICKLE, FILE_DATA };
 
 static xcb_connection_t* connection;
 static xcb_atom_t selection_atom, targets_atom, incr_atom, type_atom;
-
-static xcb_atom_t intern(const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, (uint16_t)strlen(name), name), NULL);
-  xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
-  free(reply);
-  return atom;
-}
-
-static void notify(const xcb_selection_request_event_t* request, xcb_atom_t property) {
-  xcb_selection_notify_event_t event;
-  memset(&event, 0, sizeof event);
-  event.response_type = XCB_SELECTION_NOTIFY;
-  event.time = request->time;
-  event.requestor = request->requestor;
-  event.selection = request->selection;
-  event.target = request->target;
-  event.property = property;
-  xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, (const char*)&event);
-  xcb_flush(connection);
-}
 
 /* The one transfer by INCR that runs at a time. */
 static struct {
@@ -79,7 +58,7 @@ static void start_incr(const xcb_selection_request_event_t* request, const unsig
   incr.size = size;
   incr.sent = 0;
   incr.finished = 0;
-  notify(request, request->property);
+  peer_notify(connection, request, request->property);
 }
 
 /* The next chunk, once the requestor deleted the last one. */
@@ -122,10 +101,10 @@ static void answer(enum mode mode, const xcb_selection_request_event_t* request,
                    const unsigned char* data, size_t size) {
   if (mode == SILENT) return;
   if (request->target == targets_atom) {
-    xcb_atom_t offered[3] = {targets_atom, type_atom, intern("image/bmp")};
+    xcb_atom_t offered[3] = {targets_atom, type_atom, peer_intern(connection, "image/bmp")};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
                         XCB_ATOM_ATOM, 32, mode == FILE_DATA ? 2 : 3, offered);
-    notify(request, request->property);
+    peer_notify(connection, request, request->property);
     return;
   }
   if (request->target != type_atom || mode == TARGETS_ONLY) return;
@@ -139,7 +118,7 @@ static void answer(enum mode mode, const xcb_selection_request_event_t* request,
   }
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
                       type_atom, 8, (uint32_t)size, data);
-  notify(request, request->property);
+  peer_notify(connection, request, request->property);
 }
 
 int main(int argc, char** argv) {
@@ -207,10 +186,10 @@ int main(int argc, char** argv) {
   xcb_window_t window = xcb_generate_id(connection);
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, NULL);
-  selection_atom = intern(selection);
-  targets_atom = intern("TARGETS");
-  incr_atom = intern("INCR");
-  type_atom = intern(type);
+  selection_atom = peer_intern(connection, selection);
+  targets_atom = peer_intern(connection, "TARGETS");
+  incr_atom = peer_intern(connection, "INCR");
+  type_atom = peer_intern(connection, type);
   xcb_set_selection_owner(connection, window, selection_atom, XCB_CURRENT_TIME);
   xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
       connection, xcb_get_selection_owner(connection, selection_atom), NULL);

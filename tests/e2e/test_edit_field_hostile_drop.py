@@ -7,8 +7,6 @@ its text dropped into the field, after the hostile ones."""
 
 import time
 
-import pyatspi
-
 import e2e
 import pintora
 from e2e_peers import read_line
@@ -16,20 +14,9 @@ from test_keyvane_hostile_drop import PEERS, RETURN_WITHIN, start_peer
 
 
 def test(s: e2e.Session) -> None:
-    pintora.Editor(s)
-    s.menu("f")
-    s.settle(quiet=0.2)
-    s.key("n")
-    window = s.wait_window("Bitmap Dimensions", timeout=5)
-    dialog = s.accessible("dialog", "Bitmap Dimensions", app="Pintora", timeout=5)
-    field = min(pyatspi.findAllDescendants(dialog, lambda o: o is not None and
-                                           o.getRoleName() == "text"),
-                key=lambda o: s.accessible_box(o).top)
+    window, field = pintora.Editor(s).new_card_width_field()
     inside = s.accessible_box(field).at(s.accessible_box(field).width - 4, 8)
-    s.key("1")
     expected = "1"
-    e2e.check(s.wait_until(lambda: s.answered_text(field) == expected, timeout=3),
-              f"typing 1 gave {s.answered_text(field)!r}")
 
     for digit, argv in enumerate(PEERS, start=2):
         what = f"a drop of the {argv[0]} source"

@@ -7,8 +7,6 @@ pasted exactly, by Ctrl+V and by the context menu's Paste."""
 import subprocess
 import time
 
-import pyatspi
-
 import e2e
 import pintora
 from e2e_peers import read_line
@@ -37,20 +35,11 @@ def start_owner(s: e2e.Session, selection: str, mode: str) -> subprocess.Popen:
 
 
 def test(s: e2e.Session) -> None:
-    app = pintora.Editor(s).app
-    s.menu("f")
-    s.settle(quiet=0.2)
-    s.key("n")
-    s.wait_window("Bitmap Dimensions", timeout=5)
-    dialog = s.accessible("dialog", "Bitmap Dimensions", app="Pintora", timeout=5)
-    field = min(pyatspi.findAllDescendants(dialog, lambda o: o is not None and
-                                           o.getRoleName() == "text"),
-                key=lambda o: s.accessible_box(o).top)
+    editor = pintora.Editor(s)
+    app = editor.app
+    _, field = editor.new_card_width_field()
     inside = s.accessible_box(field).at(s.accessible_box(field).width - 4, 8)
-    s.key("1")
     expected = "1"
-    e2e.check(s.wait_until(lambda: s.answered_text(field) == expected, timeout=3),
-              f"typing 1 gave {s.answered_text(field)!r}")
 
     digit = 2
     for how, selection in (("ctrl+v", "CLIPBOARD"), ("middle", "PRIMARY")):

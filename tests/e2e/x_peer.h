@@ -1,15 +1,41 @@
-/* The cover a hostile X peer of the end-to-end tests lays once over part of the screen: a magenta
- * window for 150 ms, then "uncovered" on a line of its own once the window is gone. What lay
- * below shows again only if its program repaints while the peer keeps it waiting.
+/* What the hostile X peers of the end-to-end tests (selection_owner.c, drag_peer.c) share: atoms,
+ * the answer to a selection request, and the cover.
  *
- * Shared by selection_owner.c and drag_peer.c; each has one connection and one cover. */
+ * The cover is a magenta window laid once over part of the screen for 150 ms, then "uncovered" on
+ * a line of its own once the window is gone. What lay below shows again only if its program
+ * repaints while the peer keeps it waiting. */
 #pragma once
 
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 #include <xcb/xcb.h>
+
+static inline xcb_atom_t peer_intern(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, (uint16_t)strlen(name), name), NULL);
+  xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+  free(reply);
+  return atom;
+}
+
+/* Tells the requestor that its request is answered in the property (XCB_ATOM_NONE: refused). */
+static inline void peer_notify(xcb_connection_t* connection,
+                               const xcb_selection_request_event_t* request,
+                               xcb_atom_t property) {
+  xcb_selection_notify_event_t event;
+  memset(&event, 0, sizeof event);
+  event.response_type = XCB_SELECTION_NOTIFY;
+  event.time = request->time;
+  event.requestor = request->requestor;
+  event.selection = request->selection;
+  event.target = request->target;
+  event.property = property;
+  xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, (const char*)&event);
+  xcb_flush(connection);
+}
 
 /* Where the cover goes; no cover when its width is zero. */
 struct peer_cover {
